@@ -1,0 +1,46 @@
+// The instruction handlers that the parser driver dispatches to.
+//
+// Read-position contract: on entry readPosition rests on the byte that selected the handler
+// (the opcode, or the byte that starts a text run). A handler that consumes bytes leaves it on
+// the last byte consumed; one that consumes none leaves it where it was. The driver then adds 1
+// (except after LogicalPelSize) and drops the result.
+#pragma once
+
+#include <cstdint>
+
+#include "Common/NAPDesc/nap_context.h"
+#include "Common/NAPParser/nap_input.h"
+
+// Control and attributes (control.cpp). RESET, DOMAIN and TEXTURE get the byte after the
+// opcode, whatever it is.
+[[nodiscard]] int32_t PdiReset(uint8_t firstOperand, NapContext* ctx);
+[[nodiscard]] int32_t PdiDomain(uint8_t firstOperand, NapContext* ctx);
+// Called with readPosition on DOMAIN's first operand byte; the driver adds nothing after it.
+[[nodiscard]] int32_t LogicalPelSize(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+[[nodiscard]] int32_t PdiText(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+[[nodiscard]] int32_t PdiTexture(uint8_t firstOperand, NapContext* ctx);
+[[nodiscard]] int32_t PdiField(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+
+// Points, lines, rectangles and polygons (points_lines.cpp, rect_poly.cpp).
+[[nodiscard]] int32_t PdiPointSetAbs(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+[[nodiscard]] int32_t PdiPointSetRel(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+[[nodiscard]] int32_t PdiLineAbs(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+[[nodiscard]] int32_t PdiLineRel(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+[[nodiscard]] int32_t PdiSetLineAbs(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+[[nodiscard]] int32_t PdiSetLineRel(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+[[nodiscard]] int32_t PdiRect(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+[[nodiscard]] int32_t PdiSetRect(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+[[nodiscard]] int32_t PdiPoly(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+[[nodiscard]] int32_t PdiSetPoly(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+
+// Arcs and circles (arcs.cpp; geometry in arc_geometry.h).
+[[nodiscard]] int32_t PdiArc(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+[[nodiscard]] int32_t PdiSetArc(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+
+// Colour (color.cpp).
+[[nodiscard]] int32_t PdiSetColor(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+[[nodiscard]] int32_t PdiSelectColor(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+[[nodiscard]] int32_t DefaultColorMap(NapContext* ctx, int32_t key);
+
+// Text runs (text.cpp). Note the argument order of the original interface.
+[[nodiscard]] int32_t CollectText(NapContext* ctx, NapInput* in, const uint8_t* bytes);

@@ -1,0 +1,71 @@
+// NapContext, the drawing state of one call of an entry point, shared by the parser driver,
+// the operand decoders, the instruction handlers and the object builders.
+//
+// Created zero-filled by the entry point (kNapContextBytes through BlockAlloc); the parser
+// driver sets the defaults in one place (SetDrawingDefaults in Common/NAPParser). Nothing in it
+// outlives the call.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/object_records.h"
+#include "platform/vextrel.h"
+
+// Character field and alignment set by TEXT. Allocated by the parser driver for one parse.
+struct TextAttributes {
+  double charHeight;   // operand units, whole numbers; 0 until a TEXT gives a field
+  double charWidth;    // operand units, whole numbers; 0 until then
+  int32_t alignment;   // 0, 1 or 4 from TEXT's first operand byte
+};
+
+// One colour-map entry; all three 0 counts as undefined.
+struct ColorMapEntry {
+  int32_t blue;    // 0..255
+  int32_t red;     // 0..255
+  int32_t green;   // 0..255
+};
+
+// The three points of the arc instruction in hand; slot 0 is unused.
+struct ArcPoint {
+  double x;
+  double y;
+};
+struct ArcPoints {
+  ArcPoint point[4];   // 1 start, 2 intermediate, 3 end
+};
+
+struct NapContext {
+  int32_t singleValueLength;   // bytes per single-value operand, 1..4
+  int32_t multiValueLength;    // bytes per multi-value operand, 1..8
+  int32_t xNegative;           // sign of x of the multi-value operand being decoded, 0/1
+  int32_t yNegative;           // sign of its y, 0/1
+  int32_t deltaX;              // x of the multi-value operand decoded last
+  int32_t deltaY;              // y of the multi-value operand decoded last
+  int32_t green;               // current colour, 0..255
+  int32_t red;                 // current colour, 0..255
+  int32_t blue;                // current colour, 0..255
+  int32_t currentX;            // current drawing point, operand units
+  int32_t currentY;            // current drawing point, operand units
+  int32_t fillNext;            // 1: the next fillable figure is filled
+  int32_t pointCount;          // entries in points
+  VertexEntry* points;         // point list of the instruction in hand, or null
+  ColorMapEntry* colorMap;     // entries 0..colorMapCount, or null while colorMapCount is 0
+  int32_t colorIndex;          // single-value operand decoded last, 0 or more
+  int32_t colorMapCount;       // highest colour-map index defined so far; 0 without a map
+  DrawingHandle* vector;       // the drawing that receives the objects
+  int32_t penWidth;            // pen width handed to every object
+  int32_t penWidthMode;        // pen width mode, always 1
+  int32_t lineStyle;           // 0..3, from TEXTURE
+  TextAttributes* text;        // valid during a parse only
+  ArcPoints* arc;              // valid during one arc instruction only
+  double radius;               // of the arc in hand
+  double centerX;              // of the arc in hand
+  double centerY;              // of the arc in hand
+  double startAngle;           // degrees
+  double sweepAngle;           // degrees, signed
+  int32_t ownsVector;          // 1: the entry point created vector and releases it
+};
+
+// The drawing state is allocated at this size; the record must fit on every target.
+constexpr uint32_t kNapContextBytes = 204;
+static_assert(sizeof(NapContext) <= kNapContextBytes, "NapContext outgrew its allocation");

@@ -1,0 +1,77 @@
+// Operand runs and operand decoding. Plain bit arithmetic on the file bytes in place: no
+// allocation, no copying.
+#include "Common/NAPDesc/operands.h"
+
+#include <cmath>
+
+#include "Common/nap_status.h"
+
+bool EndsOperandRun(uint8_t b, int32_t glText) {
+  switch (b) {
+    case 0x09: case 0x0E: case 0x0F: case 0x1A: case 0x1B:
+    case 0x89: case 0x8E: case 0x8F: case 0x9A: case 0x9B:
+      return true;
+    default:
+      break;
+  }
+  if ((b >= 0x20 && b <= 0x3F) || (b >= 0xA0 && b <= 0xBF)) return true;
+  // The operands of the 8-bit code are 0xC0-0xFF; GL bytes there are text.
+  return glText == 1 && b >= 0x40 && b <= 0x7F;
+}
+
+int32_t CountOperands(const NapInput* in, const uint8_t* bytes) {
+  int32_t count = 0;
+  uint64_t pos = uint64_t{in->readPosition} + 1;
+  while (HasByte(in, pos) && !EndsOperandRun(bytes[pos], in->glText)) {
+    ++count;
+    ++pos;
+  }
+  return count;
+}
+
+void DecodeMultiValueBytes(const uint8_t* operand, int32_t len, NapContext* ctx) {
+  ctx->deltaX = 0;
+  ctx->deltaY = 0;
+  ctx->xNegative = (operand[0] & 0x20) ? 1 : 0;
+  ctx->yNegative = (operand[0] & 0x04) ? 1 : 0;
+  uint32_t x = 0;
+  uint32_t y = 0;
+  for (int32_t i = 0; i < len; ++i) {
+    x = (x << 3) | ((operand[i] >> 3) & 7u);
+    y = (y << 3) | (operand[i] & 7u);
+  }
+  const int64_t range = int64_t{1} << (3 * len);   // at most 2^24
+  ctx->deltaX = static_cast<int32_t>(ctx->xNegative ? int64_t{x} - range : int64_t{x});
+  ctx->deltaY = static_cast<int32_t>(ctx->yNegative ? int64_t{y} - range : int64_t{y});
+}
+
+int32_t DecodeMultiValue(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
+  const int32_t len = ctx->multiValueLength;
+  uint8_t operand[8];
+  for (int32_t i = 0; i < len; ++i) {
+    operand[i] = ByteAt(in, bytes, uint64_t{in->readPosition} + 1 + static_cast<uint32_t>(i));
+  }
+  DecodeMultiValueBytes(operand, len, ctx);
+  in->readPosition += static_cast<uint32_t>(len);
+  return kNapOk;
+}
+
+int32_t DecodeSingleValue(const NapInput* in, const uint8_t* bytes, NapContext* ctx) {
+  uint32_t value = 0;
+  for (int32_t i = 0; i < ctx->singleValueLength; ++i) {
+    const uint8_t c = ByteAt(in, bytes, uint64_t{in->readPosition} + 1 + static_cast<uint32_t>(i));
+    value = (value << 6) | (c & 0x3Fu);
+  }
+  ctx->colorIndex = static_cast<int32_t>(value);   // at most 2^24 - 1
+  return kNapOk;
+}
+
+int32_t TruncateToInt32(double v) {
+  if (std::isnan(v)) return 0;
+  const double t = std::trunc(v);
+  // Whole numbers beyond 2^63 cannot come from our operands; clamp before converting so the
+  // conversion itself is defined, then wrap like int32 arithmetic.
+  if (t >= 9.2e18) return WrapToInt32(INT64_MAX);
+  if (t <= -9.2e18) return WrapToInt32(INT64_MIN);
+  return WrapToInt32(static_cast<int64_t>(t));
+}

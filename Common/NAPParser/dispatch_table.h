@@ -1,0 +1,73 @@
+// The dispatch table: what the driver does with each of the 256 byte values, row for row the
+// table of instructions.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+enum class NapOp : uint8_t {
+  kIgnore,          // passed over
+  kTextRun,         // HT, SI, 0x89, 0x8F: CollectText
+  kReset,
+  kDomain,
+  kText,
+  kTexture,
+  kPointSetAbs,
+  kPointSetRel,
+  kLineAbs,
+  kLineRel,
+  kSetLineAbs,
+  kSetLineRel,
+  kArc,
+  kSetArc,
+  kRect,
+  kSetRect,
+  kPoly,
+  kSetPoly,
+  kField,
+  kSetColor,
+  kSelectColor,
+};
+
+struct DispatchEntry {
+  NapOp op;
+  bool filled;   // the driver sets fillNext = 1 before the handler (FILLED opcodes)
+};
+
+namespace dispatch_detail {
+struct Row {
+  uint8_t sevenBit;
+  NapOp op;
+  bool filled;
+};
+// Each picture instruction has a 7-bit opcode and an 8-bit twin 0x80 above it.
+inline constexpr Row kRows[] = {
+    {0x20, NapOp::kReset, false},       {0x21, NapOp::kDomain, false},
+    {0x22, NapOp::kText, false},        {0x23, NapOp::kTexture, false},
+    {0x24, NapOp::kPointSetAbs, false}, {0x25, NapOp::kPointSetRel, false},
+    {0x26, NapOp::kPointSetAbs, false}, {0x27, NapOp::kPointSetRel, false},
+    {0x28, NapOp::kLineAbs, false},     {0x29, NapOp::kLineRel, false},
+    {0x2A, NapOp::kSetLineAbs, false},  {0x2B, NapOp::kSetLineRel, false},
+    {0x2C, NapOp::kArc, false},         {0x2D, NapOp::kArc, true},
+    {0x2E, NapOp::kSetArc, false},      {0x2F, NapOp::kSetArc, true},
+    {0x30, NapOp::kRect, false},        {0x31, NapOp::kRect, true},
+    {0x32, NapOp::kSetRect, false},     {0x33, NapOp::kSetRect, true},
+    {0x34, NapOp::kPoly, false},        {0x35, NapOp::kPoly, true},
+    {0x36, NapOp::kSetPoly, false},     {0x37, NapOp::kSetPoly, true},
+    {0x38, NapOp::kField, false},       {0x3C, NapOp::kSetColor, false},
+    {0x3E, NapOp::kSelectColor, false},
+};
+
+constexpr std::array<DispatchEntry, 256> BuildTable() {
+  std::array<DispatchEntry, 256> table{};
+  for (DispatchEntry& e : table) e = {NapOp::kIgnore, false};
+  for (const Row& r : kRows) {
+    table[r.sevenBit] = {r.op, r.filled};
+    table[r.sevenBit + 0x80] = {r.op, r.filled};
+  }
+  for (uint8_t b : {0x09, 0x0F, 0x89, 0x8F}) table[b] = {NapOp::kTextRun, false};
+  return table;
+}
+}  // namespace dispatch_detail
+
+inline constexpr std::array<DispatchEntry, 256> kDispatchTable = dispatch_detail::BuildTable();

@@ -1,0 +1,29 @@
+// NapInput, the input record of one parse, and the one bounded accessor for file bytes.
+//
+// The read position may pass the file's length by more than one (TEXT steps over two bytes, a
+// decoded operand over its length), so every access tests pos >= length before anything else.
+// A byte beyond the end reads as 0x40: an operand byte without data bits.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/host_records.h"
+
+struct NapInput {
+  FileHandle fileHandle;   // the file as handed in by the entry point
+  uint32_t fileLength;     // bytes in the file (and in the byte block)
+  uint32_t readPosition;   // index of the byte in hand; 0 at the start
+  int32_t glText;          // 8-bit coding: 0 undecided, 1 eight-bit coded, -1 after an SO
+};
+
+constexpr uint8_t kByteBeyondEnd = 0x40;
+
+// True when pos indexes a byte of the file.
+[[nodiscard]] inline bool HasByte(const NapInput* in, uint64_t pos) {
+  return pos < in->fileLength;
+}
+
+// The byte at pos, or 0x40 for a position beyond the last byte.
+[[nodiscard]] inline uint8_t ByteAt(const NapInput* in, const uint8_t* bytes, uint64_t pos) {
+  return pos < in->fileLength ? bytes[pos] : kByteBeyondEnd;
+}

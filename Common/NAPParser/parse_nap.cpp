@@ -1,0 +1,89 @@
+// ParseNap: reads the whole file into one block, sets the drawing defaults, adds and selects
+// the default layer, then walks every byte through the dispatch table.
+#include "Common/NAPParser/parse_nap.h"
+
+#include "Common/NAPDesc/handlers.h"
+#include "Common/NAPParser/dispatch.h"
+#include "Common/NAPParser/nap_input.h"
+#include "Common/NAPParser/parser_memory.h"
+#include "Common/nap_status.h"
+#include "platform/corvane.h"
+#include "platform/vextrel.h"
+
+namespace {
+
+constexpr char16_t kDefaultLayerName[] = u"Default Layer";
+
+void AddDefaultLayer(NapContext* ctx) {
+  LayerDescriptor layer{};
+  layer.recordSize = sizeof(LayerDescriptor);
+  for (size_t i = 0; kDefaultLayerName[i] != 0; ++i) layer.name[i] = kDefaultLayerName[i];
+  layer.word132 = 1;
+  layer.word136 = 0;
+  layer.word140 = 0;
+  LayerHandle handle = nullptr;
+  // Neither result matters: objects added later name no layer.
+  (void)LayerAdd(ctx->vector, &layer, &handle, 0);
+  (void)LayerSelect(ctx->vector, &handle);
+}
+
+// fileLength from a seek to the end; the seek and read results are not examined.
+uint32_t MeasureFile(FileHandle file) {
+  (void)FileSeek(file, 0, kSeekStart);
+  const uint32_t length = FileSeek(file, 0, kSeekEnd);
+  (void)FileSeek(file, 0, kSeekStart);
+  return length;
+}
+
+}  // namespace
+
+void SetDrawingDefaults(NapContext* ctx) {
+  ctx->fillNext = 0;
+  ctx->currentX = 0;
+  ctx->currentY = 0;
+  ctx->lineStyle = 0;
+  ctx->penWidth = 1;
+  ctx->penWidthMode = 1;
+  ctx->multiValueLength = 3;
+  ctx->singleValueLength = 1;
+}
+
+int32_t ParseNap(FileHandle file, NapContext* ctx) {
+  auto* in = static_cast<NapInput*>(PARSER_ALLOC(sizeof(NapInput), 1));
+  if (in == nullptr) return kNapNoMemory;
+  (void)BlockFill(in, 0, sizeof(NapInput));
+
+  ctx->text = static_cast<TextAttributes*>(PARSER_ALLOC(sizeof(TextAttributes), 1));
+  if (ctx->text == nullptr) {
+    PARSER_FREE(in);
+    return kNapNoMemory;
+  }
+  (void)BlockFill(ctx->text, 0, sizeof(TextAttributes));
+
+  in->fileHandle = file;
+  in->fileLength = MeasureFile(file);
+  auto* bytes = static_cast<uint8_t*>(PARSER_ALLOC(in->fileLength, 1));
+  if (bytes == nullptr) {
+    PARSER_FREE(ctx->text);
+    ctx->text = nullptr;
+    PARSER_FREE(in);
+    return kNapNoMemory;
+  }
+  (void)FileRead(file, bytes, in->fileLength);
+
+  SetDrawingDefaults(ctx);
+  AddDefaultLayer(ctx);
+
+  while (in->readPosition < in->fileLength) DispatchByte(in, bytes, ctx);
+
+  PARSER_FREE(bytes);
+  PARSER_FREE(ctx->text);
+  ctx->text = nullptr;
+  PARSER_FREE(in);
+  return kNapOk;
+}
+
+int32_t IsCommandByte(uint8_t b) {
+  if (b == 0x8E || b == 0x8F || b == 0x9A || b == 0x9B) return 1;
+  return (b >= 0xA0 && b <= 0xBF && b != 0xAF) ? 1 : 0;
+}

@@ -1,0 +1,67 @@
+// Our imaging kernel's own functions for hosts and tests (not part of the filter's imports):
+// host file handles, the allocation ledger and its fault injection, forced results.
+#pragma once
+
+#include "platform/corvane.h"
+
+// Named results of our kernel (beside 1 and the filter's own codes).
+constexpr int32_t kCvErrNotFound = -60;      // no such file
+constexpr int32_t kCvErrNotRegular = -61;    // a directory, pipe, device or socket
+constexpr int32_t kCvErrUnreadable = -62;    // permission or I/O error
+constexpr int32_t kCvErrTooLarge = -63;      // a file over the 1 GiB we read into memory
+constexpr int32_t kCvErrBadBitmapSize = -70; // BitmapSetup: width/height outside 1..32767,
+                                             // storage over 1 GiB, or bits per pixel not 24
+constexpr int32_t kCvErrBadRecord = -71;     // a bitmap record too small or not set up
+
+// Ledger modes: release counts blocks and bytes only; debug also keeps line and module of
+// every live block for the leak report; strict aborts the process on a double or foreign free.
+constexpr int32_t kCvLedgerRelease = 0;
+constexpr int32_t kCvLedgerDebug = 1;
+constexpr int32_t kCvLedgerStrict = 2;
+
+// Operations whose result a test can force.
+enum CvOperation : int32_t {
+  kCvOpBitmapSetup = 1,
+  kCvOpBitmapStorageAlloc = 2,
+  kCvOpSurfaceOpen = 3,
+};
+
+extern "C" {
+
+// Host files. From a path: 1, or kCvErrNotFound / kCvErrNotRegular / kCvErrUnreadable /
+// kCvErrTooLarge (only regular files are accepted). From memory: the bytes are copied.
+CORVANE_API int32_t NAP_CDECL CvHostFileOpenPath(const char* path, FileHandle* file);
+CORVANE_API FileHandle NAP_CDECL CvHostFileFromMemory(const void* data, uint32_t size);
+CORVANE_API void NAP_CDECL CvHostFileClose(FileHandle file);
+// Anomaly tests: every FileRead on this file delivers at most maxBytes (0: no limit).
+CORVANE_API void NAP_CDECL CvHostFileSetShortReads(FileHandle file, uint32_t maxBytes);
+// English text for one of the codes above (or "unknown error").
+CORVANE_API const char* NAP_CDECL CvErrorText(int32_t code);
+
+// The allocation ledger (process-wide, thread-safe).
+CORVANE_API void NAP_CDECL CvLedgerSetMode(int32_t mode);
+CORVANE_API int64_t NAP_CDECL CvLedgerLiveBlocks(void);
+CORVANE_API int64_t NAP_CDECL CvLedgerLiveBytes(void);
+CORVANE_API int64_t NAP_CDECL CvLedgerPeakBytes(void);
+CORVANE_API void NAP_CDECL CvLedgerResetPeak(void);          // peak := live bytes now
+// Allocation attempts (BlockAlloc and BlockResize) since the last CvLedgerResetCounts.
+CORVANE_API int64_t NAP_CDECL CvLedgerAllocationCount(void);
+CORVANE_API void NAP_CDECL CvLedgerResetCounts(void);
+// Frees of blocks that are not live (double or foreign frees) since start.
+CORVANE_API int64_t NAP_CDECL CvLedgerBadFrees(void);
+// Writes a report of the live blocks (block, size, line, module), one a line; returns the
+// length it needs (write nothing when capacity is 0).
+CORVANE_API uint32_t NAP_CDECL CvLedgerReport(char* buffer, uint32_t capacity);
+// Fault injection: the k-th allocation attempt from now fails (k >= 1); 0 turns it off.
+CORVANE_API void NAP_CDECL CvFailAllocationAt(int64_t k);
+// Allocations that would take live bytes above this limit fail (0: no limit).
+CORVANE_API void NAP_CDECL CvSetByteLimit(int64_t bytes);
+// Test mode: the grown tail of BlockResize is filled with 0xA5 (nothing may rely on zeros
+// that were never promised). Off by default.
+CORVANE_API void NAP_CDECL CvSetResizePattern(int32_t on);
+
+// Forced results: the nth call (1-based, counted from now) of op returns result instead of
+// doing its work (SurfaceOpen: result 0 gives no surface). nth 0 clears all.
+CORVANE_API void NAP_CDECL CvForceResult(int32_t op, int32_t nth, int32_t result);
+
+}  // extern "C"

@@ -1,0 +1,48 @@
+// Our vector kernel's own functions for hosts and tests (not part of the filter's imports):
+// reading the drawing store, dumping it as text, forced results, a call log, and painting
+// onto other surfaces.
+#pragma once
+
+#include "platform/object_records.h"
+#include "platform/vextrel.h"
+
+enum VxOperation : int32_t {
+  kVxOpDrawingInit = 1,
+  kVxOpLayerAdd = 2,
+  kVxOpObjectInit = 3,
+  kVxOpObjectAdd = 4,
+  kVxOpViewPrepThird = 5,
+};
+
+// The extent that the view calls settle: operand units, x to the right, y up.
+struct VxExtent {
+  double minX;
+  double minY;
+  double maxX;
+  double maxY;
+};
+
+extern "C" {
+
+// Objects in ObjectAdd order. VxObjectAt gives the kernel's own copy of the record: the same
+// layout as handed in, its vertex array and string pointers aimed at the kernel's copies.
+VEXTREL_API int32_t NAP_CDECL VxObjectCount(const DrawingHandle* drawing);
+VEXTREL_API const void* NAP_CDECL VxObjectAt(const DrawingHandle* drawing, int32_t index);
+VEXTREL_API int32_t NAP_CDECL VxLayerCount(const DrawingHandle* drawing);
+// The layer's name as UTF-8 into buffer; returns the length it needs.
+VEXTREL_API uint32_t NAP_CDECL VxLayerName(const DrawingHandle* drawing, int32_t index,
+                                           char* buffer, uint32_t capacity);
+// One line per object, readable, for golden tests; returns the length it needs.
+VEXTREL_API uint32_t NAP_CDECL VxDumpDrawing(const DrawingHandle* drawing, char* buffer,
+                                             uint32_t capacity);
+// The extent settled by the last view calls (the screen of the operand length, see kernel).
+VEXTREL_API int32_t NAP_CDECL VxDrawingExtent(const DrawingHandle* drawing, VxExtent* extent);
+
+// Forced results: the nth call (1-based, from now) of op returns result without doing its
+// work. nth 0 clears all. Process-wide.
+VEXTREL_API void NAP_CDECL VxForceResult(int32_t op, int32_t nth, int32_t result);
+// Call log: names and arguments of every kernel call in order, one a line.
+VEXTREL_API void NAP_CDECL VxCallLogEnable(int32_t on);
+VEXTREL_API uint32_t NAP_CDECL VxCallLogRead(char* buffer, uint32_t capacity);
+
+}  // extern "C"

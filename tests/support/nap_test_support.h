@@ -1,0 +1,101 @@
+// Shared test rigs: inline hex fixtures, memory host files, a parse straight through
+// ParseNap into our drawing store, and a handler rig for calling one handler directly.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Common/NAPDesc/nap_context.h"
+#include "Common/NAPParser/nap_input.h"
+#include "kernels/corvane/corvane_host.h"
+#include "kernels/vextrel/vextrel_host.h"
+
+#include <gtest/gtest.h>
+
+// "48 40 40" -> {0x48, 0x40, 0x40}. Text in double quotes is taken byte for byte:
+// Hex("BE F4 \"AB\" 9A") -> {0xBE, 0xF4, 0x41, 0x42, 0x9A}.
+std::vector<uint8_t> Hex(std::string_view hex);
+
+// The shared/ folder beside the checkout ("" when absent) and its corpus files.
+std::string SharedDir();
+std::vector<std::string> CorpusFiles();   // sorted paths of shared/corpus/*.nap
+
+// Reads a whole file into memory (empty on failure).
+std::vector<uint8_t> ReadFileBytes(const std::string& path);
+
+// A host file served from memory, closed on destruction.
+class MemoryFile {
+ public:
+  explicit MemoryFile(const std::vector<uint8_t>& bytes);
+  ~MemoryFile();
+  MemoryFile(const MemoryFile&) = delete;
+  MemoryFile& operator=(const MemoryFile&) = delete;
+  FileHandle handle() const { return handle_; }
+
+ private:
+  FileHandle handle_;
+};
+
+// An initialised drawing of our vector kernel, released on destruction.
+class DrawingRig {
+ public:
+  DrawingRig();
+  ~DrawingRig();
+  DrawingRig(const DrawingRig&) = delete;
+  DrawingRig& operator=(const DrawingRig&) = delete;
+  DrawingHandle* get() { return &drawing_; }
+  int32_t ObjectCount() const;
+  // The stored copy of object i, as its record type.
+  template <class Record>
+  const Record* Object(int32_t i) const {
+    return static_cast<const Record*>(VxObjectAt(&drawing_, i));
+  }
+  uint32_t TypeOf(int32_t i) const;   // the stored record's object type
+  std::string Dump() const;           // VxDumpDrawing
+
+ private:
+  DrawingHandle drawing_;
+};
+
+// Runs ParseNap over bytes with a fresh drawing state and drawing; keeps both for inspection.
+// The drawing state stays valid (text attributes are released by ParseNap itself).
+class ParseRig {
+ public:
+  explicit ParseRig(const std::vector<uint8_t>& bytes);
+  ~ParseRig();
+  ParseRig(const ParseRig&) = delete;
+  ParseRig& operator=(const ParseRig&) = delete;
+  int32_t result() const { return result_; }
+  NapContext* ctx() { return ctx_; }
+  DrawingRig& drawing() { return drawing_; }
+
+ private:
+  DrawingRig drawing_;
+  NapContext* ctx_;
+  int32_t result_;
+};
+
+// A drawing state with the parser's defaults, its text attributes and a drawing, plus an input
+// record over the given bytes with readPosition 0, for calling one handler directly.
+class HandlerRig {
+ public:
+  explicit HandlerRig(const std::vector<uint8_t>& bytes);
+  ~HandlerRig();
+  HandlerRig(const HandlerRig&) = delete;
+  HandlerRig& operator=(const HandlerRig&) = delete;
+  NapInput* in() { return &in_; }
+  const uint8_t* bytes() const { return bytes_.data(); }
+  NapContext* ctx() { return ctx_; }
+  DrawingRig& drawing() { return drawing_; }
+
+ private:
+  std::vector<uint8_t> bytes_;
+  NapInput in_;
+  DrawingRig drawing_;
+  NapContext* ctx_;
+};
+
+// Checks that no block of our kernel is live; prints the ledger report when one is.
+::testing::AssertionResult NoLiveBlocks();
