@@ -1,0 +1,38 @@
+// Pieces that every object builder shares: clearing and initialising a record, the pen and
+// brush blocks, the fill flag, and the vertex copy of polylines and polygons.
+//
+// A builder writes only the bytes that its kind names; everything else keeps what BlockFill
+// (zero) and then ObjectInit left in it.
+#pragma once
+
+#include <cstdint>
+
+#include "Common/NAPDesc/nap_context.h"
+#include "platform/object_records.h"
+
+// Clears size bytes at record and hands the record to ObjectInit. Returns ObjectInit's result;
+// anything but 1 means the builder must stop and return it unchanged.
+[[nodiscard]] int32_t PrepareRecord(void* record, uint32_t size);
+
+// Writes the header's record size and object type.
+void WriteHeader(ObjectHeader* header, uint32_t size, uint32_t type);
+
+// Which of the pen's and brush's constant words a kind writes.
+enum class PenWord60 { kLeave, kWriteZero };
+enum class BrushWord4 { kLeave, kWriteZero };
+
+// Block size, the given line style, penWidth, penWidthMode and the colour word.
+void WritePen(PenBlock* pen, const NapContext* ctx, int32_t lineStyle, PenWord60 word60);
+
+// Block size, fill style 0 with the colour word when filled, else fill style 1 with the colour
+// left alone, and the zero word at 16.
+void WriteBrush(BrushBlock* brush, const NapContext* ctx, bool filled, BrushWord4 word4);
+
+// The fill rule of rectangles, polygons and circles: only fillNext == 1 counts as set, and it
+// is consumed (set back to 0); any other value is left as it is. Returns whether to fill.
+[[nodiscard]] bool ConsumeFillNext(NapContext* ctx);
+
+// A fresh vertex array of ctx->pointCount entries holding x and y of ctx->points and z 0.0,
+// or null when it cannot be allocated. Released with FreeVertexCopy.
+[[nodiscard]] VertexEntry* CopyVertices(const NapContext* ctx);
+void FreeVertexCopy(VertexEntry* vertices);

@@ -1,0 +1,39 @@
+// Rectangle and polygon objects: pen and brush; fillNext == 1 fills the figure and is consumed
+// before anything can fail, so a figure that is not added still uses up the flag.
+#include "Common/NAPDraw/builder_common.h"
+#include "Common/NAPDraw/builders.h"
+#include "Common/nap_status.h"
+#include "platform/vextrel.h"
+
+int32_t AddRectangleObject(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  RectangleRecord record;
+  const int32_t init = PrepareRecord(&record, sizeof(record));
+  if (init != kNapOk) return init;
+  WriteHeader(&record.header, sizeof(record), kObjectRectangle);
+  record.corner1.x = x1;
+  record.corner1.y = y1;
+  record.corner2.x = x2;
+  record.corner2.y = y2;
+  WritePen(&record.pen, ctx, ctx->lineStyle, PenWord60::kWriteZero);
+  WriteBrush(&record.brush, ctx, ConsumeFillNext(ctx), BrushWord4::kWriteZero);
+  return ObjectAdd(ctx->vector, nullptr, kObjectRectangle, &record, 0);
+}
+
+// Result: ObjectAdd's, ObjectInit's when it refuses, or -1 without a vertex copy.
+int32_t AddPolygonObject(NapContext* ctx) {
+  PolygonRecord record;
+  const int32_t init = PrepareRecord(&record, sizeof(record));
+  if (init != kNapOk) return init;
+  WriteHeader(&record.header, sizeof(record), kObjectPolygon);
+  WritePen(&record.pen, ctx, ctx->lineStyle, PenWord60::kWriteZero);
+  WriteBrush(&record.brush, ctx, ConsumeFillNext(ctx), BrushWord4::kLeave);
+  record.word280 = 1;
+  VertexEntry* vertices = CopyVertices(ctx);
+  if (vertices == nullptr) return kNapNoMemory;
+  record.vertices = vertices;
+  record.vertexCount = ctx->pointCount;
+  // The kernel copies the vertices; ours are released whatever it answered.
+  const int32_t added = ObjectAdd(ctx->vector, nullptr, kObjectPolygon, &record, 0);
+  FreeVertexCopy(vertices);
+  return added;
+}

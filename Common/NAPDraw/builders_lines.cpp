@@ -1,0 +1,35 @@
+// Line and polyline objects: a pen and no brush; fillNext is neither read nor changed.
+#include "Common/NAPDraw/builder_common.h"
+#include "Common/NAPDraw/builders.h"
+#include "Common/nap_status.h"
+#include "platform/vextrel.h"
+
+int32_t AddLineObject(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  LineRecord record;
+  const int32_t init = PrepareRecord(&record, sizeof(record));
+  if (init != kNapOk) return init;
+  WriteHeader(&record.header, sizeof(record), kObjectLine);
+  record.start.x = x1;
+  record.start.y = y1;
+  record.end.x = x2;
+  record.end.y = y2;
+  WritePen(&record.pen, ctx, ctx->lineStyle, PenWord60::kLeave);
+  return ObjectAdd(ctx->vector, nullptr, kObjectLine, &record, 0);
+}
+
+// Result: ObjectAdd's, ObjectInit's when it refuses, or -1 without a vertex copy.
+int32_t AddPolylineObject(NapContext* ctx) {
+  PolylineRecord record;
+  const int32_t init = PrepareRecord(&record, sizeof(record));
+  if (init != kNapOk) return init;
+  WriteHeader(&record.header, sizeof(record), kObjectPolyline);
+  WritePen(&record.pen, ctx, ctx->lineStyle, PenWord60::kWriteZero);
+  VertexEntry* vertices = CopyVertices(ctx);
+  if (vertices == nullptr) return kNapNoMemory;
+  record.vertices = vertices;
+  record.vertexCount = ctx->pointCount;
+  // The kernel copies the vertices; ours are released whatever it answered.
+  const int32_t added = ObjectAdd(ctx->vector, nullptr, kObjectPolyline, &record, 0);
+  FreeVertexCopy(vertices);
+  return added;
+}
