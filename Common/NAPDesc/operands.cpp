@@ -67,11 +67,9 @@ int32_t DecodeSingleValue(const NapInput* in, const uint8_t* bytes, NapContext* 
 }
 
 int32_t TruncateToInt32(double v) {
-  if (std::isnan(v)) return 0;
-  const double t = std::trunc(v);
-  // Whole numbers beyond 2^63 cannot come from our operands; clamp before converting so the
-  // conversion itself is defined, then wrap like int32 arithmetic.
-  if (t >= 9.2e18) return WrapToInt32(INT64_MAX);
-  if (t <= -9.2e18) return WrapToInt32(INT64_MIN);
-  return WrapToInt32(static_cast<int64_t>(t));
+  if (!std::isfinite(v)) return 0;
+  // fmod is exact on doubles, so this is the truncated value modulo 2^32 for every finite
+  // input; the remainder lies within +-2^32 and converts to int64 without overflow.
+  const double r = std::fmod(std::trunc(v), 4294967296.0);
+  return WrapToInt32(static_cast<int64_t>(r));
 }

@@ -36,5 +36,5 @@ void DecodeMultiValueBytes(const uint8_t* operand, int32_t len, NapContext* ctx)
 }
 
 // Truncates a double that holds a whole number (or any finite value) toward zero and wraps it
-// into int32 modulo 2^32; NaN gives 0.
+// into int32 modulo 2^32; NaN and infinities give 0.
 [[nodiscard]] int32_t TruncateToInt32(double v);
