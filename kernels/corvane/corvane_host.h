@@ -12,6 +12,11 @@ constexpr int32_t kCvErrTooLarge = -63;      // a file over the 1 GiB we read in
 constexpr int32_t kCvErrBadBitmapSize = -70; // BitmapSetup: width/height outside 1..32767,
                                              // storage over 1 GiB, or bits per pixel not 24
 constexpr int32_t kCvErrBadRecord = -71;     // a bitmap record too small or not set up
+constexpr int32_t kCvErrNoMemory = -1;       // an allocation failed (the filter's own -1)
+constexpr int32_t kCvErrBadBlock = -64;      // a free or fill of something not a live block
+constexpr int32_t kCvErrBadHandle = -65;     // a file handle, context or surface not ours
+constexpr int32_t kCvErrBadRow = -72;        // RowCopy: row outside 0..rowCount-1, or bad buffer
+constexpr int32_t kCvErrNoStorage = -73;     // a bitmap without pixel storage
 
 // Ledger modes: release counts blocks and bytes only; debug also keeps line and module of
 // every live block for the leak report; strict aborts the process on a double or foreign free.

@@ -1,0 +1,367 @@
+// The allocation ledger: every block of BlockAlloc/BlockResize and of the kernel's own records
+// is entered in one process-wide table under one mutex, keyed by address. The table is what lets
+// a double or foreign free be told from a real one without touching the pointer, and what the
+// leak report walks. Release mode keeps size, capacity and line; debug mode adds the module
+// name; strict mode aborts on a bad free.
+//
+// Blocks keep a capacity beside their size so that BlockResize grows geometrically: strings and
+// colour maps grow one element per call, and an exact realloc per call would be quadratic.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "kernels/corvane/corvane_host.h"
+#include "kernels/corvane/ledger.h"
+
+namespace corvane {
+namespace {
+
+constexpr uint64_t kMaxBlockBytes = 0xFFFFFFFFull;  // sizes are 32-bit in this system
+constexpr uint32_t kModuleUnknown = 0;
+constexpr uint32_t kModuleKernel = 1;
+constexpr size_t kMaxModuleUnits = 64;               // longer module names are cut
+
+struct BlockInfo {
+  uint64_t size;       // bytes the caller asked for
+  uint64_t capacity;   // bytes actually held (>= size, >= 1)
+  uint64_t sequence;   // allocation order, for a stable report
+  int32_t line;        // caller's source line
+  uint32_t module;     // index into Ledger::modules; 0 unknown
+  bool internal;       // a kernel record (bitmap storage, surface)
+};
+
+struct ModuleName {
+  std::u16string text;      // as the caller passed it (cut at kMaxModuleUnits)
+  std::string utf8;         // as the report prints it
+};
+
+struct Ledger {
+  std::mutex mutex;
+  std::unordered_map<const void*, BlockInfo> blocks;
+  std::vector<ModuleName> modules;   // [0] unknown, [1] the kernel
+  int32_t mode = kCvLedgerRelease;
+  int64_t liveBytes = 0;
+  int64_t peakBytes = 0;
+  int64_t attempts = 0;              // since CvLedgerResetCounts
+  int64_t attemptsTotal = 0;         // since start; the fail-k-th switch counts on this
+  int64_t failAt = 0;                // attemptsTotal value that fails; 0 off
+  int64_t byteLimit = 0;             // 0: none
+  int64_t badFrees = 0;
+  uint64_t sequence = 0;
+  bool resizePattern = false;
+
+  Ledger() {
+    modules.push_back({u"", "-"});
+    modules.push_back({u"corvane", "corvane"});
+  }
+};
+
+// Never destroyed: blocks may be freed by static destructors after main returns.
+Ledger& TheLedger() {
+  static Ledger* ledger = new Ledger;
+  return *ledger;
+}
+
+std::string Utf8FromUtf16(const std::u16string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    uint32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;  // a lone surrogate
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+// Under the lock. Only debug and strict modes name modules; release keeps counts only.
+uint32_t ModuleIndex(Ledger& l, const char16_t* module) {
+  if (l.mode == kCvLedgerRelease || module == nullptr) return kModuleUnknown;
+  size_t n = 0;
+  while (n < kMaxModuleUnits && module[n] != 0) ++n;
+  for (size_t i = 2; i < l.modules.size(); ++i) {
+    const ModuleName& m = l.modules[i];
+    if (m.text.size() == n && std::memcmp(m.text.data(), module, n * sizeof(char16_t)) == 0) {
+      return static_cast<uint32_t>(i);
+    }
+  }
+  std::u16string text(module, n);
+  l.modules.push_back({text, Utf8FromUtf16(text)});
+  return static_cast<uint32_t>(l.modules.size() - 1);
+}
+
+void NoteLive(Ledger& l, int64_t delta) {
+  l.liveBytes += delta;
+  if (l.liveBytes > l.peakBytes) l.peakBytes = l.liveBytes;
+}
+
+// Under the lock: counts one caller's attempt and tells whether the fail switch hits it.
+bool AttemptFails(Ledger& l) {
+  ++l.attempts;
+  ++l.attemptsTotal;
+  return l.failAt != 0 && l.attemptsTotal == l.failAt;
+}
+
+bool OverLimit(const Ledger& l, uint64_t extra) {
+  return l.byteLimit > 0 && static_cast<uint64_t>(l.liveBytes) + extra > static_cast<uint64_t>(l.byteLimit);
+}
+
+// Under the lock. A bad free or resize is counted; strict mode stops the process here, where
+// the stack still shows the culprit.
+void NoteBadFree(Ledger& l, const void* block, int32_t line, const char16_t* module,
+                 const char* what) {
+  ++l.badFrees;
+  if (l.mode == kCvLedgerStrict) {
+    std::string name = module != nullptr ? l.modules[ModuleIndex(l, module)].utf8 : "-";
+    std::fprintf(stderr, "corvane: %s of %p, not a live block (line %d, module %s)\n", what,
+                 block, static_cast<int>(line), name.c_str());
+    std::abort();
+  }
+}
+
+void* AllocLocked(Ledger& l, uint64_t size, int32_t line, uint32_t module, bool internal) {
+  if (size > kMaxBlockBytes || OverLimit(l, size)) return nullptr;
+  const uint64_t capacity = size == 0 ? 1 : size;  // 0 bytes: still a unique address
+  void* block = std::calloc(1, static_cast<size_t>(capacity));
+  if (block == nullptr) return nullptr;
+  l.blocks[block] = BlockInfo{size, capacity, ++l.sequence, line, module, internal};
+  NoteLive(l, static_cast<int64_t>(size));
+  return block;
+}
+
+}  // namespace
+
+void* LedgerAllocInternal(uint64_t size, int32_t line) {
+  Ledger& l = TheLedger();
+  std::lock_guard<std::mutex> lock(l.mutex);
+  return AllocLocked(l, size, line, kModuleKernel, true);
+}
+
+bool LedgerFreeInternal(void* block) {
+  Ledger& l = TheLedger();
+  std::lock_guard<std::mutex> lock(l.mutex);
+  auto it = l.blocks.find(block);
+  if (it == l.blocks.end() || !it->second.internal) return false;
+  NoteLive(l, -static_cast<int64_t>(it->second.size));
+  l.blocks.erase(it);
+  std::free(block);
+  return true;
+}
+
+bool LedgerIsLiveInternal(const void* block) {
+  Ledger& l = TheLedger();
+  std::lock_guard<std::mutex> lock(l.mutex);
+  auto it = l.blocks.find(block);
+  return it != l.blocks.end() && it->second.internal;
+}
+
+}  // namespace corvane
+
+using corvane::BlockInfo;
+using corvane::Ledger;
+using corvane::TheLedger;
+
+extern "C" {
+
+void* NAP_CDECL BlockAlloc(uint32_t count, uint32_t elementSize, int32_t line,
+                           const char16_t* module) {
+  Ledger& l = TheLedger();
+  std::lock_guard<std::mutex> lock(l.mutex);
+  if (corvane::AttemptFails(l)) return nullptr;
+  const uint64_t size = static_cast<uint64_t>(count) * elementSize;  // cannot overflow 64 bits
+  return corvane::AllocLocked(l, size, line, corvane::ModuleIndex(l, module), false);
+}
+
+int32_t NAP_CDECL BlockFree(void* block, int32_t line, const char16_t* module) {
+  if (block == nullptr) return 1;  // nothing to give back
+  Ledger& l = TheLedger();
+  std::lock_guard<std::mutex> lock(l.mutex);
+  auto it = l.blocks.find(block);
+  if (it == l.blocks.end() || it->second.internal) {
+    corvane::NoteBadFree(l, block, line, module, "free");
+    return kCvErrBadBlock;
+  }
+  corvane::NoteLive(l, -static_cast<int64_t>(it->second.size));
+  l.blocks.erase(it);
+  std::free(block);
+  return 1;
+}
+
+void* NAP_CDECL BlockResize(void* block, uint32_t newSize, int32_t line, const char16_t* module) {
+  if (block == nullptr) return BlockAlloc(newSize, 1, line, module);
+  Ledger& l = TheLedger();
+  std::lock_guard<std::mutex> lock(l.mutex);
+  auto it = l.blocks.find(block);
+  if (it == l.blocks.end() || it->second.internal) {
+    corvane::NoteBadFree(l, block, line, module, "resize");
+    return nullptr;
+  }
+  if (corvane::AttemptFails(l)) return nullptr;
+  BlockInfo info = it->second;
+  if (newSize > info.size && corvane::OverLimit(l, newSize - info.size)) return nullptr;
+
+  void* result = block;
+  uint64_t capacity = info.capacity;
+  if (newSize > capacity) {
+    // Grow by half again at least, so that one-element growth stays linear overall.
+    uint64_t wanted = std::max<uint64_t>(newSize, capacity + capacity / 2);
+    wanted = std::max<uint64_t>(wanted, 16);
+    void* moved = std::realloc(block, static_cast<size_t>(wanted));
+    if (moved == nullptr && wanted > newSize) {
+      wanted = newSize;
+      moved = std::realloc(block, static_cast<size_t>(wanted));
+    }
+    if (moved == nullptr) return nullptr;  // the old block stays as it was
+    result = moved;
+    capacity = wanted;
+  } else if (capacity > 4096 && newSize < capacity / 4) {
+    // A block shrunk to a quarter gives memory back; a failed shrink keeps the larger one.
+    const uint64_t wanted = std::max<uint64_t>(newSize, 1);
+    void* moved = std::realloc(block, static_cast<size_t>(wanted));
+    if (moved != nullptr) {
+      result = moved;
+      capacity = wanted;
+    }
+  }
+  if (newSize > info.size) {
+    // Bytes never written by the caller: zeros, or the pattern that shows who relies on them.
+    std::memset(static_cast<uint8_t*>(result) + info.size, l.resizePattern ? 0xA5 : 0,
+                static_cast<size_t>(newSize - info.size));
+  }
+  corvane::NoteLive(l, static_cast<int64_t>(newSize) - static_cast<int64_t>(info.size));
+  info.size = newSize;
+  info.capacity = capacity;
+  info.line = line;
+  info.module = corvane::ModuleIndex(l, module);
+  if (result != block) {
+    l.blocks.erase(it);
+    l.blocks[result] = info;
+  } else {
+    it->second = info;
+  }
+  return result;
+}
+
+int32_t NAP_CDECL BlockFill(void* address, int32_t value, uint32_t count) {
+  if (count == 0) return 1;
+  if (address == nullptr) return kCvErrBadBlock;
+  std::memset(address, value & 0xFF, count);
+  return 1;
+}
+
+void NAP_CDECL CvLedgerSetMode(int32_t mode) {
+  Ledger& l = TheLedger();
+  std::lock_guard<std::mutex> lock(l.mutex);
+  if (mode == kCvLedgerRelease || mode == kCvLedgerDebug || mode == kCvLedgerStrict) l.mode = mode;
+}
+
+int64_t NAP_CDECL CvLedgerLiveBlocks(void) {
+  Ledger& l = TheLedger();
+  std::lock_guard<std::mutex> lock(l.mutex);
+  return static_cast<int64_t>(l.blocks.size());
+}
+
+int64_t NAP_CDECL CvLedgerLiveBytes(void) {
+  Ledger& l = TheLedger();
+  std::lock_guard<std::mutex> lock(l.mutex);
+  return l.liveBytes;
+}
+
+int64_t NAP_CDECL CvLedgerPeakBytes(void) {
+  Ledger& l = TheLedger();
+  std::lock_guard<std::mutex> lock(l.mutex);
+  return l.peakBytes;
+}
+
+void NAP_CDECL CvLedgerResetPeak(void) {
+  Ledger& l = TheLedger();
+  std::lock_guard<std::mutex> lock(l.mutex);
+  l.peakBytes = l.liveBytes;
+}
+
+int64_t NAP_CDECL CvLedgerAllocationCount(void) {
+  Ledger& l = TheLedger();
+  std::lock_guard<std::mutex> lock(l.mutex);
+  return l.attempts;
+}
+
+void NAP_CDECL CvLedgerResetCounts(void) {
+  Ledger& l = TheLedger();
+  std::lock_guard<std::mutex> lock(l.mutex);
+  l.attempts = 0;
+}
+
+int64_t NAP_CDECL CvLedgerBadFrees(void) {
+  Ledger& l = TheLedger();
+  std::lock_guard<std::mutex> lock(l.mutex);
+  return l.badFrees;
+}
+
+uint32_t NAP_CDECL CvLedgerReport(char* buffer, uint32_t capacity) {
+  Ledger& l = TheLedger();
+  std::string text;
+  {
+    std::lock_guard<std::mutex> lock(l.mutex);
+    std::vector<std::pair<const void*, BlockInfo>> live(l.blocks.begin(), l.blocks.end());
+    std::sort(live.begin(), live.end(),
+              [](const auto& a, const auto& b) { return a.second.sequence < b.second.sequence; });
+    char line[96];
+    for (const auto& [block, info] : live) {
+      std::snprintf(line, sizeof(line), "block %p size %llu line %d module ", block,
+                    static_cast<unsigned long long>(info.size), static_cast<int>(info.line));
+      text += line;
+      text += l.modules[info.module].utf8;
+      text += '\n';
+    }
+  }
+  const uint32_t needed = static_cast<uint32_t>(std::min<size_t>(text.size(), 0xFFFFFFFEu));
+  if (buffer != nullptr && capacity > 0) {
+    const uint32_t n = std::min(needed, capacity - 1);
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+  }
+  return needed;
+}
+
+void NAP_CDECL CvFailAllocationAt(int64_t k) {
+  Ledger& l = TheLedger();
+  std::lock_guard<std::mutex> lock(l.mutex);
+  l.failAt = k >= 1 ? l.attemptsTotal + k : 0;
+}
+
+void NAP_CDECL CvSetByteLimit(int64_t bytes) {
+  Ledger& l = TheLedger();
+  std::lock_guard<std::mutex> lock(l.mutex);
+  l.byteLimit = bytes > 0 ? bytes : 0;
+}
+
+void NAP_CDECL CvSetResizePattern(int32_t on) {
+  Ledger& l = TheLedger();
+  std::lock_guard<std::mutex> lock(l.mutex);
+  l.resizePattern = on != 0;
+}
+
+}  // extern "C"
