@@ -1,5 +1,107 @@
-// Text runs. (Placeholder: consumes nothing.)
+// Text runs: the character bytes after HT, SI, 0x89 or 0x8F become one text object at the
+// current point, and the current point moves past the text (to the right, or down by the
+// lines that CR LF pairs start).
+//
+// The string is owned here for one run: 16-bit characters, grown by one character for each
+// character taken so that the terminating 0 always fits, freed on every path.
+#include "Common/NAPDesc/desc_memory.h"
 #include "Common/NAPDesc/handlers.h"
+#include "Common/NAPDesc/operands.h"
+#include "Common/NAPDraw/builders.h"
+#include "Common/NAPParser/parse_nap.h"
 #include "Common/nap_status.h"
 
-int32_t CollectText(NapContext*, NapInput*, const uint8_t*) { return kNapOk; }
+namespace {
+
+constexpr uint8_t kShiftOut = 0x0E;
+constexpr uint8_t kSubstitute = 0x1A;
+constexpr uint8_t kEndsRun8 = 0xD5;
+constexpr char16_t kCarriageReturn = 0x0D;
+constexpr char16_t kLineFeed = 0x0A;
+
+// The string of one run.
+struct TextRun {
+  char16_t* chars;      // count characters, room for count + 1 (or 2 before the first)
+  uint32_t count;       // characters taken, k
+  int32_t lineBreaks;   // LFs whose preceding character in the run is CR
+};
+
+// True when b ends the run without being taken: SO, 0xD5, SUB, and the 8-bit command bytes.
+// The 7-bit opcodes 0x20-0x3F are characters here.
+bool EndsTextRun(const NapInput* in, uint8_t b) {
+  (void)in;   // the run's coding will decide more here
+  return b == kShiftOut || b == kEndsRun8 || b == kSubstitute || IsCommandByte(b) == 1;
+}
+
+// Each byte is the character of that code, except HT (7- and 8-bit), which is a space.
+char16_t MapTextByte(uint8_t b) {
+  return (b == 0x09 || b == 0x89) ? char16_t{0x20} : static_cast<char16_t>(b);
+}
+
+// Grows the string by one character and stores b, mapped, counting a CR LF line break.
+// -1 when the string cannot grow (run->chars is then still the old block).
+int32_t StoreCharacter(TextRun* run, uint8_t b) {
+  const uint32_t room = run->count + 2;   // the new character and the terminating 0
+  if (room > UINT32_MAX / sizeof(char16_t)) return kNapNoMemory;   // a run of 2^31 bytes
+  auto* grown = static_cast<char16_t*>(
+      DESC_RESIZE(run->chars, room * static_cast<uint32_t>(sizeof(char16_t))));
+  if (grown == nullptr) return kNapNoMemory;
+  run->chars = grown;
+  const char16_t c = MapTextByte(b);
+  if (c == kLineFeed && run->count > 0 && run->chars[run->count - 1] == kCarriageReturn) {
+    ++run->lineBreaks;
+  }
+  run->chars[run->count] = c;
+  ++run->count;
+  return kNapOk;
+}
+
+// Moves the current point past a run of k characters: right by (k + 1) character widths, or,
+// after line breaks, down by (breaks + 1) character heights. Wraps modulo 2^32.
+void AdvancePastText(NapContext* ctx, const TextRun& run) {
+  const TextAttributes* t = ctx->text;
+  if (run.lineBreaks == 0) {
+    const double step = (static_cast<double>(run.count) + 1.0) * t->charWidth;
+    ctx->currentX = WrapToInt32(int64_t{ctx->currentX} + TruncateToInt32(step));
+  } else {
+    const double step = (static_cast<double>(run.lineBreaks) + 1.0) * t->charHeight;
+    ctx->currentY = WrapToInt32(int64_t{ctx->currentY} - TruncateToInt32(step));
+  }
+}
+
+}  // namespace
+
+// 1 when a text object was added or the run was empty; 0 when the file ends inside the run
+// (nothing added); -1 when the string cannot be allocated or grown; otherwise AddTextObject's
+// failure. The current point moves only after an object was added. readPosition rests on the
+// last character taken (on the starting byte when none was).
+int32_t CollectText(NapContext* ctx, NapInput* in, const uint8_t* bytes) {
+  TextRun run{static_cast<char16_t*>(DESC_ALLOC(2, sizeof(char16_t))), 0, 0};
+  if (run.chars == nullptr) return kNapNoMemory;
+  run.chars[0] = 0;
+
+  for (;;) {
+    const uint64_t pos = uint64_t{in->readPosition} + 1;
+    if (!HasByte(in, pos)) {
+      DESC_FREE(run.chars);
+      return kNapIncomplete;
+    }
+    const uint8_t b = bytes[pos];
+    if (EndsTextRun(in, b)) break;
+    if (StoreCharacter(&run, b) != kNapOk) {
+      DESC_FREE(run.chars);
+      return kNapNoMemory;
+    }
+    in->readPosition += 1;
+  }
+  run.chars[run.count] = 0;
+
+  if (run.count == 0) {
+    DESC_FREE(run.chars);
+    return kNapOk;
+  }
+  const int32_t added = AddTextObject(ctx, run.chars);
+  if (added == kNapOk) AdvancePastText(ctx, run);
+  DESC_FREE(run.chars);
+  return added;
+}
