@@ -1,0 +1,51 @@
+// The drawing state and drawing set-up and release shared by both entry points.
+#include "Common/nap/load_common.h"
+
+#include "Common/nap/nap_memory.h"
+#include "Common/nap_status.h"
+#include "platform/vextrel.h"
+
+NapContext* NewDrawingState() {
+  auto* ctx = static_cast<NapContext*>(NAP_ALLOC(kNapContextBytes, 1));
+  if (ctx == nullptr) return nullptr;
+  (void)BlockFill(ctx, 0, kNapContextBytes);
+  return ctx;
+}
+
+int32_t SettleDrawing(NapContext* ctx, DrawingHandle* callers) {
+  if (callers != nullptr) {
+    ctx->vector = callers;
+    ctx->ownsVector = 0;
+    return kNapOk;
+  }
+  ctx->ownsVector = 1;
+  auto* own = static_cast<DrawingHandle*>(NAP_ALLOC(sizeof(DrawingHandle), 1));
+  if (own == nullptr) return kNapNoMemory;
+  const int32_t init = DrawingInit(own);
+  if (init != kNapOk) {
+    NAP_FREE(own);
+    return init;
+  }
+  ctx->vector = own;
+  return kNapOk;
+}
+
+int32_t RunViewCalls(DrawingHandle* drawing) {
+  // Only the third call reports a status; the first two prepare the view.
+  (void)ViewPrepFirst(drawing, 0, 0);
+  (void)ViewPrepSecond(drawing, 0);
+  return ViewPrepThird(drawing, 0);
+}
+
+void ReleaseOwnDrawing(NapContext* ctx) {
+  if (ctx->ownsVector != 1 || ctx->vector == nullptr) return;
+  (void)DrawingFree(ctx->vector);
+  NAP_FREE(ctx->vector);
+  ctx->vector = nullptr;
+}
+
+void ReleaseDrawingState(NapContext* ctx) {
+  if (ctx->colorMap != nullptr) NAP_FREE(ctx->colorMap);
+  ReleaseOwnDrawing(ctx);
+  NAP_FREE(ctx);
+}
