@@ -14,6 +14,13 @@ enum VxOperation : int32_t {
   kVxOpViewPrepThird = 5,
 };
 
+// Results of the kernel other than 1.
+constexpr int32_t kVxNoMemory = -1;      // a copy could not be allocated
+constexpr int32_t kVxNoDrawing = -2;     // null, uninitialised or freed drawing
+constexpr int32_t kVxBadArgument = -3;   // null pointer, unknown layer, bad size request
+constexpr int32_t kVxBadRecord = -4;     // object record refused (type, size, vertices, text)
+constexpr int32_t kVxBadContext = -5;    // device context without pixels or with a bad shape
+
 // The extent that the view calls settle: operand units, x to the right, y up.
 struct VxExtent {
   double minX;

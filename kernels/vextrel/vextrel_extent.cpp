@@ -1,0 +1,91 @@
+// The frame of a drawing. NAPLPS coordinates are whole operand units, and a terminal showed
+// a picture of multi-value length L on a screen 2^(3L-1) units wide with the 256 x 200 shape
+// of the usual L = 3; so a picture is shown on its screen, not zoomed to its objects. The
+// kernel sees only coordinates, hence the choice by where most points lie.
+#include "kernels/vextrel/vextrel_extent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+VxExtent VxChooseExtent(const VxPoint* points, size_t count) {
+  if (count == 0) return {0.0, 0.0, 256.0, 200.0};
+  for (int32_t length = 1; length <= 8; ++length) {
+    const double p = std::ldexp(1.0, 3 * length - 1);
+    const double h = p * 25.0 / 32.0;
+    size_t inside = 0;
+    for (size_t i = 0; i < count; ++i) {
+      const VxPoint& q = points[i];   // NaN fails every comparison: never inside
+      if (q.x >= -p / 8 && q.x <= p * 9 / 8 && q.y >= -h / 8 && q.y <= h * 9 / 8) ++inside;
+    }
+    if (inside * 5 >= count * 4) return {0.0, 0.0, p, h};
+  }
+  double minX = std::numeric_limits<double>::infinity();
+  double minY = minX;
+  double maxX = -minX;
+  double maxY = -minX;
+  for (size_t i = 0; i < count; ++i) {
+    const VxPoint& q = points[i];
+    if (!std::isfinite(q.x) || !std::isfinite(q.y)) continue;
+    minX = std::min(minX, q.x);
+    maxX = std::max(maxX, q.x);
+    minY = std::min(minY, q.y);
+    maxY = std::max(maxY, q.y);
+  }
+  if (!(minX <= maxX)) return {0.0, 0.0, 256.0, 200.0};   // no finite point at all
+  // Widen about the centre; the width may overflow to infinity for extreme spreads, which
+  // the transform refuses.
+  if (maxX - minX < 1.0) {
+    const double c = (minX + maxX) / 2;
+    minX = c - 0.5;
+    maxX = c + 0.5;
+  }
+  if (maxY - minY < 1.0) {
+    const double c = (minY + maxY) / 2;
+    minY = c - 0.5;
+    maxY = c + 0.5;
+  }
+  return {minX, minY, maxX, maxY};
+}
+
+void VxFitAspect(const VxExtent& extent, int32_t* width, int32_t* height) {
+  const double w = std::max<int32_t>(*width, 1);
+  const double h = std::max<int32_t>(*height, 1);
+  const double ew = extent.maxX - extent.minX;
+  const double eh = extent.maxY - extent.minY;
+  if (!(ew > 0) || !(eh > 0) || !std::isfinite(ew) || !std::isfinite(eh)) {
+    *width = static_cast<int32_t>(w);
+    *height = static_cast<int32_t>(h);
+    return;
+  }
+  if (w * eh > h * ew) {   // the request is wider than the extent: height limits
+    *height = static_cast<int32_t>(h);
+    *width = static_cast<int32_t>(std::clamp(std::floor(h * ew / eh), 1.0, w));
+  } else {
+    *width = static_cast<int32_t>(w);
+    *height = static_cast<int32_t>(std::clamp(std::floor(w * eh / ew), 1.0, h));
+  }
+}
+
+bool VxMakeTransform(const VxExtent& extent, double left, double top, double right,
+                     double bottom, VxTransform* t) {
+  const double vw = right - left;
+  const double vh = bottom - top;
+  const double ew = extent.maxX - extent.minX;
+  const double eh = extent.maxY - extent.minY;
+  if (!(vw > 0) || !(vh > 0) || !(ew > 0) || !(eh > 0) || !std::isfinite(ew) ||
+      !std::isfinite(eh)) {
+    return false;
+  }
+  t->scale = std::min(vw / ew, vh / eh);
+  if (!(t->scale > 0) || !std::isfinite(t->scale)) return false;
+  t->originX = left + (vw - ew * t->scale) / 2;
+  t->originY = top + (vh - eh * t->scale) / 2;
+  t->minX = extent.minX;
+  t->maxY = extent.maxY;
+  t->clipLeft = t->originX;
+  t->clipTop = t->originY;
+  t->clipRight = t->originX + ew * t->scale;
+  t->clipBottom = t->originY + eh * t->scale;
+  return true;
+}

@@ -1,0 +1,84 @@
+// Forced results and the call log. Tests set them from any thread; the kernel's entry points
+// consult them on every call, so everything here sits behind one mutex.
+#include "kernels/vextrel/vextrel_instruments.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+struct Forced {
+  int32_t op;
+  int64_t dueCall;   // the op's call number that gets the result
+  int32_t result;
+};
+
+constexpr int32_t kOpSlots = 8;
+
+std::mutex gMutex;
+int64_t gCalls[kOpSlots] = {};   // calls of each op so far
+std::vector<Forced> gForced;
+std::atomic<bool> gLogOn{false};
+std::string gLog;
+
+}  // namespace
+
+bool VxTakeForced(VxOperation op, int32_t* result) {
+  if (op <= 0 || op >= kOpSlots) return false;
+  std::lock_guard<std::mutex> lock(gMutex);
+  const int64_t call = ++gCalls[op];
+  for (auto it = gForced.begin(); it != gForced.end(); ++it) {
+    if (it->op == op && it->dueCall == call) {
+      *result = it->result;
+      gForced.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool VxCallLogOn() { return gLogOn.load(std::memory_order_relaxed); }
+
+void VxLogCall(const std::string& line) {
+  if (!VxCallLogOn()) return;
+  std::lock_guard<std::mutex> lock(gMutex);
+  gLog += line;
+  gLog += '\n';
+}
+
+uint32_t VxCopyOut(const std::string& text, char* buffer, uint32_t capacity) {
+  if (buffer != nullptr && capacity > 0) {
+    const size_t n = std::min<size_t>(text.size(), capacity - 1);
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+  }
+  return static_cast<uint32_t>(text.size());
+}
+
+extern "C" {
+
+VEXTREL_API void NAP_CDECL VxForceResult(int32_t op, int32_t nth, int32_t result) {
+  std::lock_guard<std::mutex> lock(gMutex);
+  if (nth <= 0) {
+    gForced.clear();
+    return;
+  }
+  if (op <= 0 || op >= kOpSlots) return;
+  gForced.push_back({op, gCalls[op] + nth, result});
+}
+
+VEXTREL_API void NAP_CDECL VxCallLogEnable(int32_t on) {
+  std::lock_guard<std::mutex> lock(gMutex);
+  if (on != 0) gLog.clear();   // each enable starts a fresh log
+  gLogOn.store(on != 0, std::memory_order_relaxed);
+}
+
+VEXTREL_API uint32_t NAP_CDECL VxCallLogRead(char* buffer, uint32_t capacity) {
+  std::lock_guard<std::mutex> lock(gMutex);
+  return VxCopyOut(gLog, buffer, capacity);
+}
+
+}  // extern "C"

@@ -1,0 +1,419 @@
+// The drawing store: DrawingInit/Free, layers, ObjectInit/ObjectAdd with their deep copies,
+// and the host's read-back functions (object access, layer names, the text dump).
+//
+// The filter frees every vertex array and string right after ObjectAdd, so a stored object
+// owns copies of both and its record's pointers are re-aimed at them. Live stores are kept in
+// a registry so that a garbage, freed or foreign DrawingHandle is refused instead of followed.
+#include "kernels/vextrel/vextrel_store.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <unordered_set>
+
+#include "kernels/vextrel/vextrel_instruments.h"
+
+namespace {
+
+std::mutex gRegistryMutex;
+std::unordered_set<const DrawingStore*>& Registry() {
+  static std::unordered_set<const DrawingStore*> live;
+  return live;
+}
+
+// sizeof the record of a known kind, 0 for an unknown type.
+size_t RecordBytes(uint32_t type) {
+  switch (type) {
+    case kObjectLine: return sizeof(LineRecord);
+    case kObjectRectangle: return sizeof(RectangleRecord);
+    case kObjectPolyline: return sizeof(PolylineRecord);
+    case kObjectPolygon: return sizeof(PolygonRecord);
+    case kObjectCircle: return sizeof(CircleRecord);
+    case kObjectArc: return sizeof(ArcRecord);
+    case kObjectFilledArc: return sizeof(FilledArcRecord);
+    case kObjectText: return sizeof(TextRecord);
+    default: return 0;
+  }
+}
+
+const char* KindName(uint32_t type) {
+  switch (type) {
+    case kObjectLine: return "line";
+    case kObjectRectangle: return "rect";
+    case kObjectPolyline: return "polyline";
+    case kObjectPolygon: return "polygon";
+    case kObjectCircle: return "circle";
+    case kObjectArc: return "arc";
+    case kObjectFilledArc: return "filledarc";
+    case kObjectText: return "text";
+    default: return "?";
+  }
+}
+
+void ReleaseStore(DrawingStore* store) {
+  {
+    std::lock_guard<std::mutex> lock(gRegistryMutex);
+    Registry().erase(store);
+  }
+  delete store;
+}
+
+std::string Utf8(const std::u16string& s) {
+  std::string out;
+  for (char16_t c16 : s) {
+    const uint32_t c = c16;
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      const uint32_t d = (c >= 0xD800 && c <= 0xDFFF) ? 0xFFFD : c;   // lone surrogate
+      out += static_cast<char>(0xE0 | (d >> 12));
+      out += static_cast<char>(0x80 | ((d >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (d & 0x3F));
+    }
+  }
+  return out;
+}
+
+// The dump's form of a text: UTF-8 in double quotes, control characters, '"' and '\' escaped.
+std::string QuotedText(const std::u16string& s) {
+  std::u16string plain;
+  std::string out = "\"";
+  auto flush = [&]() {
+    out += Utf8(plain);
+    plain.clear();
+  };
+  for (char16_t c : s) {
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == u'"' || c == u'\\') {
+      flush();
+      char esc[8];
+      if (c == u'\r') std::snprintf(esc, sizeof esc, "\\r");
+      else if (c == u'\n') std::snprintf(esc, sizeof esc, "\\n");
+      else if (c == u'"' || c == u'\\') std::snprintf(esc, sizeof esc, "\\%c", static_cast<char>(c));
+      else std::snprintf(esc, sizeof esc, "\\x%02X", static_cast<unsigned>(c));
+      out += esc;
+    } else {
+      plain += c;
+    }
+  }
+  flush();
+  out += '"';
+  return out;
+}
+
+std::string Num(double v) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.10g", v);
+  return buf;
+}
+
+std::string Point(const VertexEntry& v) { return "(" + Num(v.x) + "," + Num(v.y) + ")"; }
+
+std::string Pen(const PenBlock& p) {
+  char buf[80];
+  std::snprintf(buf, sizeof buf, " pen #%06" PRIX32 " w%" PRId32 " m%" PRId32 " s%" PRId32,
+                p.color & 0xFFFFFFu, p.width, p.widthMode, p.lineStyle);
+  return buf;
+}
+
+std::string Brush(const BrushBlock& b) {
+  if (b.fillStyle != kFillSolid) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, " brush none%s", b.fillStyle == kFillNone ? "" : "?");
+    return buf;
+  }
+  char buf[40];
+  std::snprintf(buf, sizeof buf, " brush #%06" PRIX32, b.color & 0xFFFFFFu);
+  return buf;
+}
+
+std::string Arc(const VertexEntry& c, double r, double start, double sweep) {
+  return " c" + Point(c) + " r" + Num(r) + " a" + Num(start) + " sweep" + Num(sweep);
+}
+
+std::string DumpLine(const StoredObject& o) {
+  const void* r = o.record.data();
+  std::string line = KindName(o.type);
+  switch (o.type) {
+    case kObjectLine: {
+      const auto* rec = static_cast<const LineRecord*>(r);
+      line += " " + Point(rec->start) + "-" + Point(rec->end) + Pen(rec->pen);
+      break;
+    }
+    case kObjectRectangle: {
+      const auto* rec = static_cast<const RectangleRecord*>(r);
+      line += " " + Point(rec->corner1) + "-" + Point(rec->corner2) + Pen(rec->pen) +
+              Brush(rec->brush);
+      break;
+    }
+    case kObjectPolyline:
+    case kObjectPolygon: {
+      line += " " + std::to_string(o.vertices.size());
+      for (const VertexEntry& v : o.vertices) line += " " + Point(v);
+      if (o.type == kObjectPolyline) {
+        line += Pen(static_cast<const PolylineRecord*>(r)->pen);
+      } else {
+        const auto* rec = static_cast<const PolygonRecord*>(r);
+        line += Pen(rec->pen) + Brush(rec->brush);
+      }
+      break;
+    }
+    case kObjectCircle: {
+      const auto* rec = static_cast<const CircleRecord*>(r);
+      line += " c" + Point(rec->center) + " r" + Num(rec->radius) + Pen(rec->pen) +
+              Brush(rec->brush);
+      break;
+    }
+    case kObjectArc: {
+      const auto* rec = static_cast<const ArcRecord*>(r);
+      line += Arc(rec->center, rec->radius, rec->startAngle, rec->sweepAngle) + Pen(rec->pen);
+      break;
+    }
+    case kObjectFilledArc: {
+      const auto* rec = static_cast<const FilledArcRecord*>(r);
+      line += Arc(rec->center, rec->radius, rec->startAngle, rec->sweepAngle) + Pen(rec->pen) +
+              Brush(rec->brush);
+      break;
+    }
+    case kObjectText: {
+      const auto* rec = static_cast<const TextRecord*>(r);
+      line += " " + Point(rec->position) + " h" + Num(rec->charHeight) + " align" +
+              std::to_string(rec->alignment) + " " + QuotedText(o.text) + Pen(rec->pen);
+      break;
+    }
+    default:
+      break;   // unknown kinds are refused by ObjectAdd
+  }
+  return line;
+}
+
+// Checks a record handed to ObjectAdd and copies it; null with *status set on refusal.
+std::unique_ptr<StoredObject> CopyRecord(uint32_t type, const void* record, int32_t* status) {
+  *status = kVxBadRecord;
+  if (record == nullptr) return nullptr;
+  const size_t bytes = RecordBytes(type);
+  if (bytes == 0) return nullptr;
+  ObjectHeader header;
+  std::memcpy(&header, record, sizeof header);
+  if (header.recordSize != bytes || header.objectType != type) return nullptr;
+
+  auto object = std::make_unique<StoredObject>();
+  object->type = type;
+  object->record.assign(static_cast<const unsigned char*>(record),
+                        static_cast<const unsigned char*>(record) + bytes);
+  void* copy = object->record.data();
+  if (type == kObjectPolyline || type == kObjectPolygon) {
+    // Polyline and polygon records share the layout of their first fields.
+    static_assert(offsetof(PolylineRecord, vertices) == offsetof(PolygonRecord, vertices));
+    static_assert(offsetof(PolylineRecord, vertexCount) == offsetof(PolygonRecord, vertexCount));
+    auto* rec = static_cast<PolylineRecord*>(copy);
+    if (rec->vertexCount < 0 || (rec->vertexCount > 0 && rec->vertices == nullptr)) return nullptr;
+    object->vertices.assign(rec->vertices, rec->vertices + rec->vertexCount);
+    rec->vertices = rec->vertexCount > 0 ? object->vertices.data() : nullptr;
+  } else if (type == kObjectText) {
+    auto* rec = static_cast<TextRecord*>(copy);
+    if (rec->text == nullptr) return nullptr;
+    object->text = rec->text;   // up to its 0
+    rec->text = object->text.c_str();
+  }
+  *status = 1;
+  return object;
+}
+
+std::string LayerArg(const LayerHandle layer) { return layer == nullptr ? "0" : "layer"; }
+
+}  // namespace
+
+DrawingStore* VxLookupStore(const DrawingHandle* drawing) {
+  if (drawing == nullptr || drawing->magic != kDrawingMagic) return nullptr;
+  DrawingStore* store = drawing->store;
+  std::lock_guard<std::mutex> lock(gRegistryMutex);
+  if (Registry().count(store) == 0 || store->owner != drawing) return nullptr;
+  return store;
+}
+
+extern "C" {
+
+VEXTREL_API int32_t NAP_CDECL DrawingInit(DrawingHandle* drawing) {
+  int32_t result = 1;
+  if (!VxTakeForced(kVxOpDrawingInit, &result)) {
+    if (drawing == nullptr) {
+      result = kVxNoDrawing;
+    } else {
+      // A record initialised before is released first, so its objects do not leak.
+      if (DrawingStore* old = VxLookupStore(drawing)) ReleaseStore(old);
+      DrawingStore* store = new (std::nothrow) DrawingStore();
+      if (store == nullptr) {
+        result = kVxNoMemory;
+      } else {
+        store->owner = drawing;
+        {
+          std::lock_guard<std::mutex> lock(gRegistryMutex);
+          Registry().insert(store);
+        }
+        drawing->magic = kDrawingMagic;
+        drawing->store = store;
+      }
+    }
+  }
+  VxLogCall("DrawingInit() -> " + std::to_string(result));
+  return result;
+}
+
+VEXTREL_API int32_t NAP_CDECL DrawingAfterInit(DrawingHandle* drawing) {
+  const int32_t result = VxLookupStore(drawing) != nullptr ? 1 : kVxNoDrawing;
+  VxLogCall("DrawingAfterInit() -> " + std::to_string(result));
+  return result;
+}
+
+VEXTREL_API int32_t NAP_CDECL DrawingFree(DrawingHandle* drawing) {
+  int32_t result = kVxNoDrawing;
+  if (DrawingStore* store = VxLookupStore(drawing)) {
+    ReleaseStore(store);
+    drawing->magic = 0;
+    drawing->store = nullptr;
+    result = 1;
+  }
+  VxLogCall("DrawingFree() -> " + std::to_string(result));
+  return result;
+}
+
+VEXTREL_API int32_t NAP_CDECL LayerAdd(DrawingHandle* drawing, const LayerDescriptor* descriptor,
+                                       LayerHandle* layer, int32_t flags) {
+  int32_t result = 1;
+  std::string name;
+  if (!VxTakeForced(kVxOpLayerAdd, &result)) {
+    DrawingStore* store = VxLookupStore(drawing);
+    if (store == nullptr) {
+      result = kVxNoDrawing;
+    } else if (descriptor == nullptr || layer == nullptr ||
+               descriptor->recordSize != static_cast<uint32_t>(kLayerDescriptorBytes)) {
+      result = kVxBadArgument;
+    } else {
+      try {
+        auto record = std::make_unique<LayerRecord>();
+        record->owner = store;
+        size_t n = 0;
+        while (n < 64 && descriptor->name[n] != 0) ++n;   // bounded: the field is 64 wide
+        record->name.assign(descriptor->name, n);
+        record->index = static_cast<int32_t>(store->layers.size());
+        name = Utf8(record->name);
+        *layer = record.get();
+        store->layers.push_back(std::move(record));
+      } catch (const std::bad_alloc&) {
+        result = kVxNoMemory;
+      }
+    }
+  }
+  VxLogCall("LayerAdd(\"" + name + "\", " + std::to_string(flags) + ") -> " +
+            std::to_string(result));
+  return result;
+}
+
+VEXTREL_API int32_t NAP_CDECL LayerSelect(DrawingHandle* drawing, LayerHandle* layer) {
+  int32_t result = kVxNoDrawing;
+  if (DrawingStore* store = VxLookupStore(drawing)) {
+    result = kVxBadArgument;
+    if (layer != nullptr && *layer != nullptr) {
+      for (const auto& l : store->layers) {
+        if (l.get() == *layer) {
+          store->selectedLayer = l->index;
+          result = 1;
+        }
+      }
+    }
+  }
+  VxLogCall("LayerSelect() -> " + std::to_string(result));
+  return result;
+}
+
+VEXTREL_API int32_t NAP_CDECL ObjectInit(void* record) {
+  int32_t result = 1;
+  if (!VxTakeForced(kVxOpObjectInit, &result)) {
+    result = record != nullptr ? 1 : kVxBadArgument;   // the zero-filled record stays as is
+  }
+  VxLogCall("ObjectInit() -> " + std::to_string(result));
+  return result;
+}
+
+VEXTREL_API int32_t NAP_CDECL ObjectAdd(DrawingHandle* drawing, LayerHandle layer,
+                                        uint32_t objectType, const void* record, int32_t flags) {
+  int32_t result = 1;
+  if (!VxTakeForced(kVxOpObjectAdd, &result)) {
+    DrawingStore* store = VxLookupStore(drawing);
+    if (store == nullptr) {
+      result = kVxNoDrawing;
+    } else {
+      int32_t layerIndex = store->selectedLayer;
+      if (layer != nullptr) {
+        layerIndex = -2;
+        for (const auto& l : store->layers) {
+          if (l.get() == layer) layerIndex = l->index;
+        }
+      }
+      if (layerIndex == -2) {
+        result = kVxBadArgument;
+      } else {
+        try {
+          std::unique_ptr<StoredObject> object = CopyRecord(objectType, record, &result);
+          if (object != nullptr) {
+            object->layer = layerIndex;
+            store->objects.push_back(std::move(object));
+            store->extentSettled = false;
+          }
+        } catch (const std::bad_alloc&) {
+          result = kVxNoMemory;
+        }
+      }
+    }
+  }
+  if (VxCallLogOn()) {
+    VxLogCall("ObjectAdd(" + LayerArg(layer) + ", " + std::to_string(objectType) + ", " +
+              std::to_string(flags) + ") -> " + std::to_string(result));
+  }
+  return result;
+}
+
+VEXTREL_API int32_t NAP_CDECL VxObjectCount(const DrawingHandle* drawing) {
+  const DrawingStore* store = VxLookupStore(drawing);
+  return store != nullptr ? static_cast<int32_t>(store->objects.size()) : kVxNoDrawing;
+}
+
+VEXTREL_API const void* NAP_CDECL VxObjectAt(const DrawingHandle* drawing, int32_t index) {
+  const DrawingStore* store = VxLookupStore(drawing);
+  if (store == nullptr || index < 0 || static_cast<size_t>(index) >= store->objects.size()) {
+    return nullptr;
+  }
+  return store->objects[static_cast<size_t>(index)]->record.data();
+}
+
+VEXTREL_API int32_t NAP_CDECL VxLayerCount(const DrawingHandle* drawing) {
+  const DrawingStore* store = VxLookupStore(drawing);
+  return store != nullptr ? static_cast<int32_t>(store->layers.size()) : kVxNoDrawing;
+}
+
+VEXTREL_API uint32_t NAP_CDECL VxLayerName(const DrawingHandle* drawing, int32_t index,
+                                           char* buffer, uint32_t capacity) {
+  const DrawingStore* store = VxLookupStore(drawing);
+  std::string name;
+  if (store != nullptr && index >= 0 && static_cast<size_t>(index) < store->layers.size()) {
+    name = Utf8(store->layers[static_cast<size_t>(index)]->name);
+  }
+  return VxCopyOut(name, buffer, capacity);
+}
+
+VEXTREL_API uint32_t NAP_CDECL VxDumpDrawing(const DrawingHandle* drawing, char* buffer,
+                                             uint32_t capacity) {
+  const DrawingStore* store = VxLookupStore(drawing);
+  std::string text;
+  if (store != nullptr) {
+    for (const auto& o : store->objects) text += DumpLine(*o) + "\n";
+  }
+  return VxCopyOut(text, buffer, capacity);
+}
+
+}  // extern "C"

@@ -1,0 +1,146 @@
+// The view calls and the size adjustment: bookkeeping for the first two view calls, the
+// extent settled by the third, the picture size with the extent's aspect ratio.
+#include <string>
+#include <vector>
+
+#include "kernels/vextrel/vextrel_extent.h"
+#include "kernels/vextrel/vextrel_instruments.h"
+#include "kernels/vextrel/vextrel_store.h"
+
+namespace {
+
+// Every object's points, each once: corners, vertices, centres and text positions.
+std::vector<VxPoint> CollectPoints(const DrawingStore& store) {
+  std::vector<VxPoint> points;
+  points.reserve(store.objects.size() * 2);
+  auto add = [&points](const VertexEntry& v) { points.push_back({v.x, v.y}); };
+  for (const auto& o : store.objects) {
+    const void* r = o->record.data();
+    switch (o->type) {
+      case kObjectLine:
+        add(static_cast<const LineRecord*>(r)->start);
+        add(static_cast<const LineRecord*>(r)->end);
+        break;
+      case kObjectRectangle:
+        add(static_cast<const RectangleRecord*>(r)->corner1);
+        add(static_cast<const RectangleRecord*>(r)->corner2);
+        break;
+      case kObjectPolyline:
+      case kObjectPolygon:
+        for (const VertexEntry& v : o->vertices) add(v);
+        break;
+      case kObjectCircle: add(static_cast<const CircleRecord*>(r)->center); break;
+      case kObjectArc: add(static_cast<const ArcRecord*>(r)->center); break;
+      case kObjectFilledArc: add(static_cast<const FilledArcRecord*>(r)->center); break;
+      case kObjectText: add(static_cast<const TextRecord*>(r)->position); break;
+      default: break;   // ObjectAdd stores known kinds only
+    }
+  }
+  return points;
+}
+
+std::string Result(int32_t result) { return " -> " + std::to_string(result); }
+
+}  // namespace
+
+void VxSettleExtent(DrawingStore& store) {
+  if (store.extentSettled) return;
+  const std::vector<VxPoint> points = CollectPoints(store);
+  store.extent = VxChooseExtent(points.data(), points.size());
+  store.extentSettled = true;
+}
+
+extern "C" {
+
+VEXTREL_API int32_t NAP_CDECL ViewPrepFirst(DrawingHandle* drawing, int32_t a, int32_t b) {
+  int32_t result = kVxNoDrawing;
+  if (DrawingStore* store = VxLookupStore(drawing)) {
+    ++store->viewPrepCount;
+    result = 1;
+  }
+  VxLogCall("ViewPrepFirst(" + std::to_string(a) + ", " + std::to_string(b) + ")" +
+            Result(result));
+  return result;
+}
+
+VEXTREL_API int32_t NAP_CDECL ViewPrepSecond(DrawingHandle* drawing, int32_t a) {
+  int32_t result = kVxNoDrawing;
+  if (DrawingStore* store = VxLookupStore(drawing)) {
+    ++store->viewPrepCount;
+    result = 1;
+  }
+  VxLogCall("ViewPrepSecond(" + std::to_string(a) + ")" + Result(result));
+  return result;
+}
+
+VEXTREL_API int32_t NAP_CDECL ViewPrepThird(DrawingHandle* drawing, int32_t a) {
+  int32_t result = 1;
+  if (!VxTakeForced(kVxOpViewPrepThird, &result)) {
+    result = kVxNoDrawing;
+    if (DrawingStore* store = VxLookupStore(drawing)) {
+      try {
+        VxSettleExtent(*store);
+        result = 1;
+      } catch (const std::bad_alloc&) {
+        result = kVxNoMemory;
+      }
+    }
+  }
+  VxLogCall("ViewPrepThird(" + std::to_string(a) + ")" + Result(result));
+  return result;
+}
+
+VEXTREL_API int32_t NAP_CDECL ViewPrepPoint(DrawingHandle* drawing, const int32_t* point) {
+  int32_t result = kVxNoDrawing;
+  std::string args = "null";
+  if (point != nullptr) args = std::to_string(point[0]) + ", " + std::to_string(point[1]);
+  if (DrawingStore* store = VxLookupStore(drawing)) {
+    result = kVxBadArgument;
+    if (point != nullptr) {
+      store->viewPoint[0] = point[0];
+      store->viewPoint[1] = point[1];
+      result = 1;
+    }
+  }
+  VxLogCall("ViewPrepPoint(" + args + ")" + Result(result));
+  return result;
+}
+
+VEXTREL_API int32_t NAP_CDECL PictureSizeAdjust(DrawingHandle* drawing, int32_t sizeMode,
+                                                int32_t* width, int32_t* height) {
+  int32_t result = kVxNoDrawing;
+  if (DrawingStore* store = VxLookupStore(drawing)) {
+    result = kVxBadArgument;
+    if (width != nullptr && height != nullptr) {
+      result = 1;
+      if (sizeMode != 1) {
+        try {
+          VxSettleExtent(*store);
+          VxFitAspect(store->extent, width, height);
+        } catch (const std::bad_alloc&) {
+          result = kVxNoMemory;
+        }
+      }
+    }
+  }
+  std::string size = width != nullptr && height != nullptr
+                         ? " " + std::to_string(*width) + "x" + std::to_string(*height)
+                         : "";
+  VxLogCall("PictureSizeAdjust(" + std::to_string(sizeMode) + ")" + Result(result) + size);
+  return result;
+}
+
+VEXTREL_API int32_t NAP_CDECL VxDrawingExtent(const DrawingHandle* drawing, VxExtent* extent) {
+  DrawingStore* store = VxLookupStore(drawing);
+  if (store == nullptr) return kVxNoDrawing;
+  if (extent == nullptr) return kVxBadArgument;
+  try {
+    VxSettleExtent(*store);
+  } catch (const std::bad_alloc&) {
+    return kVxNoMemory;
+  }
+  *extent = store->extent;
+  return 1;
+}
+
+}  // extern "C"
