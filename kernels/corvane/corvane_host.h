@@ -34,7 +34,11 @@ enum CvOperation : int32_t {
 extern "C" {
 
 // Host files. From a path: 1, or kCvErrNotFound / kCvErrNotRegular / kCvErrUnreadable /
-// kCvErrTooLarge (only regular files are accepted). From memory: the bytes are copied.
+// kCvErrTooLarge / kCvErrNoMemory (only regular files are accepted; *file is null on failure).
+// From memory: the bytes are copied; null only when data is null with size > 0 or memory runs
+// out. A read handle (ReadHandleOpen) lives inside its host file and has its own position,
+// 0 when first opened; FileSeek (origin 0 start, 1 current, 2 end) refuses a position outside
+// 0..size with 0 and leaves the position. Null, closed or foreign handles give 0.
 CORVANE_API int32_t NAP_CDECL CvHostFileOpenPath(const char* path, FileHandle* file);
 CORVANE_API FileHandle NAP_CDECL CvHostFileFromMemory(const void* data, uint32_t size);
 CORVANE_API void NAP_CDECL CvHostFileClose(FileHandle file);
@@ -43,7 +47,10 @@ CORVANE_API void NAP_CDECL CvHostFileSetShortReads(FileHandle file, uint32_t max
 // English text for one of the codes above (or "unknown error").
 CORVANE_API const char* NAP_CDECL CvErrorText(int32_t code);
 
-// The allocation ledger (process-wide, thread-safe).
+// The allocation ledger (process-wide, thread-safe). Bitmap storage and surfaces are the
+// kernel's own blocks (module "corvane"): counted in live blocks and bytes and under the byte
+// limit, but not allocation attempts, so the fail-k-th switch never hits them. Host files are
+// the host's memory and are not in the ledger.
 CORVANE_API void NAP_CDECL CvLedgerSetMode(int32_t mode);
 CORVANE_API int64_t NAP_CDECL CvLedgerLiveBlocks(void);
 CORVANE_API int64_t NAP_CDECL CvLedgerLiveBytes(void);
@@ -52,10 +59,13 @@ CORVANE_API void NAP_CDECL CvLedgerResetPeak(void);          // peak := live byt
 // Allocation attempts (BlockAlloc and BlockResize) since the last CvLedgerResetCounts.
 CORVANE_API int64_t NAP_CDECL CvLedgerAllocationCount(void);
 CORVANE_API void NAP_CDECL CvLedgerResetCounts(void);
-// Frees of blocks that are not live (double or foreign frees) since start.
+// Frees (and resizes) of blocks that are not live (double or foreign frees) since start. Such
+// a call returns kCvErrBadBlock (BlockResize: 0) and touches nothing; strict mode aborts.
 CORVANE_API int64_t NAP_CDECL CvLedgerBadFrees(void);
-// Writes a report of the live blocks (block, size, line, module), one a line; returns the
-// length it needs (write nothing when capacity is 0).
+// Writes a report of the live blocks in allocation order, one a line:
+//   "block 0x... size 204 line 88 module NAPDesc" (module "-" when the block was made in
+// release mode); returns the length it needs without the final 0 and writes at most
+// capacity - 1 characters and a 0 (nothing when capacity is 0).
 CORVANE_API uint32_t NAP_CDECL CvLedgerReport(char* buffer, uint32_t capacity);
 // Fault injection: the k-th allocation attempt from now fails (k >= 1); 0 turns it off.
 CORVANE_API void NAP_CDECL CvFailAllocationAt(int64_t k);
@@ -66,7 +76,8 @@ CORVANE_API void NAP_CDECL CvSetByteLimit(int64_t bytes);
 CORVANE_API void NAP_CDECL CvSetResizePattern(int32_t on);
 
 // Forced results: the nth call (1-based, counted from now) of op returns result instead of
-// doing its work (SurfaceOpen: result 0 gives no surface). nth 0 clears all.
+// doing its work (SurfaceOpen: result 0 gives no surface). A forced 1 (SurfaceOpen: any value
+// but 0) lets the call do its work as usual. One forcing per op; nth 0 clears all.
 CORVANE_API void NAP_CDECL CvForceResult(int32_t op, int32_t nth, int32_t result);
 
 }  // extern "C"
