@@ -1,0 +1,2 @@
+#include "cli/commands.h"
+namespace napcli { int RunBatch(const RenderCommand&) { return kExitUsage; } }

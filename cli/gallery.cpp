@@ -1,0 +1,2 @@
+#include "cli/commands.h"
+namespace napcli { int RunGallery(const GalleryCommand&) { return kExitUsage; } }

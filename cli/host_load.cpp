@@ -1,0 +1,178 @@
+// Request records are filled here and nowhere else, so every command asks the filter the
+// same way a host toolkit would: fltInfo first (identification by name), then fltLoad.
+#include "cli/host_load.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "Common/nap/nap_filter.h"
+#include "Common/nap_status.h"
+#include "cli/text_utf.h"
+#include "kernels/corvane/corvane_host.h"
+#include "kernels/vextrel/vextrel_host.h"
+
+namespace napcli {
+
+namespace {
+
+// Our own callback result when the sink refuses a row (a write failed); never a filter code.
+constexpr int32_t kSinkRefused = -7001;
+
+struct RowState {
+  RowSink* sink;
+  int32_t width;
+  int32_t height;
+  int32_t nextRow;
+  std::string error;
+};
+
+int32_t NAP_CDECL OnRow(void* callbackArg, HostBitmap*, uint8_t* buffer, int32_t flags,
+                        int32_t row, int32_t count, void*) {
+  auto* state = static_cast<RowState*>(callbackArg);
+  if (row != state->nextRow || count != 1 || (flags & kRowFlagAlways) != kRowFlagAlways ||
+      row >= state->height) {
+    state->error = "rows delivered out of order (row " + std::to_string(row) + ", expected " +
+                   std::to_string(state->nextRow) + ")";
+    return kSinkRefused;
+  }
+  ++state->nextRow;
+  if (!state->sink->Row(buffer, row, state->error)) return kSinkRefused;
+  return kNapOk;
+}
+
+}  // namespace
+
+std::string FilterErrorText(int32_t code) {
+  switch (code) {
+    case kNapBadRequest: return "not a .nap file name";
+    case kNapNoMemory: return "out of memory";
+    case kNapNoDrawing: return "no drawing for a vector load";
+    case kNapNoOperands: return "an instruction lacks its operands";
+    case kNapIncomplete: return "the picture is incomplete";
+    case kCvErrBadBitmapSize: return "bitmap size out of range";
+    default: break;
+  }
+  const char* text = CvErrorText(code);
+  if (text != nullptr && std::strcmp(text, "unknown error") != 0) return text;
+  return "filter error " + std::to_string(code);
+}
+
+HostFileRef::~HostFileRef() {
+  if (handle_ != nullptr) CvHostFileClose(handle_);
+}
+
+bool HostFileRef::Open(const std::string& path, std::string& error) {
+  FileHandle file = nullptr;
+  const int32_t result = CvHostFileOpenPath(path.c_str(), &file);
+  if (result != 1 || file == nullptr) {
+    struct stat st {};
+    if (result == kCvErrNotRegular && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      error = "is a directory";
+    } else {
+      error = CvErrorText(result);
+    }
+    return false;
+  }
+  handle_ = file;
+  return true;
+}
+
+Drawing::Drawing() : handle_(std::make_unique<DrawingHandle>()) {
+  std::memset(handle_.get(), 0, sizeof(DrawingHandle));
+}
+
+Drawing::~Drawing() {
+  if (initialised_) (void)DrawingFree(handle_.get());
+}
+
+bool Drawing::Init(std::string& error) {
+  const int32_t result = DrawingInit(handle_.get());
+  if (result != 1) {
+    error = "cannot set up a drawing: " + FilterErrorText(result);
+    return false;
+  }
+  initialised_ = true;
+  return true;
+}
+
+int32_t Drawing::ObjectCount() const { return initialised_ ? VxObjectCount(handle_.get()) : 0; }
+
+const void* Drawing::ObjectAt(int32_t index) const { return VxObjectAt(handle_.get(), index); }
+
+bool QueryPicture(const std::string& path, const PictureQuery& query, PictureInfo& info,
+                  std::string& error) {
+  HostFileRef file;
+  if (!file.Open(path, error)) return false;
+  const std::u16string name = Utf8ToUtf16(path);
+  HostOptions options{};
+  InfoRequest request{};
+  request.fileName = name.c_str();
+  request.fileHandle = file.get();
+  request.info = &info;
+  request.options = &options;
+  request.width = query.width;
+  request.height = query.height;
+  request.sizeMode = query.sizeMode;
+  request.drawing = query.drawing;
+  const int32_t result = fltInfo(&request);
+  if (result != kNapOk) {
+    error = FilterErrorText(result);
+    return false;
+  }
+  return true;
+}
+
+bool RasterLoad(const std::string& path, int32_t width, int32_t height, bool smooth,
+                RowSink& sink, std::string& error) {
+  HostFileRef file;
+  if (!file.Open(path, error)) return false;
+  RowState state{&sink, width, height, 0, {}};
+  HostOptions options{};
+  HostBitmap bitmap{};
+  auto request = std::make_unique<LoadRequest>();
+  std::memset(request.get(), 0, sizeof(LoadRequest));
+  request->fileHandle = file.get();
+  request->bitmap = &bitmap;
+  request->callback = &OnRow;
+  request->userData = nullptr;
+  request->width = width;
+  request->height = height;
+  request->callbackArg = &state;
+  request->paintOption = smooth ? 1 : 0;
+  request->loadMode = kLoadModeRaster;
+  request->options = &options;
+  const int32_t result = fltLoad(request.get());
+  if (result == kSinkRefused) {
+    error = state.error;
+    return false;
+  }
+  if (result != kNapOk) {
+    error = FilterErrorText(result);
+    return false;
+  }
+  if (state.nextRow != height) {
+    error = "the filter delivered " + std::to_string(state.nextRow) + " of " +
+            std::to_string(height) + " rows";
+    return false;
+  }
+  return true;
+}
+
+bool VectorLoad(const std::string& path, Drawing& drawing, std::string& error) {
+  HostFileRef file;
+  if (!file.Open(path, error)) return false;
+  auto request = std::make_unique<LoadRequest>();
+  std::memset(request.get(), 0, sizeof(LoadRequest));
+  request->fileHandle = file.get();
+  request->drawing = drawing.get();
+  request->loadMode = kLoadModeVector;
+  const int32_t result = fltLoad(request.get());
+  if (result != kNapOk) {
+    error = FilterErrorText(result);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace napcli

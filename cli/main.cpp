@@ -1,0 +1,143 @@
+// nap: NAPLPS pictures (.nap) on the command line, through the filter's fltInfo and fltLoad.
+#include <CLI/CLI.hpp>
+
+#include <string>
+
+#include "cli/commands.h"
+#include "cli/size_arg.h"
+
+namespace {
+
+using namespace napcli;
+
+constexpr const char* kSizeHelp =
+    "Picture size in pixels, WIDTHxHEIGHT (e.g. 640x500). Without it a render keeps the "
+    "picture's own aspect inside 1024x1024 (1024x800 for a usual page).";
+
+// The string given to --size, checked once parsing is done so the message names the size.
+bool TakeSize(const std::string& text, SizeOption& size) {
+  if (text.empty()) return true;
+  std::string error;
+  if (!ParseSize(text, size.width, size.height, error)) {
+    ReportError("", error);
+    return false;
+  }
+  size.given = true;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{
+      "nap reads NAPLPS pictures (.nap files: Telidon, videotex and BBS art) and turns them "
+      "into PNG, SVG or animated WebP files, galleries, object lists and summaries.\n"
+      "Exit status: 0 when every picture went well, 1 when one failed, 2 for a wrong command "
+      "line. Errors go to standard error as 'nap: FILE: what went wrong'.",
+      "nap"};
+  app.require_subcommand(1);
+  app.set_version_flag("--version", "nap 0.1.0");
+  app.footer("Run 'nap COMMAND --help' for the options of one command.");
+
+  InfoCommand info;
+  std::string infoSize;
+  CLI::App* infoCmd = app.add_subcommand(
+      "info", "Describe pictures: the size the filter reports, object counts by kind, colours "
+              "used and text runs.");
+  infoCmd->add_option("FILE", info.files, "One or more .nap files")->required();
+  infoCmd->add_option("--size", infoSize,
+                      "Requested size WIDTHxHEIGHT (default: the filter's 400x400)");
+  infoCmd->add_option("--size-mode", info.sizeMode,
+                      "1 reports the requested size as it is (default); any other value lets "
+                      "the drawing adjust it to its own aspect")
+      ->capture_default_str();
+  infoCmd->add_flag("--json", info.json, "One JSON object per file instead of text");
+
+  ObjectsCommand objects;
+  CLI::App* objectsCmd = app.add_subcommand(
+      "objects",
+      "List the picture's drawing objects, one JSON object per line in drawing order: type, "
+      "kind, pen {style, width, mode, color}, brush {fill, color} where the kind has one, and "
+      "points, center/radius/start/sweep or position/text/alignment/height.");
+  objectsCmd->add_option("FILE", objects.file, "A .nap file")->required();
+
+  RenderCommand render;
+  std::string renderSize;
+  CLI::App* renderCmd = app.add_subcommand(
+      "render",
+      "Render pictures to PNG. One file with -o OUT.png; many files and folders with "
+      "-d OUTDIR, which keeps their relative paths (a folder's pictures go below OUTDIR as "
+      "they lie below that folder). With --frames N, an animated WebP that replays the "
+      "drawing object by object.");
+  renderCmd->add_option("INPUT", render.inputs, ".nap files, or folders of them")->required();
+  renderCmd->add_option("-o,--output", render.output,
+                        "Output file of a single picture (replaced atomically if it exists)");
+  renderCmd->add_option("-d,--outdir", render.outDir,
+                        "Output folder of a batch; outputs never land outside it");
+  renderCmd->add_option("--size", renderSize, kSizeHelp);
+  renderCmd->add_flag("--smooth", render.smooth, "Anti-aliased painting");
+  renderCmd->add_flag("-r,--recursive", render.recursive, "Descend into sub-folders");
+  renderCmd->add_flag("-f,--force", render.force,
+                      "Replace outputs that already exist in a batch (otherwise they are "
+                      "kept and reported)");
+  renderCmd->add_option("-j,--jobs", render.jobs,
+                        "Pictures loaded in parallel (default: the number of cores)")
+      ->check(CLI::Range(1, 1024));
+  renderCmd->add_option("--frames", render.frames,
+                        "Write an animated WebP of N frames: frame i shows the first "
+                        "ceil(i*M/N) of the M objects, 100 ms a frame, the last held 2 s")
+      ->check(CLI::Range(1, 100000));
+  renderCmd->add_flag("-q,--quiet", render.quiet, "No progress display, only the summary");
+
+  SvgCommand svg;
+  std::string svgSize;
+  CLI::App* svgCmd = app.add_subcommand(
+      "svg", "Export a picture as SVG, painted by the same painter as the PNG render.");
+  svgCmd->add_option("FILE", svg.file, "A .nap file")->required();
+  svgCmd->add_option("-o,--output", svg.output, "Output .svg file")->required();
+  svgCmd->add_option("--size", svgSize, kSizeHelp);
+
+  GalleryCommand gallery;
+  CLI::App* galleryCmd = app.add_subcommand(
+      "gallery",
+      "Make a gallery of a folder of pictures: a thumbnail of each and one static index.html "
+      "(no outside scripts; open it from the file system) with each picture's name, size, "
+      "object count and any error.");
+  galleryCmd->add_option("DIR", gallery.folder, "Folder of .nap files")->required();
+  galleryCmd->add_option("-o,--output", gallery.outDir, "Output folder")->required();
+  galleryCmd->add_option("--thumb", gallery.thumbSide,
+                         "Longest side of a thumbnail in pixels")
+      ->capture_default_str()
+      ->check(CLI::Range(16, 4096));
+  galleryCmd->add_flag("-r,--recursive", gallery.recursive, "Descend into sub-folders");
+  galleryCmd->add_flag("-f,--force", gallery.force, "Replace existing thumbnails");
+  galleryCmd->add_option("-j,--jobs", gallery.jobs,
+                         "Pictures loaded in parallel (default: the number of cores)")
+      ->check(CLI::Range(1, 1024));
+  galleryCmd->add_flag("-q,--quiet", gallery.quiet, "No progress display");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) return app.exit(e);   // --help, --version
+    ReportError("", e.what());
+    std::fputs("Run 'nap --help' or 'nap COMMAND --help' for the options.\n", stderr);
+    return kExitUsage;
+  }
+
+  if (infoCmd->parsed()) {
+    if (!TakeSize(infoSize, info.size)) return kExitUsage;
+    return RunInfo(info);
+  }
+  if (objectsCmd->parsed()) return RunObjects(objects);
+  if (renderCmd->parsed()) {
+    if (!TakeSize(renderSize, render.size)) return kExitUsage;
+    return RunRender(render);
+  }
+  if (svgCmd->parsed()) {
+    if (!TakeSize(svgSize, svg.size)) return kExitUsage;
+    return RunSvg(svg);
+  }
+  if (galleryCmd->parsed()) return RunGallery(gallery);
+  return kExitUsage;
+}

@@ -1,0 +1,66 @@
+#include "cli/render_png.h"
+
+#include "cli/host_load.h"
+#include "cli/output_file.h"
+#include "cli/png_rows.h"
+
+namespace napcli {
+
+namespace {
+
+// Starts the encoder at the first row, so that a size the imaging kernel refuses is reported
+// in its words rather than the encoder's.
+class PngSink final : public RowSink {
+ public:
+  PngSink(PngRowWriter& writer, std::FILE* out, int32_t width, int32_t height)
+      : writer_(writer), out_(out), width_(width), height_(height) {}
+  bool Row(const uint8_t* rgb, int32_t row, std::string& error) override {
+    if (row == 0 && !writer_.Begin(out_, static_cast<uint32_t>(width_),
+                                   static_cast<uint32_t>(height_), error)) {
+      return false;
+    }
+    return writer_.Row(rgb, error);
+  }
+
+ private:
+  PngRowWriter& writer_;
+  std::FILE* out_;
+  int32_t width_;
+  int32_t height_;
+};
+
+}  // namespace
+
+bool ResolveRenderSize(const std::string& input, const RenderOptions& options, int32_t& width,
+                       int32_t& height, std::string& error) {
+  PictureQuery query;
+  if (options.width > 0 && options.height > 0) {
+    query.width = options.width;
+    query.height = options.height;
+    query.sizeMode = 1;
+  } else {
+    query.width = kAutoRenderSide;
+    query.height = kAutoRenderSide;
+    query.sizeMode = kAdjustingSizeMode;
+  }
+  PictureInfo info{};
+  if (!QueryPicture(input, query, info, error)) return false;
+  width = info.width;
+  height = info.height;
+  return true;
+}
+
+bool RenderPng(const std::string& input, int folderFd, const std::string& name,
+               const RenderOptions& options, bool replace, int32_t& width, int32_t& height,
+               std::string& error) {
+  if (!ResolveRenderSize(input, options, width, height, error)) return false;
+  OutputFile output;
+  if (!output.Open(folderFd, name, error)) return false;
+  PngRowWriter writer;
+  PngSink sink(writer, output.stream(), width, height);
+  if (!RasterLoad(input, width, height, options.smooth, sink, error)) return false;
+  if (!writer.Finish(error)) return false;
+  return output.Commit(replace, error);
+}
+
+}  // namespace napcli

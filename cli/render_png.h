@@ -1,0 +1,27 @@
+// One picture to one PNG file: identify and size with fltInfo, raster load, rows straight
+// into the PNG encoder, temporary name renamed on success.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace napcli {
+
+struct RenderOptions {
+  int32_t width = 0;    // 0 with height 0: the picture's own aspect inside 1024 × 1024
+  int32_t height = 0;
+  bool smooth = false;  // anti-aliased painting (paintOption 1)
+};
+
+// fltInfo with the requested size (sizeMode 1) or with 1024 × 1024 and a size-adjusting
+// sizeMode; gives the size to render at.
+bool ResolveRenderSize(const std::string& input, const RenderOptions& options, int32_t& width,
+                       int32_t& height, std::string& error);
+
+// Renders input into name inside the open folder folderFd. replace false keeps an existing
+// file and fails. width/height receive the size written.
+bool RenderPng(const std::string& input, int folderFd, const std::string& name,
+               const RenderOptions& options, bool replace, int32_t& width, int32_t& height,
+               std::string& error);
+
+}  // namespace napcli

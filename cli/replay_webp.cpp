@@ -1,0 +1,2 @@
+#include "cli/commands.h"
+namespace napcli { int RunReplay(const RenderCommand&) { return kExitUsage; } }

@@ -1,0 +1,31 @@
+#include "cli/size_arg.h"
+
+#include <charconv>
+
+namespace napcli {
+
+namespace {
+bool ParseSide(std::string_view text, int32_t& value) {
+  if (text.empty() || text.front() < '0' || text.front() > '9') return false;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  return result.ec == std::errc() && result.ptr == text.data() + text.size() && value >= 1;
+}
+}  // namespace
+
+bool ParseSize(std::string_view text, int32_t& width, int32_t& height, std::string& error) {
+  size_t cut = text.find_first_of("xX");
+  size_t cutLength = 1;
+  if (cut == std::string_view::npos) {
+    cut = text.find("\xC3\x97");   // the multiplication sign in UTF-8
+    cutLength = 2;
+  }
+  if (cut == std::string_view::npos || !ParseSide(text.substr(0, cut), width) ||
+      !ParseSide(text.substr(cut + cutLength), height)) {
+    error = "--size '" + std::string(text) +
+            "' is not WIDTHxHEIGHT in whole pixels of 1 or more (e.g. 640x500)";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace napcli
