@@ -415,6 +415,12 @@ class ScratchDir {
     }
     return p;
   }
+  // A file of that size without data blocks: cheap even when huge.
+  std::string Sparse(const char* name, off_t size) {
+    const std::string p = Write(name, {});
+    EXPECT_EQ(truncate(p.c_str(), size), 0);
+    return p;
+  }
   std::string Fifo(const char* name) {
     const std::string p = Add(name);
     EXPECT_EQ(mkfifo(p.c_str(), 0644), 0);
@@ -446,6 +452,8 @@ TEST_F(Corvane, OpenPathAcceptsOnlyRegularFiles) {
       {"directory", dir.path(), kCvErrNotRegular, 0},
       {"FIFO (must not block)", dir.Fifo("pipe"), kCvErrNotRegular, 0},
       {"character device /dev/null", "/dev/null", kCvErrNotRegular, 0},
+      {"1 GiB and a byte is too large", dir.Sparse("huge.nap", (off_t{1} << 30) + 1),
+       kCvErrTooLarge, 0},
       {"missing file", dir.path() + "/absent.nap", kCvErrNotFound, 0},
       {"below a regular file", dir.path() + "/pic.nap/x", kCvErrNotFound, 0},
       {"empty path", "", kCvErrNotFound, 0},

@@ -228,7 +228,7 @@ void* NAP_CDECL BlockResize(void* block, uint32_t newSize, int32_t line, const c
   if (newSize > capacity) {
     // Grow by half again at least, so that one-element growth stays linear overall.
     uint64_t wanted = std::max<uint64_t>(newSize, capacity + capacity / 2);
-    wanted = std::max<uint64_t>(wanted, 16);
+    wanted = std::min<uint64_t>(std::max<uint64_t>(wanted, 16), corvane::kMaxBlockBytes);
     void* moved = std::realloc(block, static_cast<size_t>(wanted));
     if (moved == nullptr && wanted > newSize) {
       wanted = newSize;
