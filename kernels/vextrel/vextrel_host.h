@@ -45,10 +45,16 @@ VEXTREL_API uint32_t NAP_CDECL VxDumpDrawing(const DrawingHandle* drawing, char*
 // The extent settled by the last view calls (the screen of the operand length, see kernel).
 VEXTREL_API int32_t NAP_CDECL VxDrawingExtent(const DrawingHandle* drawing, VxExtent* extent);
 
+// Paints the first objectLimit objects (all when negative) like DrawingPaint: for replays.
+// Painting onto a cairo context or surface: vextrel_cairo.h.
+VEXTREL_API int32_t NAP_CDECL VxPaintFirst(DeviceContext context, DrawingHandle* drawing,
+                                           int32_t objectLimit);
+
 // Forced results: the nth call (1-based, from now) of op returns result without doing its
 // work. nth 0 clears all. Process-wide.
 VEXTREL_API void NAP_CDECL VxForceResult(int32_t op, int32_t nth, int32_t result);
-// Call log: names and arguments of every kernel call in order, one a line.
+// Call log: names and arguments of every kernel call in order, one a line, each with its
+// result ("ObjectAdd(0, 2, 0) -> 1"). Enabling clears it; reading does not.
 VEXTREL_API void NAP_CDECL VxCallLogEnable(int32_t on);
 VEXTREL_API uint32_t NAP_CDECL VxCallLogRead(char* buffer, uint32_t capacity);
 

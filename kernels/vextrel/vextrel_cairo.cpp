@@ -1,0 +1,221 @@
+// The cairo backend of the painter, and the entry points that paint with it: DrawingPaint on
+// our device context, VxPaintFirst, VxPaintCairo and VxPaintSurface.
+//
+// State churn is kept low: colour, width, dash and cap are set only when they change, and
+// the font face and options are set once per paint. The face is made once per process.
+#include "kernels/vextrel/vextrel_cairo.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <cmath>
+#include <mutex>
+#include <new>
+#include <string>
+
+#include "kernels/vextrel/vextrel_instruments.h"
+#include "kernels/vextrel/vextrel_painter.h"
+#include "kernels/vextrel/vextrel_store.h"
+
+namespace {
+
+struct Fonts {
+  cairo_font_face_t* face = nullptr;
+  cairo_font_options_t* crisp = nullptr;
+  cairo_font_options_t* smooth = nullptr;
+};
+
+// fontconfig and the face are set up once for every thread; cairo's faces are thread-safe
+// once made.
+const Fonts& SharedFonts() {
+  static std::once_flag once;
+  static Fonts fonts;
+  std::call_once(once, [] {
+    FcInit();
+    fonts.face = cairo_toy_font_face_create("DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL,
+                                            CAIRO_FONT_WEIGHT_NORMAL);
+    fonts.crisp = cairo_font_options_create();
+    cairo_font_options_set_antialias(fonts.crisp, CAIRO_ANTIALIAS_NONE);
+    cairo_font_options_set_hint_metrics(fonts.crisp, CAIRO_HINT_METRICS_OFF);
+    fonts.smooth = cairo_font_options_create();
+    cairo_font_options_set_antialias(fonts.smooth, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_metrics(fonts.smooth, CAIRO_HINT_METRICS_OFF);
+  });
+  return fonts;
+}
+
+class CairoPainter final : public VxPainter {
+ public:
+  explicit CairoPainter(cairo_t* cr) : cr_(cr) {}
+
+  void Begin(const VxFrame& frame) override {
+    cairo_save(cr_);
+    cairo_reset_clip(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgb(cr_, 0, 0, 0);
+    cairo_rectangle(cr_, 0, 0, frame.surfaceWidth, frame.surfaceHeight);
+    cairo_fill(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+    cairo_rectangle(cr_, frame.clipLeft, frame.clipTop, frame.clipRight - frame.clipLeft,
+                    frame.clipBottom - frame.clipTop);
+    cairo_clip(cr_);
+    cairo_set_antialias(cr_, frame.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    const Fonts& fonts = SharedFonts();
+    cairo_set_font_face(cr_, fonts.face);
+    cairo_set_font_options(cr_, frame.antialias ? fonts.smooth : fonts.crisp);
+    cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_SQUARE);
+    color_ = 0xFFFFFFFFu;   // nothing set yet
+  }
+
+  void Stroke(const VxPoint* points, const int32_t* runLengths, int32_t runCount, bool closed,
+              const VxStroke& stroke) override {
+    SetColor(stroke.color);
+    if (stroke.width != width_) {
+      width_ = stroke.width;
+      cairo_set_line_width(cr_, width_);
+    }
+    const int32_t style = stroke.lineStyle >= 0 && stroke.lineStyle <= 3 ? stroke.lineStyle : 0;
+    if (style != style_ || (style != 0 && dashWidth_ != stroke.width)) {
+      style_ = style;
+      dashWidth_ = stroke.width;
+      const double u = std::max(stroke.width, 2.0);
+      const double dash[2] = {4 * u, 2 * u};
+      const double dot[2] = {u, u};
+      const double dashDot[4] = {4 * u, 2 * u, u, 2 * u};
+      switch (style) {
+        case 1: cairo_set_dash(cr_, dash, 2, 0); break;
+        case 2: cairo_set_dash(cr_, dot, 2, 0); break;
+        case 3: cairo_set_dash(cr_, dashDot, 4, 0); break;
+        default: cairo_set_dash(cr_, nullptr, 0, 0); break;
+      }
+      // Square caps make a solid pel-wide line whole at both ends; they would fill the gaps
+      // of a dashed one.
+      cairo_set_line_cap(cr_, style == 0 ? CAIRO_LINE_CAP_SQUARE : CAIRO_LINE_CAP_BUTT);
+    }
+    const VxPoint* p = points;
+    for (int32_t run = 0; run < runCount; ++run) {
+      const int32_t n = runLengths[run];
+      if (n <= 0) continue;
+      cairo_move_to(cr_, p[0].x, p[0].y);
+      for (int32_t i = 1; i < n; ++i) cairo_line_to(cr_, p[i].x, p[i].y);
+      if (closed) cairo_close_path(cr_);
+      p += n;
+    }
+    cairo_stroke(cr_);
+  }
+
+  void Fill(const VxPoint* points, int32_t count, uint32_t color) override {
+    SetColor(color);
+    cairo_move_to(cr_, points[0].x, points[0].y);
+    for (int32_t i = 1; i < count; ++i) cairo_line_to(cr_, points[i].x, points[i].y);
+    cairo_close_path(cr_);
+    cairo_fill(cr_);
+  }
+
+  void Text(VxPoint origin, double size, int32_t quarterTurns, const char* utf8,
+            uint32_t color) override {
+    SetColor(color);
+    cairo_matrix_t m;
+    switch (quarterTurns) {
+      case 1: cairo_matrix_init(&m, 0, size, -size, 0, 0, 0); break;    // 90° clockwise
+      case 2: cairo_matrix_init(&m, -size, 0, 0, -size, 0, 0); break;   // 180°
+      default: cairo_matrix_init_scale(&m, size, size); break;
+    }
+    cairo_set_font_matrix(cr_, &m);
+    cairo_move_to(cr_, origin.x, origin.y);
+    cairo_show_text(cr_, utf8);
+    cairo_new_path(cr_);
+  }
+
+  void End() override { cairo_restore(cr_); }
+
+ private:
+  void SetColor(uint32_t color) {
+    if (color == color_) return;
+    color_ = color;
+    cairo_set_source_rgb(cr_, (color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
+                         ((color >> 16) & 0xFF) / 255.0);
+  }
+
+  cairo_t* cr_;
+  uint32_t color_ = 0xFFFFFFFFu;
+  double width_ = -1;
+  int32_t style_ = -1;
+  double dashWidth_ = -1;
+};
+
+int32_t PaintOnCairo(cairo_t* cr, DrawingStore& store, const DrawingHandle& drawing,
+                     const NapRect& view, int32_t width, int32_t height, int32_t limit) {
+  CairoPainter painter(cr);
+  try {
+    return VxPaintStore(store, view, width, height, drawing.paintFlag == 1, limit, painter);
+  } catch (const std::bad_alloc&) {
+    return kVxNoMemory;
+  }
+}
+
+int32_t PaintContext(DeviceContext context, DrawingHandle* drawing, int32_t limit) {
+  DrawingStore* store = VxLookupStore(drawing);
+  if (store == nullptr) return kVxNoDrawing;
+  if (context == nullptr || context->magic != kDeviceContextMagic || context->pixels == nullptr ||
+      context->width < 1 || context->width > 32767 || context->height < 1 ||
+      context->height > 32767 || context->stride % 4 != 0 ||
+      context->stride < cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, context->width)) {
+    return kVxBadContext;
+  }
+  const NapRect& view = drawing->viewRect;
+  if (view.right <= view.left || view.bottom <= view.top) return 1;   // nothing to paint
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(
+      context->pixels, CAIRO_FORMAT_RGB24, context->width, context->height, context->stride);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return kVxNoMemory;
+  }
+  cairo_t* cr = cairo_create(surface);
+  const int32_t result =
+      PaintOnCairo(cr, *store, *drawing, view, context->width, context->height, limit);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  cairo_surface_destroy(surface);
+  return result;
+}
+
+}  // namespace
+
+extern "C" {
+
+VEXTREL_API int32_t NAP_CDECL DrawingPaint(DeviceContext context, DrawingHandle* drawing,
+                                           int32_t mode) {
+  const int32_t result = PaintContext(context, drawing, -1);
+  VxLogCall("DrawingPaint(" + std::to_string(mode) + ") -> " + std::to_string(result));
+  return result;
+}
+
+VEXTREL_API int32_t NAP_CDECL VxPaintFirst(DeviceContext context, DrawingHandle* drawing,
+                                           int32_t objectLimit) {
+  return PaintContext(context, drawing, objectLimit);
+}
+
+VEXTREL_API int32_t NAP_CDECL VxPaintCairo(cairo_t* cr, DrawingHandle* drawing, int32_t width,
+                                           int32_t height, int32_t objectLimit) {
+  DrawingStore* store = VxLookupStore(drawing);
+  if (store == nullptr) return kVxNoDrawing;
+  if (cr == nullptr || cairo_status(cr) != CAIRO_STATUS_SUCCESS) return kVxBadArgument;
+  if (width < 1 || height < 1) return 1;
+  const NapRect view = {0, 0, width, height};
+  return PaintOnCairo(cr, *store, *drawing, view, width, height, objectLimit);
+}
+
+VEXTREL_API int32_t NAP_CDECL VxPaintSurface(cairo_surface_t* surface, DrawingHandle* drawing,
+                                             int32_t width, int32_t height,
+                                             int32_t objectLimit) {
+  if (surface == nullptr) return kVxBadArgument;
+  cairo_t* cr = cairo_create(surface);
+  const int32_t result = VxPaintCairo(cr, drawing, width, height, objectLimit);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  return result;
+}
+
+}  // extern "C"

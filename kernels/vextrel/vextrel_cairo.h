@@ -1,0 +1,22 @@
+// Painting a drawing onto a cairo context or surface of the host's (PNG rows, SVG, replays).
+// Kept apart from vextrel_host.h and platform/ so that only cairo users see cairo types.
+#pragma once
+
+#include <cairo.h>
+
+#include "kernels/vextrel/vextrel_host.h"
+
+extern "C" {
+
+// Paints the first objectLimit objects (all when negative) of drawing, its extent fitted
+// into 0, 0, width, height of cr's user space; clears that surface to black first and leaves
+// cr's state as it was. Anti-aliased when the drawing's paintFlag is 1. Returns 1, or
+// kVxNoDrawing / kVxBadArgument.
+VEXTREL_API int32_t NAP_CDECL VxPaintCairo(cairo_t* cr, DrawingHandle* drawing, int32_t width,
+                                           int32_t height, int32_t objectLimit);
+// The same onto a surface of that size.
+VEXTREL_API int32_t NAP_CDECL VxPaintSurface(cairo_surface_t* surface, DrawingHandle* drawing,
+                                             int32_t width, int32_t height,
+                                             int32_t objectLimit);
+
+}  // extern "C"

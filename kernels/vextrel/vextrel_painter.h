@@ -1,0 +1,53 @@
+// The painter seam. The walker (vextrel_paint.cpp, no cairo) turns a drawing's objects into
+// pixel-space strokes, fills and text runs; a backend (cairo now, others later) draws them.
+// Arcs and circles reach the backend already flattened, and everything is already clipped to
+// a guard band around the view, so a backend only needs lines, polygons and upright or
+// quarter-turned text, and never sees NaN or coordinates out of a sane range.
+#pragma once
+
+#include <cstdint>
+
+#include "kernels/vextrel/vextrel_extent.h"
+
+struct DrawingStore;
+
+struct VxFrame {
+  int32_t surfaceWidth;    // pixels of the whole surface (cleared to black)
+  int32_t surfaceHeight;
+  int32_t clipLeft;        // the extent's rectangle in pixels, inside the surface
+  int32_t clipTop;
+  int32_t clipRight;
+  int32_t clipBottom;
+  bool antialias;          // false: crisp pixels, only pure colours
+};
+
+struct VxStroke {
+  uint32_t color;          // (blue << 16) | (green << 8) | red
+  double width;            // pixels, at least 1
+  int32_t lineStyle;       // 0 solid, 1 dash, 2 dot, 3 dash-dot
+};
+
+class VxPainter {
+ public:
+  virtual ~VxPainter() = default;
+  // Clears the whole surface to black and clips to the frame's rectangle.
+  virtual void Begin(const VxFrame& frame) = 0;
+  // runCount polylines of runLengths[i] points each, one after another in points; each run
+  // is closed when closed is set.
+  virtual void Stroke(const VxPoint* points, const int32_t* runLengths, int32_t runCount,
+                      bool closed, const VxStroke& stroke) = 0;
+  // One polygon, even-odd rule.
+  virtual void Fill(const VxPoint* points, int32_t count, uint32_t color) = 0;
+  // One line of text: UTF-8, origin at the start of its baseline, size the em in pixels,
+  // turned quarterTurns × 90° clockwise on the screen about the origin.
+  virtual void Text(VxPoint origin, double size, int32_t quarterTurns, const char* utf8,
+                    uint32_t color) = 0;
+  virtual void End() = 0;
+};
+
+// Paints the first objectLimit objects (all when negative) of store, its extent mapped into
+// the view rectangle, on a surface of the given size. Settles the extent first. Returns 1;
+// a view rectangle without area paints nothing (Begin is not called).
+int32_t VxPaintStore(DrawingStore& store, const NapRect& view, int32_t surfaceWidth,
+                     int32_t surfaceHeight, bool antialias, int32_t objectLimit,
+                     VxPainter& painter);
