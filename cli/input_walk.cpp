@@ -1,0 +1,91 @@
+#include "cli/input_walk.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace napcli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool HasNapExtension(const fs::path& path) {
+  std::string ext = path.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return ext == ".nap";
+}
+
+std::string RelativeForFile(const std::string& argument) {
+  const fs::path given(argument);
+  if (given.is_relative()) {
+    const std::string normal = given.lexically_normal().generic_string();
+    if (StaysInside(normal)) return normal;
+  }
+  return given.filename().string();
+}
+
+void WalkFolder(const std::string& argument, bool recursive, std::vector<InputPicture>& out,
+                std::vector<std::string>& problems) {
+  const fs::path root(argument);
+  std::vector<InputPicture> found;
+  std::error_code ec;
+  auto visit = [&](const fs::directory_entry& entry) {
+    std::error_code statEc;
+    if (!entry.is_regular_file(statEc) || !HasNapExtension(entry.path())) return;
+    const std::string relative = entry.path().lexically_relative(root).generic_string();
+    if (!StaysInside(relative)) return;   // cannot happen for names read from a folder
+    found.push_back({entry.path().string(), relative});
+  };
+  const auto options = fs::directory_options::skip_permission_denied;
+  if (recursive) {
+    fs::recursive_directory_iterator it(root, options, ec), end;
+    for (; !ec && it != end; it.increment(ec)) visit(*it);
+  } else {
+    fs::directory_iterator it(root, options, ec), end;
+    for (; !ec && it != end; it.increment(ec)) visit(*it);
+  }
+  if (ec) problems.push_back(argument + ": " + ec.message());
+  std::sort(found.begin(), found.end(),
+            [](const InputPicture& a, const InputPicture& b) { return a.relative < b.relative; });
+  out.insert(out.end(), found.begin(), found.end());
+}
+
+}  // namespace
+
+bool StaysInside(const std::string& relative) {
+  if (relative.empty() || relative.front() == '/') return false;
+  size_t start = 0;
+  while (start <= relative.size()) {
+    size_t slash = relative.find('/', start);
+    if (slash == std::string::npos) slash = relative.size();
+    const std::string part = relative.substr(start, slash - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    start = slash + 1;
+  }
+  return true;
+}
+
+std::string WithExtension(const std::string& relative, const std::string& extension) {
+  fs::path path(relative);
+  path.replace_extension(extension);
+  return path.generic_string();
+}
+
+std::vector<InputPicture> CollectInputs(const std::vector<std::string>& arguments,
+                                        bool recursive, std::vector<std::string>& problems) {
+  std::vector<InputPicture> out;
+  for (const std::string& argument : arguments) {
+    std::error_code ec;
+    if (fs::is_directory(argument, ec)) {
+      WalkFolder(argument, recursive, out, problems);
+    } else {
+      // Missing files, pipes and the like go through too: the load reports them.
+      out.push_back({argument, RelativeForFile(argument)});
+    }
+  }
+  return out;
+}
+
+}  // namespace napcli

@@ -1,0 +1,28 @@
+// The pictures of a batch: files named on the command line and the .nap files found in
+// folders named there, each with the relative path its output keeps below OUTDIR.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace napcli {
+
+struct InputPicture {
+  std::string path;      // as it is opened
+  std::string relative;  // below OUTDIR: never absolute, never with "." or ".." components
+};
+
+// Folders give their .nap files (any letter case), below them as they lie (sub-folders only
+// when recursive; symbolic links to folders are not followed). A file argument keeps its
+// path when that is relative and stays below the current folder, otherwise its name only.
+// Unreadable folders are reported through problems ("path: reason").
+std::vector<InputPicture> CollectInputs(const std::vector<std::string>& arguments,
+                                        bool recursive, std::vector<std::string>& problems);
+
+// True when every component of relative is a plain name (no "", ".", ".."; not absolute).
+bool StaysInside(const std::string& relative);
+
+// relative with its extension replaced (or added): "a/b.nap" -> "a/b.png".
+std::string WithExtension(const std::string& relative, const std::string& extension);
+
+}  // namespace napcli
