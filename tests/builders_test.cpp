@@ -139,9 +139,9 @@ TEST(Builders, ExtremeCornersConvertExactly) {
   HandlerRig rig(Hex(""));
   ASSERT_EQ(AddLineObject(rig.ctx(), INT32_MIN, INT32_MAX, -1, 0), kNapOk);
   const auto* got = rig.drawing().Object<LineRecord>(0);
-  EXPECT_EQ(got->start.x, -2147483648.0);
-  EXPECT_EQ(got->start.y, 2147483647.0);
-  EXPECT_EQ(got->end.x, -1.0);
+  EXPECT_EQ(double{got->start.x}, -2147483648.0);
+  EXPECT_EQ(double{got->start.y}, 2147483647.0);
+  EXPECT_EQ(double{got->end.x}, -1.0);
 }
 
 TEST(Builders, PolylineRecordAndVertexCopy) {
@@ -189,8 +189,8 @@ TEST(Builders, PolygonRecord) {
   want.brush = WantBrush(true);
   want.word280 = 1;
   EXPECT_TRUE(SameBytes(got, want));
-  EXPECT_EQ(got->vertices[2].x, 102.0);
-  EXPECT_EQ(got->vertices[2].z, 0.0);
+  EXPECT_EQ(double{got->vertices[2].x}, 102.0);
+  EXPECT_EQ(double{got->vertices[2].z}, 0.0);
   EXPECT_EQ(rig.ctx()->fillNext, 0);
 }
 

@@ -96,33 +96,35 @@ const HandlerCase kHandlerCases[] = {
     {"8-bit operand bytes", PdiPointSetAbs, "A4 C9 D2 DB", 0, 0, kNapOk, 3, 83, 83, 0, {}},
 };
 
-Points PointsOf(const DrawingRig& d) {
+// The records are 4-byte packed, so their doubles are copied out before they are compared.
+Points VerticesOf(const VertexEntry* v, int32_t count) {
   Points p;
+  for (int32_t i = 0; i < count; ++i) p.emplace_back(double{v[i].x}, double{v[i].y});
+  return p;
+}
+
+Points PointsOf(const DrawingRig& d) {
   switch (d.TypeOf(0)) {
     case kObjectPolyline: {
       const auto* r = d.Object<PolylineRecord>(0);
-      for (int32_t i = 0; i < r->vertexCount; ++i) p.emplace_back(r->vertices[i].x, r->vertices[i].y);
-      break;
+      return VerticesOf(r->vertices, r->vertexCount);
     }
     case kObjectPolygon: {
       const auto* r = d.Object<PolygonRecord>(0);
-      for (int32_t i = 0; i < r->vertexCount; ++i) p.emplace_back(r->vertices[i].x, r->vertices[i].y);
-      break;
+      return VerticesOf(r->vertices, r->vertexCount);
     }
     case kObjectLine: {
       const auto* r = d.Object<LineRecord>(0);
-      p = {{r->start.x, r->start.y}, {r->end.x, r->end.y}};
-      break;
+      return {{double{r->start.x}, double{r->start.y}}, {double{r->end.x}, double{r->end.y}}};
     }
     case kObjectRectangle: {
       const auto* r = d.Object<RectangleRecord>(0);
-      p = {{r->corner1.x, r->corner1.y}, {r->corner2.x, r->corner2.y}};
-      break;
+      return {{double{r->corner1.x}, double{r->corner1.y}},
+              {double{r->corner2.x}, double{r->corner2.y}}};
     }
     default:
-      break;
+      return {};
   }
-  return p;
 }
 
 void RunHandlerCase(const HandlerCase& c) {
@@ -313,8 +315,8 @@ TEST(Lines, Int32WrapOfLongRunningSums) {
     const auto* line = rig.drawing().Object<PolylineRecord>(0);
     ASSERT_NE(line, nullptr);
     ASSERT_EQ(line->vertexCount, 258);
-    EXPECT_EQ(line->vertices[257].x, kSum);
-    EXPECT_EQ(line->vertices[257].y, -kSum);
+    EXPECT_EQ(double{line->vertices[257].x}, kSum);
+    EXPECT_EQ(double{line->vertices[257].y}, -kSum);
   }
 }
 
