@@ -19,20 +19,18 @@
 namespace {
 
 struct Fonts {
-  cairo_font_face_t* face = nullptr;
   cairo_font_options_t* crisp = nullptr;
   cairo_font_options_t* smooth = nullptr;
 };
 
-// fontconfig and the face are set up once for every thread; cairo's faces are thread-safe
-// once made.
+// fontconfig and the font options are set up once for every thread. The face itself is
+// taken per paint (from cairo's own, locked cache of faces): a face kept for the life of the
+// process would outlive a host's cairo_debug_reset_static_data.
 const Fonts& SharedFonts() {
   static std::once_flag once;
   static Fonts fonts;
   std::call_once(once, [] {
     FcInit();
-    fonts.face = cairo_toy_font_face_create("DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL,
-                                            CAIRO_FONT_WEIGHT_NORMAL);
     fonts.crisp = cairo_font_options_create();
     cairo_font_options_set_antialias(fonts.crisp, CAIRO_ANTIALIAS_NONE);
     cairo_font_options_set_hint_metrics(fonts.crisp, CAIRO_HINT_METRICS_OFF);
@@ -59,9 +57,7 @@ class CairoPainter final : public VxPainter {
                     frame.clipBottom - frame.clipTop);
     cairo_clip(cr_);
     cairo_set_antialias(cr_, frame.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
-    const Fonts& fonts = SharedFonts();
-    cairo_set_font_face(cr_, fonts.face);
-    cairo_set_font_options(cr_, frame.antialias ? fonts.smooth : fonts.crisp);
+    antialias_ = frame.antialias;
     cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
     cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
     cairo_set_line_cap(cr_, CAIRO_LINE_CAP_SQUARE);
@@ -115,6 +111,13 @@ class CairoPainter final : public VxPainter {
 
   void Text(VxPoint origin, double size, int32_t quarterTurns, const char* utf8,
             uint32_t color) override {
+    if (face_ == nullptr) {   // the first text of this paint sets the font up
+      const Fonts& fonts = SharedFonts();
+      face_ = cairo_toy_font_face_create("DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL,
+                                         CAIRO_FONT_WEIGHT_NORMAL);
+      cairo_set_font_face(cr_, face_);
+      cairo_set_font_options(cr_, antialias_ ? fonts.smooth : fonts.crisp);
+    }
     SetColor(color);
     cairo_matrix_t m;
     switch (quarterTurns) {
@@ -128,7 +131,11 @@ class CairoPainter final : public VxPainter {
     cairo_new_path(cr_);
   }
 
-  void End() override { cairo_restore(cr_); }
+  void End() override {
+    cairo_restore(cr_);
+    if (face_ != nullptr) cairo_font_face_destroy(face_);
+    face_ = nullptr;
+  }
 
  private:
   void SetColor(uint32_t color) {
@@ -139,6 +146,8 @@ class CairoPainter final : public VxPainter {
   }
 
   cairo_t* cr_;
+  cairo_font_face_t* face_ = nullptr;
+  bool antialias_ = false;
   uint32_t color_ = 0xFFFFFFFFu;
   double width_ = -1;
   int32_t style_ = -1;
