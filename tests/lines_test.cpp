@@ -393,12 +393,12 @@ TEST(Lines, NoInstructionSwallowsTheNext) {
   }
 }
 
-// Every cut of a stream that uses every instruction of this module, DOMAIN and TEXT among
+// Every cut of a stream that uses every instruction of this module, DOMAIN, TEXT and RESET among
 // them, so each of them also stands as the last and the second-last byte: the parse succeeds,
 // reads nothing beyond the end (checked by the sanitizer builds) and leaves no block behind.
 TEST(Lines, EveryCutOfAMixedStream) {
   const std::vector<uint8_t> full = Hex(
-      "21 4D 40 40 48 58 23 41 22 44 40 40 49 42 38 40 40 40 48 66 62 24 49 52 5B"
+      "21 48 40 40 58 23 41 20 41 22 44 40 40 49 42 38 40 40 40 48 66 62 24 49 52 5B"
       " 25 41 41 41 42 42 42 28 41 41 41 29 42 42 42 41 41 41 2A 41 41 41 42 42 42"
       " 2B 41 41 41 42 42 42 31 43 43 43 33 41 41 41 42 42 42 35 41 41 41 48 48 48"
       " 37 41 41 41 48 40 40 40 48 40 21 48 48 22 4C");
@@ -408,6 +408,10 @@ TEST(Lines, EveryCutOfAMixedStream) {
       ParseRig rig(std::vector<uint8_t>(full.begin(), full.begin() + static_cast<long>(len)));
       if (len > 0) {
         EXPECT_EQ(rig.result(), kNapOk);
+      }
+      if (len == full.size()) {
+        EXPECT_EQ(rig.drawing().ObjectCount(), 8);   // 2 polylines, lines, rects, polygons
+        EXPECT_EQ(rig.ctx()->penWidth, 86);          // the short pel operand at the end
       }
     }
     EXPECT_TRUE(NoLiveBlocks());
