@@ -62,7 +62,6 @@ struct GalleryCommand {
   std::string outDir;
   int32_t thumbSide = 256;
   bool recursive = false;
-  bool force = false;
   int jobs = 0;
   bool quiet = false;
 };

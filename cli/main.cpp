@@ -110,7 +110,6 @@ int main(int argc, char** argv) {
       ->capture_default_str()
       ->check(CLI::Range(16, 4096));
   galleryCmd->add_flag("-r,--recursive", gallery.recursive, "Descend into sub-folders");
-  galleryCmd->add_flag("-f,--force", gallery.force, "Replace existing thumbnails");
   galleryCmd->add_option("-j,--jobs", gallery.jobs,
                          "Pictures loaded in parallel (default: the number of cores)")
       ->check(CLI::Range(1, 1024));

@@ -39,8 +39,8 @@ bool ResolveRenderSize(const std::string& input, const RenderOptions& options, i
     query.height = options.height;
     query.sizeMode = 1;
   } else {
-    query.width = kAutoRenderSide;
-    query.height = kAutoRenderSide;
+    query.width = options.fitSide;
+    query.height = options.fitSide;
     query.sizeMode = kAdjustingSizeMode;
   }
   PictureInfo info{};
@@ -61,6 +61,22 @@ bool RenderPng(const std::string& input, int folderFd, const std::string& name,
   if (!RasterLoad(input, width, height, options.smooth, sink, error)) return false;
   if (!writer.Finish(error)) return false;
   return output.Commit(replace, error);
+}
+
+}  // namespace napcli
+
+namespace napcli {
+
+bool LoadForPainting(const std::string& input, const RenderOptions& options, Drawing& drawing,
+                     int32_t& width, int32_t& height, std::string& error) {
+  if (!ResolveRenderSize(input, options, width, height, error)) return false;
+  if (width < 1 || height < 1 || width > 32767 || height > 32767) {
+    error = "bitmap size out of range";   // the imaging kernel's limits, kept for every surface
+    return false;
+  }
+  if (!drawing.Init(error) || !VectorLoad(input, drawing, error)) return false;
+  if (options.smooth) drawing.get()->paintFlag = 1;
+  return true;
 }
 
 }  // namespace napcli

@@ -8,12 +8,13 @@
 namespace napcli {
 
 struct RenderOptions {
-  int32_t width = 0;    // 0 with height 0: the picture's own aspect inside 1024 × 1024
+  int32_t width = 0;    // 0 with height 0: the picture's own aspect inside fitSide × fitSide
   int32_t height = 0;
+  int32_t fitSide = 1024;
   bool smooth = false;  // anti-aliased painting (paintOption 1)
 };
 
-// fltInfo with the requested size (sizeMode 1) or with 1024 × 1024 and a size-adjusting
+// fltInfo with the requested size (sizeMode 1) or with fitSide × fitSide and a size-adjusting
 // sizeMode; gives the size to render at.
 bool ResolveRenderSize(const std::string& input, const RenderOptions& options, int32_t& width,
                        int32_t& height, std::string& error);
@@ -23,5 +24,16 @@ bool ResolveRenderSize(const std::string& input, const RenderOptions& options, i
 bool RenderPng(const std::string& input, int folderFd, const std::string& name,
                const RenderOptions& options, bool replace, int32_t& width, int32_t& height,
                std::string& error);
+
+}  // namespace napcli
+
+namespace napcli {
+
+class Drawing;
+
+// For the painters of our own (SVG, replay): the size as ResolveRenderSize gives it and a
+// vector load of input into drawing (initialised here), paintFlag set when smooth.
+bool LoadForPainting(const std::string& input, const RenderOptions& options, Drawing& drawing,
+                     int32_t& width, int32_t& height, std::string& error);
 
 }  // namespace napcli
