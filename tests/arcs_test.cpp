@@ -391,6 +391,13 @@ TEST(ArcHandlers, ThroughTheDriver) {
     EXPECT_TRUE(NoLiveBlocks());
   }
   {
+    // SET & ARC FILLED as the last byte: the byte after it reads as 0x40, not 0x7A, so the
+    // fill flag is set; the handler then finds no operands.
+    ParseRig rig(Hex("2F"));
+    EXPECT_EQ(rig.drawing().ObjectCount(), 0);
+    EXPECT_EQ(rig.ctx()->fillNext, 1);
+  }
+  {
     // A circle then an arc, each in its place in the drawing.
     ParseRig rig(Hex("24 49 64 64 2C 40 4A 54 24 40 48 46 2C 78 78 72 78 70 60"));
     ASSERT_EQ(rig.drawing().ObjectCount(), 2);
@@ -400,6 +407,22 @@ TEST(ArcHandlers, ThroughTheDriver) {
     EXPECT_EQ(rig.ctx()->currentY, 8);
   }
   EXPECT_TRUE(NoLiveBlocks());
+}
+
+// Every prefix of every fixture of the table loads through the driver without a leak.
+TEST(ArcHandlers, EveryPrefixOfEachFixture) {
+  for (const ArcCase& c : kArcs) {
+    const std::vector<uint8_t> whole = Hex(c.hex);
+    for (size_t n = 0; n <= whole.size(); ++n) {
+      SCOPED_TRACE(testing::Message() << c.name << ", first " << n << " bytes");
+      {
+        ParseRig rig(std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(n)));
+        EXPECT_EQ(rig.result(), kNapOk);
+        EXPECT_EQ(rig.ctx()->arc, nullptr);
+      }
+      ASSERT_TRUE(NoLiveBlocks());
+    }
+  }
 }
 
 }  // namespace

@@ -407,6 +407,24 @@ TEST(ColorMap, AllocationFailureSweep) {
   }
 }
 
+// Every prefix of every map fixture loads without a leak and leaves the map consistent.
+TEST(ColorMap, EveryPrefixOfEachFixture) {
+  for (const MapCase& c : kMap) {
+    const std::vector<uint8_t> whole = Hex(c.hex);
+    for (size_t n = 0; n <= whole.size(); ++n) {
+      SCOPED_TRACE(testing::Message() << c.name << ", first " << n << " bytes");
+      {
+        ParseRig rig(std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(n)));
+        EXPECT_EQ(rig.result(), kNapOk);
+        const NapContext* ctx = rig.ctx();
+        EXPECT_EQ(ctx->colorMap == nullptr, ctx->colorMapCount == 0);
+        EXPECT_LE(ctx->colorMapCount, c.count);   // the map never shrinks
+      }
+      ASSERT_TRUE(NoLiveBlocks());
+    }
+  }
+}
+
 TEST(ColorMap, CorpusFilesLoadWithoutLiveBlocks) {
   const std::vector<std::string> files = CorpusFiles();
   if (files.empty()) GTEST_SKIP() << "no shared corpus beside the checkout";

@@ -265,4 +265,25 @@ TEST(CollectText, ThroughTheDriver) {
   EXPECT_TRUE(NoLiveBlocks());
 }
 
+// Every prefix of every fixture of the table loads through the driver without a leak; a
+// prefix that cuts a run short adds no text for it.
+TEST(CollectText, EveryPrefixOfEachFixture) {
+  for (const TextCase& c : kRuns) {
+    const std::vector<uint8_t> whole = Hex(c.hex);
+    for (size_t n = 0; n <= whole.size(); ++n) {
+      SCOPED_TRACE(testing::Message() << c.name << ", first " << n << " bytes");
+      {
+        ParseRig rig(std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(n)));
+        EXPECT_EQ(rig.result(), kNapOk);
+        if (c.text != nullptr) {
+          // The run ends at position + 1: cut before it, the run meets the end of the file.
+          const size_t end = c.position + 1;
+          EXPECT_EQ(rig.drawing().ObjectCount() > 0, n > end);
+        }
+      }
+      ASSERT_TRUE(NoLiveBlocks());
+    }
+  }
+}
+
 }  // namespace

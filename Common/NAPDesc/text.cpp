@@ -59,12 +59,15 @@ int32_t StoreCharacter(TextRun* run, uint8_t b) {
 // Moves the current point past a run of k characters: right by (k + 1) character widths, or,
 // after line breaks, down by (breaks + 1) character heights. Wraps modulo 2^32.
 void AdvancePastText(NapContext* ctx, const TextRun& run) {
-  const TextAttributes* t = ctx->text;
+  // The attributes exist for the whole parse; without them (a call outside one) the field is
+  // taken as empty, as the text builder takes it.
+  const double charWidth = ctx->text != nullptr ? ctx->text->charWidth : 0.0;
+  const double charHeight = ctx->text != nullptr ? ctx->text->charHeight : 0.0;
   if (run.lineBreaks == 0) {
-    const double step = (static_cast<double>(run.count) + 1.0) * t->charWidth;
+    const double step = (static_cast<double>(run.count) + 1.0) * charWidth;
     ctx->currentX = WrapToInt32(int64_t{ctx->currentX} + TruncateToInt32(step));
   } else {
-    const double step = (static_cast<double>(run.lineBreaks) + 1.0) * t->charHeight;
+    const double step = (static_cast<double>(run.lineBreaks) + 1.0) * charHeight;
     ctx->currentY = WrapToInt32(int64_t{ctx->currentY} - TruncateToInt32(step));
   }
 }
