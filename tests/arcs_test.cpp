@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "Common/NAPDesc/arc_geometry.h"
 #include "Common/NAPDesc/handlers.h"
@@ -21,7 +22,7 @@ constexpr double kAngleTolerance = 1e-9;
 
 TEST(ArcGeometry, DegreesConstantIsTheHistoricOne) {
   EXPECT_EQ(kDegreesPerRadian, 57.29577957855229);
-  EXPECT_NE(kDegreesPerRadian, 180.0 / M_PI);
+  EXPECT_NE(kDegreesPerRadian, 180.0 / std::numbers::pi);
   EXPECT_EQ(kDegreesPerRadian, 180.0 / 3.14159265);
 }
 
