@@ -60,14 +60,15 @@ TEST(VextrelStore, DeepCopySurvivesTheCallersArrays) {
   EXPECT_EQ(p->header.recordSize, sizeof(PolylineRecord));
   EXPECT_EQ(p->vertexCount, 3);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(p->vertices[i].x, 100 + i);
-    EXPECT_EQ(p->vertices[i].y, 200 + i);
+    const VertexEntry v = p->vertices[i];   // packed doubles: copied out before comparing
+    EXPECT_EQ(double{v.x}, 100 + i);
+    EXPECT_EQ(double{v.y}, 200 + i);
   }
   const auto* t = rig.Object<TextRecord>(1);
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(std::u16string(t->text), u"AB\r");
   EXPECT_EQ(t->alignment, 4);
-  EXPECT_EQ(t->charHeight, 12.25);
+  EXPECT_EQ(double{t->charHeight}, 12.25);
   EXPECT_EQ(rig.TypeOf(1), kObjectText);
   EXPECT_EQ(VxObjectAt(rig.get(), 2), nullptr);
   EXPECT_EQ(VxObjectAt(rig.get(), -1), nullptr);
