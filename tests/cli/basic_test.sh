@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# nap info, render and objects on the shipped sample and on pictures made here: exit codes,
+# outputs, PNG sizes and row order, the JSON Lines schema, --help everywhere.
+source "$(dirname "$0")/lib.sh"
+
+# --help on every command, exit 0, usage on stdout.
+for cmd in "" info render objects svg gallery; do
+  run $cmd --help
+  expect_status 0 "nap $cmd --help"
+  expect_stdout "Usage:" "nap $cmd --help"
+done
+
+# info: the filter's defaults (400 x 400, sizeMode 1), a requested size, an adjusting mode.
+run info "$SAMPLE"
+expect_status 0 "info sample"
+expect_stdout "400 x 400, 24 bits per pixel, 480000 bytes" "info default size"
+expect_stdout "text runs  1" "info text runs"
+run info --size 10x3 "$SAMPLE"
+expect_stdout "10 x 3, 24 bits per pixel, 96 bytes" "info --size 10x3 pads rows to 4 bytes"
+run info --size 1000x1000 --size-mode 2 "$SAMPLE"
+expect_stdout "1000 x 781" "info --size-mode 2 keeps the page's aspect"
+run info --json "$SAMPLE"
+expect_status 0 "info --json"
+expect_true "info --json is one JSON object with the fields" python3 -c '
+import json, sys
+o = json.loads(open(sys.argv[1]).read())
+assert o["width"] == 400 and o["height"] == 400 and o["bitsPerPixel"] == 24, o
+assert o["imageSize"] == 480000 and o["objects"] == sum(o["kinds"].values()), o
+assert o["textRuns"] == len(o["texts"]) and all(c.startswith("#") for c in o["colors"]), o
+' "$WORK/stdout"
+
+# render without --size: 1024 wide at the page's aspect (256 x 200 units: 1024 x 800).
+run render "$SAMPLE" -o "$WORK/auto.png"
+expect_status 0 "render sample"
+expect_true "render without --size is 1024 x 800" [ "$(png_size "$WORK/auto.png")" = "1024 800" ]
+expect_true "no temporary file left after a render" no_leftovers "$WORK"
+# Odd widths: rows padded to 4 bytes in the filter must not reach the PNG.
+for size in 33x21 1x1 7x300; do
+  run render "$SAMPLE" --size $size -o "$WORK/s.png"
+  expect_status 0 "render --size $size"
+  expect_true "render --size $size size" [ "$(png_size "$WORK/s.png")" = "${size/x/ }" ]
+  expect_true "render --size $size decodes" png_decodes "$WORK/s.png"
+done
+# Row order: the sample's sky is at the top, its grass at the bottom.
+run render "$SAMPLE" --size 64x50 -o "$WORK/small.png"
+top=$(python3 "$HERE/png_check.py" pixel "$WORK/small.png" 32 2)
+bottom=$(python3 "$HERE/png_check.py" pixel "$WORK/small.png" 60 48)
+expect_true "top row first: sky ($top) is blue" python3 -c "
+r, g, b = map(int, '$top'.split()); assert b > r and b > g"
+expect_true "bottom row last: grass ($bottom) is green" python3 -c "
+r, g, b = map(int, '$bottom'.split()); assert g > r and g > b"
+run render "$SAMPLE" --smooth --size 200x100 -o "$WORK/smooth.png"
+expect_status 0 "render --smooth"
+expect_true "render --smooth size" [ "$(png_size "$WORK/smooth.png")" = "200 100" ]
+# An explicit -o is replaced.
+echo old > "$WORK/replace.png"
+run render "$SAMPLE" --size 20x20 -o "$WORK/replace.png"
+expect_true "an existing -o output is replaced" [ "$(png_size "$WORK/replace.png")" = "20 20" ]
+
+# objects: JSON Lines per the schema, in drawing order.
+run objects "$SAMPLE"
+expect_status 0 "objects sample"
+count=$(python3 "$HERE/objects_check.py" <"$WORK/stdout")
+expect_true "objects lines follow the schema ($count objects)" [ "${count:-0}" -gt 10 ]
+json_count=$("$NAP" info --json "$SAMPLE" | python3 -c 'import json,sys; print(json.load(sys.stdin)["objects"])')
+expect_true "objects gives as many lines as info counts objects" [ "$count" = "$json_count" ]
+expect_true "first object is the sky rectangle" python3 -c '
+import json, sys
+o = json.loads(open(sys.argv[1]).readline())
+assert o["kind"] == "rectangle" and o["points"] == [[0, 60], [255, 199]], o
+' "$WORK/stdout"
+
+# An empty .nap: no objects, exit 0, no lines.
+: >"$WORK/empty.nap"
+run objects "$WORK/empty.nap"
+expect_status 0 "objects of an empty file"
+expect_true "objects of an empty file prints nothing" [ ! -s "$WORK/stdout" ]
+run render "$WORK/empty.nap" -o "$WORK/empty.png"
+expect_true "an empty page renders 1024 x 800" [ "$(png_size "$WORK/empty.png")" = "1024 800" ]
+
+# Text with quotes, backslash, a control character and Latin-1 letters: SI ... SO.
+printf '\x0f"Q\\ caf\xe9 \x01\x0e' >"$WORK/text.nap"
+run objects "$WORK/text.nap"
+expect_status 0 "objects of a text run"
+expect_true "text escapes and UTF-8" python3 -c '
+import json, sys
+raw = open(sys.argv[1], "rb").read()
+assert b"\\u0001" in raw and b"caf\xc3\xa9" in raw, raw
+o = json.loads(raw)
+assert o["text"] == "\"Q\\ caf\u00e9 \u0001", repr(o["text"])
+' "$WORK/stdout"
+
+# A non-ASCII file name reaches the filter intact (16-bit text) and works.
+cp "$SAMPLE" "$WORK/Bild-ä-日本.NAP"
+run info "$WORK/Bild-ä-日本.NAP"
+expect_status 0 "info of a non-ASCII name with an upper-case extension"
+run render "$WORK/Bild-ä-日本.NAP" --size 40x30 -o "$WORK/ä.png"
+expect_true "render of a non-ASCII name" [ "$(png_size "$WORK/ä.png")" = "40 30" ]
+
+finish
