@@ -39,10 +39,23 @@ VEXTREL_API int32_t NAP_CDECL VxLayerCount(const DrawingHandle* drawing);
 // The layer's name as UTF-8 into buffer; returns the length it needs.
 VEXTREL_API uint32_t NAP_CDECL VxLayerName(const DrawingHandle* drawing, int32_t index,
                                            char* buffer, uint32_t capacity);
-// One line per object, readable, for golden tests; returns the length it needs.
+// One line per object, readable, for golden tests; returns the length it needs (without the
+// final 0; at most capacity - 1 characters and a 0 are written). Numbers as %.10g, colours
+// as the colour word in hex, pen "w<width> m<widthMode> s<lineStyle>", brush "none" or a
+// colour, text as UTF-8 with \r \n \" \\ and \xNN escapes:
+//   line (1,2)-(3,4) pen #331122 w5 m1 s3
+//   rect (0,0)-(20,10) pen #FFFFFF w1 m1 s0 brush #00FF00
+//   polyline 3 (0,0) (10,0) (5,8.5) pen #FFFFFF w1 m1 s0
+//   polygon 3 (0,0) (10,0) (5,8.5) pen #FF0000 w2 m1 s0 brush none
+//   circle c(50,60) r7.5 pen #FFFFFF w1 m1 s0 brush none
+//   arc c(50,60) r7 a30 sweep-90 pen #FFFFFF w1 m1 s0
+//   filledarc c(50,60) r7 a30 sweep90 pen #FFFFFF w1 m1 s0 brush #FFFFFF
+//   text (7,21.25) h12.25 align4 "AB\r\n" pen #FFFFFF w1 m1 s2
 VEXTREL_API uint32_t NAP_CDECL VxDumpDrawing(const DrawingHandle* drawing, char* buffer,
                                              uint32_t capacity);
-// The extent settled by the last view calls (the screen of the operand length, see kernel).
+// The extent settled by the last view calls: the screen 0..P x 0..25P/32 of the smallest
+// P = 2^(3L-1), L = 1..8, whose margins of P/8 hold 80 % of the objects' points; 256 x 200
+// for an empty drawing; else the points' bounding box. Settled now if objects came since.
 VEXTREL_API int32_t NAP_CDECL VxDrawingExtent(const DrawingHandle* drawing, VxExtent* extent);
 
 // Paints the first objectLimit objects (all when negative) like DrawingPaint: for replays.
