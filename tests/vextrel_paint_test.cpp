@@ -138,6 +138,35 @@ TEST(VextrelPaint, LinesOnTheBottomAndLeftEdgesStayWhole) {
   }
 }
 
+TEST(VextrelPaint, PenKeepsItsWeightAtEverySizeAndOperandLength) {
+  // penWidth × 72/96 operand units: the same share of the screen whatever its size.
+  struct Case {
+    const char* name;
+    double page;   // P of the picture's screen
+    int32_t w, penWidth;
+    int32_t wantRows;
+  };
+  const Case cases[] = {{"L = 3 at 256", 256, 256, 4, 3},
+                        {"L = 3 at 1024", 256, 1024, 4, 12},
+                        {"L = 2 at 256", 32, 256, 1, 6},
+                        {"L = 4 at 1024", 2048, 1024, 8, 3},
+                        {"width 0 is one pixel", 256, 1024, 0, 1}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    DrawingRig rig;
+    VertexEntry v[10];
+    for (int i = 0; i < 10; ++i) v[i] = VxVertex(k.page * i / 10, k.page * 0.75 * i / 10);
+    Add(rig, VxMakePolyline(v, 10, {0, 1, 1, 0}));
+    Add(rig, VxMakeLine(0, k.page / 4, k.page, k.page / 4, {kWhite, k.penWidth, 1, 0}));
+    const int32_t h = k.w * 25 / 32;
+    Canvas c(k.w, h);
+    ASSERT_EQ(c.Paint(rig.get()), 1);
+    int32_t rows = 0;
+    for (int32_t y = 0; y < h; ++y) rows += c.At(k.w / 2, y) == kWhite;
+    EXPECT_EQ(rows, k.wantRows);
+  }
+}
+
 TEST(VextrelPaint, FilledRectangleFillsOutlinedDoesNot) {
   DrawingRig rig;
   Anchor(rig);
@@ -347,6 +376,26 @@ TEST(VextrelPaint, PaintsOntoCairoSurfaces) {
   cairo_surface_destroy(surface);
   EXPECT_NE(svg.find("<svg"), std::string::npos);
   EXPECT_LT(VxPaintCairo(nullptr, rig.get(), 10, 10, -1), 0);
+}
+
+TEST(VextrelPaint, PaintCairoLeavesTheCallersStateAndPaintsTheFirstObjects) {
+  DrawingRig rig;
+  Anchor(rig);
+  Add(rig, VxMakeLine(10, 50, 200, 50, {kRedWord, 1, 1, 0}));
+  Add(rig, VxMakeLine(10, 150, 200, 150, {kGreenWord, 1, 1, 0}));
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 256, 200);
+  cairo_t* cr = cairo_create(image);
+  cairo_set_line_width(cr, 7.0);
+  ASSERT_EQ(VxPaintCairo(cr, rig.get(), 256, 200, 2), 1);
+  EXPECT_EQ(cairo_get_line_width(cr), 7.0);
+  EXPECT_EQ(cairo_get_antialias(cr), CAIRO_ANTIALIAS_DEFAULT);
+  cairo_surface_flush(image);
+  const auto* data = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(image));
+  const int32_t stride = cairo_image_surface_get_stride(image) / 4;
+  EXPECT_EQ(data[149 * stride + 100] & 0xFFFFFF, kRedPixel);   // y = 50
+  EXPECT_EQ(data[49 * stride + 100] & 0xFFFFFF, 0u);           // y = 150: not yet
+  cairo_destroy(cr);
+  cairo_surface_destroy(image);
 }
 
 TEST(VextrelPaint, HostileValuesNeitherCrashNorHang) {

@@ -21,6 +21,9 @@ constexpr int32_t kOpSlots = 8;
 std::mutex gMutex;
 int64_t gCalls[kOpSlots] = {};   // calls of each op so far
 std::vector<Forced> gForced;
+// Forcings not yet due. While there are none, calls are not counted at all (the counts only
+// matter relative to the moment a forcing is set), so the common path takes no lock.
+std::atomic<int32_t> gPending{0};
 std::atomic<bool> gLogOn{false};
 std::string gLog;
 
@@ -28,12 +31,14 @@ std::string gLog;
 
 bool VxTakeForced(VxOperation op, int32_t* result) {
   if (op <= 0 || op >= kOpSlots) return false;
+  if (gPending.load(std::memory_order_acquire) == 0) return false;
   std::lock_guard<std::mutex> lock(gMutex);
   const int64_t call = ++gCalls[op];
   for (auto it = gForced.begin(); it != gForced.end(); ++it) {
     if (it->op == op && it->dueCall == call) {
       *result = it->result;
       gForced.erase(it);
+      gPending.store(static_cast<int32_t>(gForced.size()), std::memory_order_release);
       return true;
     }
   }
@@ -64,10 +69,10 @@ VEXTREL_API void NAP_CDECL VxForceResult(int32_t op, int32_t nth, int32_t result
   std::lock_guard<std::mutex> lock(gMutex);
   if (nth <= 0) {
     gForced.clear();
-    return;
+  } else if (op > 0 && op < kOpSlots) {
+    gForced.push_back({op, gCalls[op] + nth, result});
   }
-  if (op <= 0 || op >= kOpSlots) return;
-  gForced.push_back({op, gCalls[op] + nth, result});
+  gPending.store(static_cast<int32_t>(gForced.size()), std::memory_order_release);
 }
 
 VEXTREL_API void NAP_CDECL VxCallLogEnable(int32_t on) {

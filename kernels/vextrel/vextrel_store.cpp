@@ -336,7 +336,7 @@ VEXTREL_API int32_t NAP_CDECL ObjectInit(void* record) {
   if (!VxTakeForced(kVxOpObjectInit, &result)) {
     result = record != nullptr ? 1 : kVxBadArgument;   // the zero-filled record stays as is
   }
-  VxLogCall("ObjectInit() -> " + std::to_string(result));
+  if (VxCallLogOn()) VxLogCall("ObjectInit() -> " + std::to_string(result));
   return result;
 }
 
