@@ -379,9 +379,13 @@ TEST(Lines, NoInstructionSwallowsTheNext) {
   for (const auto& c : kCases) {
     for (const bool partial : {false, true}) {
       SCOPED_TRACE(std::to_string(c.opcode) + (partial ? " with two operand bytes" : " bare"));
+      // An 8-bit opcode makes the file 8-bit coded: its operands and the POINT that follows
+      // are written in the 8-bit set too (GL bytes would be text there).
+      const bool eightBit = c.opcode >= 0xA0;
       std::vector<uint8_t> bytes = {c.opcode};
-      if (partial) bytes.insert(bytes.end(), {0x41, 0x41});
-      for (uint8_t b : Hex("24 49 52 5B")) bytes.push_back(b);
+      const uint8_t operand = eightBit ? 0xC1 : 0x41;
+      if (partial) bytes.insert(bytes.end(), {operand, operand});
+      for (uint8_t b : Hex(eightBit ? "A4 C9 D2 DB" : "24 49 52 5B")) bytes.push_back(b);
       {
         ParseRig rig(bytes);
         EXPECT_EQ(rig.drawing().ObjectCount(), partial ? c.objectsPartial : c.objectsBare);

@@ -59,6 +59,8 @@ static_assert(GreyRampHolds(), "the grey ramp runs 8 x (index - 1) from index 2 
 // SET COLOR opcode. A byte beyond the end reads as 0x40 and never does.
 bool StartsDefinition(const NapInput* in, const uint8_t* bytes, uint64_t pos) {
   const uint8_t b = ByteAt(in, bytes, pos);
+  // In an 8-bit coded file 0x3C is the character "<", not SET COLOR.
+  if (in->glText == 1) return b == kSetColor8;
   return b == kSetColor7 || b == kSetColor8;
 }
 

@@ -44,3 +44,5 @@
 
 // Text runs (text.cpp). Note the argument order of the original interface.
 [[nodiscard]] int32_t CollectText(NapContext* ctx, NapInput* in, const uint8_t* bytes);
+// An 8-bit coded file's GL text: the run starts with the byte at readPosition itself.
+[[nodiscard]] int32_t CollectGlText(NapContext* ctx, NapInput* in, const uint8_t* bytes);

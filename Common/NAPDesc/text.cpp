@@ -2,6 +2,10 @@
 // current point, and the current point moves past the text (to the right, or down by the
 // lines that CR LF pairs start).
 //
+// In an 8-bit coded file (glText 1) the text set sits in GL: a GL byte met by the driver starts
+// a run of its own, which ends at any byte 0x80-0xFF and is kept when the file ends (that code
+// has no closing shift); ESC ends every run there.
+//
 // The string is owned here for one run: 16-bit characters, grown by one character for each
 // character taken so that the terminating 0 always fits, freed on every path.
 #include "Common/NAPDesc/desc_memory.h"
@@ -15,6 +19,7 @@ namespace {
 
 constexpr uint8_t kShiftOut = 0x0E;
 constexpr uint8_t kSubstitute = 0x1A;
+constexpr uint8_t kEscape = 0x1B;
 constexpr uint8_t kEndsRun8 = 0xD5;
 constexpr char16_t kCarriageReturn = 0x0D;
 constexpr char16_t kLineFeed = 0x0A;
@@ -26,11 +31,16 @@ struct TextRun {
   int32_t lineBreaks;   // LFs whose preceding character in the run is CR
 };
 
+// How a run began: after a shift (HT, SI, 0x89, 0x8F), or with a GL byte of an 8-bit file.
+enum class RunStart { kShift, kGlByte };
+
 // True when b ends the run without being taken: SO, 0xD5, SUB, and the 8-bit command bytes.
-// The 7-bit opcodes 0x20-0x3F are characters here.
-bool EndsTextRun(const NapInput* in, uint8_t b) {
-  (void)in;   // the run's coding will decide more here
-  return b == kShiftOut || b == kEndsRun8 || b == kSubstitute || IsCommandByte(b) == 1;
+// The 7-bit opcodes 0x20-0x3F are characters here. In an 8-bit coded file ESC ends every run,
+// and C1 controls and the picture set (0x80-0xFF) end a GL run.
+bool EndsTextRun(const NapInput* in, uint8_t b, RunStart start) {
+  if (b == kShiftOut || b == kEndsRun8 || b == kSubstitute || IsCommandByte(b) == 1) return true;
+  if (in->glText != 1) return false;
+  return b == kEscape || (start == RunStart::kGlByte && b >= 0x80);
 }
 
 // Each byte is the character of that code, except HT (7- and 8-bit), which is a space.
@@ -72,6 +82,44 @@ void AdvancePastText(NapContext* ctx, const TextRun& run) {
   }
 }
 
+// Takes the run after readPosition; a GL run has already stored its first character. Adds the
+// object and moves the current point. See CollectText for the results.
+int32_t FinishRun(NapContext* ctx, NapInput* in, const uint8_t* bytes, TextRun* run,
+                  RunStart start) {
+  for (;;) {
+    const uint64_t pos = uint64_t{in->readPosition} + 1;
+    if (!HasByte(in, pos)) {
+      if (start == RunStart::kGlByte) break;   // no closing shift in the 8-bit code
+      DESC_FREE(run->chars);
+      return kNapIncomplete;
+    }
+    const uint8_t b = bytes[pos];
+    if (EndsTextRun(in, b, start)) break;
+    if (StoreCharacter(run, b) != kNapOk) {
+      DESC_FREE(run->chars);
+      return kNapNoMemory;
+    }
+    in->readPosition += 1;
+  }
+  run->chars[run->count] = 0;
+
+  if (run->count == 0) {
+    DESC_FREE(run->chars);
+    return kNapOk;
+  }
+  const int32_t added = AddTextObject(ctx, run->chars);
+  if (added == kNapOk) AdvancePastText(ctx, *run);
+  DESC_FREE(run->chars);
+  return added;
+}
+
+// The string of a new run: room for 2 characters, the first 0; chars is null on failure.
+TextRun NewRun() {
+  TextRun run{static_cast<char16_t*>(DESC_ALLOC(2, sizeof(char16_t))), 0, 0};
+  if (run.chars != nullptr) run.chars[0] = 0;
+  return run;
+}
+
 }  // namespace
 
 // 1 when a text object was added or the run was empty; 0 when the file ends inside the run
@@ -79,32 +127,19 @@ void AdvancePastText(NapContext* ctx, const TextRun& run) {
 // failure. The current point moves only after an object was added. readPosition rests on the
 // last character taken (on the starting byte when none was).
 int32_t CollectText(NapContext* ctx, NapInput* in, const uint8_t* bytes) {
-  TextRun run{static_cast<char16_t*>(DESC_ALLOC(2, sizeof(char16_t))), 0, 0};
+  TextRun run = NewRun();
   if (run.chars == nullptr) return kNapNoMemory;
-  run.chars[0] = 0;
+  return FinishRun(ctx, in, bytes, &run, RunStart::kShift);
+}
 
-  for (;;) {
-    const uint64_t pos = uint64_t{in->readPosition} + 1;
-    if (!HasByte(in, pos)) {
-      DESC_FREE(run.chars);
-      return kNapIncomplete;
-    }
-    const uint8_t b = bytes[pos];
-    if (EndsTextRun(in, b)) break;
-    if (StoreCharacter(&run, b) != kNapOk) {
-      DESC_FREE(run.chars);
-      return kNapNoMemory;
-    }
-    in->readPosition += 1;
-  }
-  run.chars[run.count] = 0;
-
-  if (run.count == 0) {
+// As CollectText, for a run whose first character is the GL byte at readPosition itself; the
+// run is kept when the file ends inside it. readPosition rests on the last character taken.
+int32_t CollectGlText(NapContext* ctx, NapInput* in, const uint8_t* bytes) {
+  TextRun run = NewRun();
+  if (run.chars == nullptr) return kNapNoMemory;
+  if (StoreCharacter(&run, bytes[in->readPosition]) != kNapOk) {
     DESC_FREE(run.chars);
-    return kNapOk;
+    return kNapNoMemory;
   }
-  const int32_t added = AddTextObject(ctx, run.chars);
-  if (added == kNapOk) AdvancePastText(ctx, run);
-  DESC_FREE(run.chars);
-  return added;
+  return FinishRun(ctx, in, bytes, &run, RunStart::kGlByte);
 }

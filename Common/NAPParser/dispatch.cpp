@@ -1,5 +1,11 @@
 // The driver's step: one table lookup per byte, one handler call per instruction. Handler
 // results are dropped on purpose: a failed instruction never stops the walk.
+//
+// Most real files are 8-bit coded: picture instructions 0xA0-0xBF with operands 0xC0-0xFF, and
+// captions written as plain GL bytes 0x20-0x7F with no shift before them. The driver decides the
+// coding from the bytes it meets (NoteCoding) and keeps it in the input record, where the
+// operand and text routines read it; a file that meets an SO before any 8-bit opcode keeps the
+// 7-bit reading byte for byte.
 #include "Common/NAPParser/dispatch.h"
 
 #include "Common/NAPDesc/handlers.h"
@@ -48,10 +54,48 @@ bool RunHandler(NapOp op, NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   return true;
 }
 
+constexpr uint8_t kShiftOut = 0x0E;
+constexpr uint8_t kEscape = 0x1B;
+
+// Decides the file's coding from the bytes the driver meets: the first 8-bit picture opcode
+// (not 0xAF 0x7A) marks an 8-bit coded file; an SO marks the 7-bit reading for good.
+void NoteCoding(NapInput* in, const uint8_t* bytes, uint8_t b) {
+  if (b == kShiftOut) {
+    in->glText = -1;
+  } else if (in->glText == 0 && b >= 0xA0 && b <= 0xBF && !IsSetArcFilledEscape(in, bytes, b)) {
+    in->glText = 1;
+  }
+}
+
+// ESC, its intermediate bytes 0x20-0x2F and one final byte 0x30-0x7E when there is one: a
+// code-extension or control function, passed over as a whole.
+void SkipEscapeSequence(NapInput* in, const uint8_t* bytes) {
+  uint64_t pos = uint64_t{in->readPosition} + 1;
+  while (HasByte(in, pos) && bytes[pos] >= 0x20 && bytes[pos] <= 0x2F) ++pos;
+  if (HasByte(in, pos) && bytes[pos] >= 0x30 && bytes[pos] <= 0x7E) ++pos;
+  in->readPosition = static_cast<uint32_t>(pos);   // at most fileLength
+}
+
+// The 8-bit code's own reading of GL bytes and ESC. True when the byte was handled here.
+bool DispatchEightBit(NapInput* in, const uint8_t* bytes, NapContext* ctx, uint8_t b) {
+  if (b >= 0x20 && b <= 0x7F) {
+    (void)CollectGlText(ctx, in, bytes);   // a failed run never stops the walk
+    in->readPosition += 1;
+    return true;
+  }
+  if (b == kEscape) {
+    SkipEscapeSequence(in, bytes);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void DispatchByte(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   const uint8_t b = bytes[in->readPosition];
+  NoteCoding(in, bytes, b);
+  if (in->glText == 1 && DispatchEightBit(in, bytes, ctx, b)) return;
   const DispatchEntry entry = kDispatchTable[b];
   if (entry.op == NapOp::kSetArc && IsSetArcFilledEscape(in, bytes, b)) {
     in->readPosition += 1;
