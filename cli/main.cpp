@@ -3,6 +3,11 @@
 
 #include <string>
 
+#if defined(NAP_LEAK_TEARDOWN)
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#endif
+
 #include "cli/commands.h"
 #include "cli/size_arg.h"
 
@@ -26,9 +31,7 @@ bool TakeSize(const std::string& text, SizeOption& size) {
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   CLI::App app{
       "nap reads NAPLPS pictures (.nap files: Telidon, videotex and BBS art) and turns them "
       "into PNG, SVG or animated WebP files, galleries, object lists and summaries.\n"
@@ -139,4 +142,17 @@ int main(int argc, char** argv) {
   }
   if (galleryCmd->parsed()) return RunGallery(gallery);
   return kExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int status = Run(argc, argv);
+#if defined(NAP_LEAK_TEARDOWN)
+  // Sanitizer builds: cairo's and fontconfig's process-wide caches go first, so that the
+  // leak check at exit reports only what we lost.
+  cairo_debug_reset_static_data();
+  FcFini();
+#endif
+  return status;
 }
