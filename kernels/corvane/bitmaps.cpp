@@ -15,6 +15,9 @@
 #include "kernels/corvane/forced_results.h"
 #include "kernels/corvane/ledger.h"
 #include "platform/render_bitmap.h"
+#if defined(_WIN32)
+#include "kernels/corvane/bitmaps_win.h"   // surfaces are GDI memory DCs there
+#endif
 
 namespace {
 
@@ -29,21 +32,25 @@ constexpr int32_t kStateRowAccess = 1;  // between RowAccessBegin and RowAccessE
 static_assert(offsetof(RenderBitmap, reserved) <= static_cast<size_t>(kRenderBitmapBytes),
               "the kernel's fields must fit the filter's record on every target");
 
+#if !defined(_WIN32)
 // A surface: the device context handed out, and the bitmap it paints into.
 struct SurfaceRecord {
   DeviceContextRecord context;  // first, so the context's address is the record's
   RenderBitmap* owner;          // null once the bitmap's storage is gone
 };
+#endif
 
 bool IsSetUp(const RenderBitmap* record) {
   return record != nullptr && record->magic == kRenderBitmapMagic;
 }
 
+#if !defined(_WIN32)
 SurfaceRecord* LiveSurface(void* context) {
   if (context == nullptr || !corvane::LedgerIsLiveInternal(context)) return nullptr;
   auto* surface = static_cast<SurfaceRecord*>(context);
   return surface->context.magic == kDeviceContextMagic ? surface : nullptr;
 }
+#endif
 
 }  // namespace
 
@@ -97,16 +104,21 @@ int32_t NAP_CDECL BitmapStorageFree(RenderBitmap* record) {
   if (!IsSetUp(record)) return kCvErrBadRecord;
   if (record->pixels == nullptr) return 1;  // freed already, or never allocated
   // A surface still open on the storage loses it rather than painting into freed memory.
+#if defined(_WIN32)
+  corvane::DetachSurfacesWin(record);
+#else
   if (SurfaceRecord* surface = LiveSurface(record->surface)) {
     surface->context.pixels = nullptr;
     surface->owner = nullptr;
   }
   record->surface = nullptr;
+#endif
   const bool freed = corvane::LedgerFreeInternal(record->pixels);
   record->pixels = nullptr;
   return freed ? 1 : kCvErrBadBlock;
 }
 
+#if !defined(_WIN32)  // Windows: bitmaps_win.cpp
 DeviceContext NAP_CDECL SurfaceOpen(RenderBitmap* record) {
   int32_t forced = 0;
   if (corvane::TakeForcedResult(kCvOpSurfaceOpen, &forced) && forced == 0) return nullptr;
@@ -135,6 +147,7 @@ int32_t NAP_CDECL SurfaceClose(DeviceContext context) {
   (void)corvane::LedgerFreeInternal(surface);  // known live: checked above
   return 1;
 }
+#endif
 
 int32_t NAP_CDECL BitmapPrepare(RenderBitmap* record, int32_t mode) {
   // The storage is already what the painter draws into; nothing to convert.

@@ -6,9 +6,11 @@
 // FileSeek and FileRead take either kind: both records begin with a kind word. Every handle is
 // checked against a registry of live records before it is touched, so a null, closed or foreign
 // handle gives 0 rather than a crash.
+#if !defined(_WIN32)  // Windows opens paths in host_files_win.cpp
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -97,15 +99,18 @@ HostFile* Resolve(FileHandle handle, uint32_t** position) {
   return nullptr;  // registered records always carry one of the two kinds
 }
 
+#if !defined(_WIN32)
 int32_t ErrorFromErrno(int err) {
   if (err == ENOENT || err == ENOTDIR || err == ENAMETOOLONG) return kCvErrNotFound;
   return kCvErrUnreadable;
 }
+#endif
 
 }  // namespace
 
 extern "C" {
 
+#if !defined(_WIN32)
 int32_t NAP_CDECL CvHostFileOpenPath(const char* path, FileHandle* file) {
   if (file == nullptr) return kCvErrNotFound;
   *file = nullptr;
@@ -159,6 +164,7 @@ int32_t NAP_CDECL CvHostFileOpenPath(const char* path, FileHandle* file) {
   *file = made;
   return 1;
 }
+#endif
 
 FileHandle NAP_CDECL CvHostFileFromMemory(const void* data, uint32_t size) {
   if (data == nullptr && size > 0) return nullptr;
