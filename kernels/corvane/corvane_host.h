@@ -69,6 +69,9 @@ CORVANE_API int64_t NAP_CDECL CvLedgerBadFrees(void);
 CORVANE_API uint32_t NAP_CDECL CvLedgerReport(char* buffer, uint32_t capacity);
 // Fault injection: the k-th allocation attempt from now fails (k >= 1); 0 turns it off.
 CORVANE_API void NAP_CDECL CvFailAllocationAt(int64_t k);
+// Where the fail-k-th switch hit since it was last set: 1 with the caller's line and module
+// (UTF-8, at most capacity - 1 characters and a 0; "-" in release mode), 0 when it has not hit.
+CORVANE_API int32_t NAP_CDECL CvLedgerFailedSite(int32_t* line, char* module, uint32_t capacity);
 // Allocations that would take live bytes above this limit fail (0: no limit).
 CORVANE_API void NAP_CDECL CvSetByteLimit(int64_t bytes);
 // Test mode: the grown tail of BlockResize is filled with 0xA5 (nothing may rely on zeros

@@ -53,6 +53,9 @@ struct Ledger {
   int64_t byteLimit = 0;             // 0: none
   int64_t badFrees = 0;
   uint64_t sequence = 0;
+  bool failHit = false;              // the fail switch hit since it was last set
+  int32_t failLine = 0;              // caller's line of that attempt
+  uint32_t failModule = 0;           // its module index
   bool resizePattern = false;
 
   Ledger() {
@@ -119,10 +122,15 @@ void NoteLive(Ledger& l, int64_t delta) {
 }
 
 // Under the lock: counts one caller's attempt and tells whether the fail switch hits it.
-bool AttemptFails(Ledger& l) {
+bool AttemptFails(Ledger& l, int32_t line, const char16_t* module) {
   ++l.attempts;
   ++l.attemptsTotal;
-  return l.failAt != 0 && l.attemptsTotal == l.failAt;
+  if (l.failAt == 0 || l.attemptsTotal != l.failAt) return false;
+  // Sweeps ask where the failure landed, to know which result the caller owes for it.
+  l.failHit = true;
+  l.failLine = line;
+  l.failModule = ModuleIndex(l, module);
+  return true;
 }
 
 bool OverLimit(const Ledger& l, uint64_t extra) {
@@ -190,7 +198,7 @@ void* NAP_CDECL BlockAlloc(uint32_t count, uint32_t elementSize, int32_t line,
                            const char16_t* module) {
   Ledger& l = TheLedger();
   std::lock_guard<std::mutex> lock(l.mutex);
-  if (corvane::AttemptFails(l)) return nullptr;
+  if (corvane::AttemptFails(l, line, module)) return nullptr;
   const uint64_t size = static_cast<uint64_t>(count) * elementSize;  // cannot overflow 64 bits
   return corvane::AllocLocked(l, size, line, corvane::ModuleIndex(l, module), false);
 }
@@ -219,7 +227,7 @@ void* NAP_CDECL BlockResize(void* block, uint32_t newSize, int32_t line, const c
     corvane::NoteBadFree(l, block, line, module, "resize");
     return nullptr;
   }
-  if (corvane::AttemptFails(l)) return nullptr;
+  if (corvane::AttemptFails(l, line, module)) return nullptr;
   BlockInfo info = it->second;
   if (newSize > info.size && corvane::OverLimit(l, newSize - info.size)) return nullptr;
 
@@ -350,6 +358,21 @@ void NAP_CDECL CvFailAllocationAt(int64_t k) {
   Ledger& l = TheLedger();
   std::lock_guard<std::mutex> lock(l.mutex);
   l.failAt = k >= 1 ? l.attemptsTotal + k : 0;
+  l.failHit = false;
+}
+
+int32_t NAP_CDECL CvLedgerFailedSite(int32_t* line, char* module, uint32_t capacity) {
+  Ledger& l = TheLedger();
+  std::lock_guard<std::mutex> lock(l.mutex);
+  if (!l.failHit) return 0;
+  if (line != nullptr) *line = l.failLine;
+  if (module != nullptr && capacity > 0) {
+    const std::string& name = l.modules[l.failModule].utf8;
+    const size_t n = std::min<size_t>(name.size(), capacity - 1);
+    std::memcpy(module, name.data(), n);
+    module[n] = '\0';
+  }
+  return 1;
 }
 
 void NAP_CDECL CvSetByteLimit(int64_t bytes) {
