@@ -48,6 +48,7 @@ bool PngRowWriter::Begin(std::FILE* out, uint32_t width, uint32_t height, std::s
   int code = spng_set_png_stream(ctx_, &PngRowWriter::Write, this);
   if (code == 0) code = spng_set_option(ctx_, SPNG_IMG_COMPRESSION_LEVEL, kPngZlibLevel);
   if (code == 0) code = spng_set_option(ctx_, SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_UP);
+  if (code == 0) code = spng_set_option(ctx_, SPNG_IMG_COMPRESSION_STRATEGY, kPngZlibStrategy);
   spng_ihdr ihdr{};
   ihdr.width = width;
   ihdr.height = height;
