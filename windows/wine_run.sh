@@ -45,8 +45,8 @@ case "$mode" in
       exit 77
     fi
     cd "$(dirname "$exe")" || exit 1
-    timeout 100 wine "$(basename "$exe")"
-    rc=$?
+    timeout 100 wine "$(basename "$exe")" | tee "$build/host_test.log"
+    rc=${PIPESTATUS[0]}
     timeout 30 wineserver -w
     [ "$rc" = 124 ] && echo "FAIL: the host did not finish within 100 s"
     exit "$rc"
