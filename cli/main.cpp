@@ -9,6 +9,7 @@
 #endif
 
 #include "cli/commands.h"
+#include "cli/output_file.h"
 #include "cli/size_arg.h"
 
 namespace {
@@ -147,6 +148,7 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  napcli::InstallInterruptCleanup();
   const int status = Run(argc, argv);
 #if defined(NAP_LEAK_TEARDOWN)
   // Sanitizer builds: cairo's and fontconfig's process-wide caches go first, so that the

@@ -6,12 +6,69 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <random>
+#include <thread>
+#include <vector>
 
 namespace napcli {
+
+namespace {
+
+// The temporary files being written, for the interrupt thread.
+struct LiveTemp {
+  const OutputFile* owner;
+  int folderFd;
+  std::string name;
+};
+std::mutex liveMutex;
+std::vector<LiveTemp> liveTemps;
+
+void NoteLive(const OutputFile* owner, int folderFd, const std::string& name) {
+  std::lock_guard<std::mutex> lock(liveMutex);
+  liveTemps.push_back({owner, folderFd, name});
+}
+
+void ForgetLive(const OutputFile* owner) {
+  std::lock_guard<std::mutex> lock(liveMutex);
+  for (size_t i = 0; i < liveTemps.size(); ++i) {
+    if (liveTemps[i].owner == owner) {
+      liveTemps.erase(liveTemps.begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
+  }
+}
+
+sigset_t InterruptSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGHUP);
+  return set;
+}
+
+}  // namespace
+
+void InstallInterruptCleanup() {
+  const sigset_t set = InterruptSignals();
+  if (pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0) return;
+  std::thread([set] {
+    int signal = 0;
+    if (sigwait(&set, &signal) != 0) return;
+    {
+      // Held to the end: no writer can register or commit once the files are going.
+      liveMutex.lock();
+      for (const LiveTemp& temp : liveTemps) ::unlinkat(temp.folderFd, temp.name.c_str(), 0);
+    }
+    std::fflush(stdout);
+    ::_exit(128 + signal);
+  }).detach();
+}
 
 FolderRef::~FolderRef() {
   if (fd_ >= 0) ::close(fd_);
@@ -72,6 +129,7 @@ bool OutputFile::Open(int folderFd, const std::string& name, std::string& error)
       return false;
     }
     tempName_ = temp;
+    NoteLive(this, folderFd, temp);
     return true;
   }
   error = "cannot find a free temporary name beside " + name;
@@ -107,6 +165,7 @@ bool OutputFile::Commit(bool replace, std::string& error) {
     Abort();
     return false;
   }
+  ForgetLive(this);
   tempName_.clear();
   return true;
 }
@@ -118,6 +177,7 @@ void OutputFile::Abort() {
   }
   if (!tempName_.empty()) {
     ::unlinkat(folderFd_, tempName_.c_str(), 0);
+    ForgetLive(this);
     tempName_.clear();
   }
 }

@@ -53,4 +53,9 @@ class OutputFile {
   std::FILE* stream_ = nullptr;
 };
 
+// From the start of main, before any other thread: SIGINT, SIGTERM and SIGHUP are taken by a
+// thread of their own, which removes every temporary output file still open and ends the
+// process with 128 + the signal's number, so an interrupted batch leaves nothing half-written.
+void InstallInterruptCleanup();
+
 }  // namespace napcli
