@@ -3,6 +3,7 @@
 set -u
 NAP=${1:?usage: $0 PATH/TO/nap}
 [ -x "$NAP" ] || { echo "not an executable: $NAP"; exit 1; }
+NAP=$(cd "$(dirname "$NAP")" && pwd)/$(basename "$NAP")   # tests change folders
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 SRC=${NAP_SOURCE_DIR:-$(cd "$HERE/../.." && pwd)}
 SAMPLE=$SRC/examples/sample.nap
