@@ -1,0 +1,62 @@
+// Shared pieces of the benchmark programs: streams of one instruction class generated in
+// memory, the corpus beside the checkout, and whole loads through fltLoad over host files that
+// live in memory, so that a figure measures the filter and not the disk.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/host_records.h"
+
+namespace napbench {
+
+using Bytes = std::vector<uint8_t>;
+
+// Operand encoders at the drawing state's lengths: a multi-value operand of len bytes (x, y in
+// 3·len-bit two's complement) and a single-value operand of len bytes (6 bits a byte).
+void PutMulti(Bytes& out, int32_t x, int32_t y, int32_t len);
+void PutSingle(Bytes& out, uint32_t value, int32_t len);
+
+// A stream dominated by one instruction class, about targetBytes long (whole instructions),
+// at the parser's default lengths. instructions receives the number of instructions written.
+enum class StreamClass { kLines, kPolygons, kArcs, kColour, kText, kMixed };
+Bytes MakeStream(StreamClass kind, size_t targetBytes, int64_t* instructions);
+const char* StreamName(StreamClass kind);
+
+// One text run of exactly chars characters: SI, the characters, SO.
+Bytes MakeTextRun(size_t chars);
+// One LINE REL polyline with points - 1 displacements after the current point.
+Bytes MakePolyline(int64_t points);
+// DOMAIN with single-value length 4, then colour-map entries 1..lastIndex defined one at a
+// time (SELECT COLOR i directly followed by SET COLOR), each a different colour.
+Bytes MakeColourMapDefinitions(uint32_t lastIndex);
+
+// The .nap files of ../shared/corpus (sorted), empty when the folder is absent.
+std::vector<std::string> CorpusFiles();
+Bytes ReadWholeFile(const std::string& path);
+
+// A file held by our imaging kernel from memory; closed on destruction.
+class MemoryHostFile {
+ public:
+  explicit MemoryHostFile(const Bytes& bytes);
+  ~MemoryHostFile();
+  MemoryHostFile(MemoryHostFile&& other) noexcept;
+  MemoryHostFile(const MemoryHostFile&) = delete;
+  MemoryHostFile& operator=(const MemoryHostFile&) = delete;
+  MemoryHostFile& operator=(MemoryHostFile&&) = delete;
+  FileHandle handle() const { return handle_; }
+  size_t size() const { return size_; }
+
+ private:
+  FileHandle handle_;
+  size_t size_;
+};
+
+// Vector load of file into a fresh drawing of our vector kernel; objects receives the count.
+// Returns fltLoad's result.
+int32_t VectorLoad(FileHandle file, int32_t* objects);
+// Raster load at width × height into a callback that discards every row (rows counts them).
+int32_t RasterLoad(FileHandle file, int32_t width, int32_t height, int32_t* rows);
+
+}  // namespace napbench

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Whole-process timings over the corpus, side by side in one run, so that later changes show
+# up as ratios: the floor program (read every file, walk every byte through a table), a
+# vector load of every file in one process, a raster load at 1024 x 800 into a discarding
+# callback in one process, and `nap render` of the whole corpus to PNG files; then the PNG
+# encoding on its own (ms and bytes a page at the nap tool's setting).
+#
+#   bench/compare.sh [BIN_DIR [CORPUS_DIR [RUNS]]]
+#
+# BIN_DIR defaults to build/bench/bin, CORPUS_DIR to ../shared/corpus beside the checkout.
+# The commands run in turn, A B C D A B C D ..., after one warm-up round; each figure is the
+# median wall time of RUNS runs (default 5). Machines are noisy: read the ratios.
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+bin="${1:-$here/build/bench/bin}"
+corpus="${2:-$here/../shared/corpus}"
+runs="${3:-5}"
+
+if [[ ! -d "$corpus" ]]; then
+  echo "compare.sh: $corpus is absent; nothing to compare" >&2
+  exit 0
+fi
+for tool in nap_floor nap_load_files nap; do
+  [[ -x "$bin/$tool" ]] || { echo "compare.sh: $bin/$tool is missing (build the bench preset)" >&2; exit 1; }
+done
+
+shopt -s nullglob
+files=("$corpus"/*.nap)
+if (( ${#files[@]} == 0 )); then
+  echo "compare.sh: no .nap files in $corpus" >&2
+  exit 0
+fi
+bytes=$(cat "${files[@]}" | wc -c)
+outdir="$(mktemp -d)"
+trap 'rm -rf "$outdir"' EXIT
+
+names=("floor" "vector load" "raster 1024x800" "nap render (PNG)")
+commands=(
+  "$bin/nap_floor"
+  "$bin/nap_load_files --vector"
+  "$bin/nap_load_files --raster 1024x800"
+  "$bin/nap render -q -f -j 1 --size 1024x800 -d $outdir"
+)
+
+# One run of command i, timed with bash's own clock (no subshell, no process to read it);
+# leaves the wall time in microseconds in last_us.
+last_us=0
+run_once() {
+  local i=$1 start end
+  start=${EPOCHREALTIME/./}
+  # shellcheck disable=SC2086
+  ${commands[$i]} "${files[@]}" >/dev/null 2>&1 || { echo "compare.sh: '${names[$i]}' failed" >&2; exit 1; }
+  end=${EPOCHREALTIME/./}
+  last_us=$(( 10#$end - 10#$start ))
+}
+
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+
+declare -a times
+for i in "${!commands[@]}"; do run_once "$i"; done   # warm-up
+for (( r = 0; r < runs; ++r )); do
+  for i in "${!commands[@]}"; do
+    run_once "$i"
+    times[$i]="${times[$i]:-} $last_us"
+  done
+done
+
+echo "corpus: ${#files[@]} files, $bytes bytes; $(nproc) cores; median of $runs runs, wall time of the whole process"
+floor_us=$(tr ' ' '\n' <<<"${times[0]}" | grep . | median)
+for i in "${!commands[@]}"; do
+  us=$(tr ' ' '\n' <<<"${times[$i]}" | grep . | median)
+  awk -v name="${names[$i]}" -v us="$us" -v floor="$floor_us" -v pages="${#files[@]}" \
+    'BEGIN { printf "  %-20s %9.1f ms  %7.2f x floor  %7.3f ms/page\n", name, us / 1e3, us / floor, us / 1e3 / pages }'
+done
+
+echo "in-process figures:"
+"$bin/nap_load_files" --vector "${files[@]}" | sed 's/^/  /'
+"$bin/nap_load_files" --raster 1024x800 "${files[@]}" | sed 's/^/  /'
+"$bin/nap_load_files" --png 1024x800 "${files[@]}" | sed 's/^/  /'
+png_bytes=$(cat "$outdir"/*.png | wc -c)
+png_count=$(ls "$outdir"/*.png | wc -l)
+echo "  nap render wrote $png_count PNG files, $png_bytes bytes ($(( png_bytes / (png_count > 0 ? png_count : 1) )) a page)"

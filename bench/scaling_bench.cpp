@@ -1,0 +1,100 @@
+// Scaling of vector loads: the same stream at 1x, 4x and 16x its size, one text run of 1, 4
+// and 16 MB (the string grows one character at a time), one polyline of 62 500, 250 000 and
+// 10^6 points, and a colour map defined one entry at a time up to indexes 2^20, 2^22 and
+// 2^24 - 1. After the runs the time ratios against the smallest of each family are printed:
+// a cost per byte that stays flat gives about 4 and 16.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/bench_support.h"
+#include "kernels/corvane/corvane_host.h"
+
+namespace {
+
+using napbench::Bytes;
+
+constexpr size_t kBaseMixedBytes = 256 * 1024;
+constexpr size_t kMiB = 1024 * 1024;
+
+void RunVectorLoads(benchmark::State& state, const Bytes& bytes) {
+  const napbench::MemoryHostFile file(bytes);
+  int32_t objects = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(napbench::VectorLoad(file.handle(), &objects));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+  state.counters["objects"] = objects;
+}
+
+void BM_ScaleMixed(benchmark::State& state) {
+  const Bytes bytes = napbench::MakeStream(napbench::StreamClass::kMixed,
+                                           kBaseMixedBytes * static_cast<size_t>(state.range(0)),
+                                           nullptr);
+  RunVectorLoads(state, bytes);
+}
+BENCHMARK(BM_ScaleMixed)->ArgName("x")->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+
+void BM_ScaleTextRun(benchmark::State& state) {
+  RunVectorLoads(state, napbench::MakeTextRun(kMiB * static_cast<size_t>(state.range(0))));
+}
+BENCHMARK(BM_ScaleTextRun)->ArgName("MB")->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+
+void BM_ScalePolyline(benchmark::State& state) {
+  RunVectorLoads(state, napbench::MakePolyline(state.range(0)));
+}
+BENCHMARK(BM_ScalePolyline)->ArgName("points")->Arg(62500)->Arg(250000)->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ScaleColourMap(benchmark::State& state) {
+  RunVectorLoads(state, napbench::MakeColourMapDefinitions(static_cast<uint32_t>(state.range(0))));
+}
+BENCHMARK(BM_ScaleColourMap)->ArgName("last")->Arg(1 << 20)->Arg(1 << 22)->Arg((1 << 24) - 1)
+    ->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The console report, and each family's times kept for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred || run.iterations == 0) continue;
+      const std::string name = run.benchmark_name();
+      const std::string family = name.substr(0, name.find('/'));
+      families_[family].push_back({name, run.real_accumulated_time / static_cast<double>(run.iterations)});
+    }
+  }
+
+  void PrintRatios() const {
+    std::printf("\nScaling (time ratio against the smallest of each family; flat cost gives the size ratio)\n");
+    for (const auto& [family, points] : families_) {
+      if (points.empty()) continue;
+      const double base = points.front().seconds;
+      for (const auto& p : points) {
+        std::printf("  %-32s %10.2f ms  ratio %6.2f\n", p.name.c_str(), p.seconds * 1e3,
+                    base > 0 ? p.seconds / base : 0.0);
+      }
+    }
+  }
+
+ private:
+  struct Point {
+    std::string name;
+    double seconds;
+  };
+  std::map<std::string, std::vector<Point>> families_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CvLedgerSetMode(kCvLedgerRelease);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}
