@@ -9,11 +9,15 @@
 // the kernel operations themselves it checks are there only by ordinal.
 //
 // Prints one line per case and a summary; exit code 0 when every case passed, 1 otherwise.
+// "nap_host.exe render IN.nap OUT.bmp [WIDTH HEIGHT]" instead paints one file through the
+// filter into a 24-bit BMP, to look at what the GDI painter makes of a picture.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kernels/corvane/corvane_host.h"
@@ -94,6 +98,9 @@ struct MemoryFile {
 const char kBottomHalf[] = "3C 7F 7F 7F 24 40 40 40 31 59 7C 7C";
 // Red, then a filled rectangle from (64, 50) by (128, 100): the middle of the 256 x 200 page.
 const char kRedMiddle[] = "3C 52 52 52 24 48 46 42 31 51 44 44";
+// Red, then two filled SET & RECTs: (40, 30) by (8, 8), then the middle one of kRedMiddle.
+// The second outline reuses the pen of the first, after a fill has put the pen aside.
+const char kTwoRed[] = "3C 52 52 52 33 40 6B 46 40 49 40 33 48 46 42 51 44 44";
 // White, then a LINE REL from (0, 0) by (8, 8).
 const char kLine[] = "3C 7F 7F 7F 29 40 49 40";
 
@@ -213,9 +220,11 @@ const RasterCase kRasterCases[] = {
     {"raster bottom half white, top black, top row first", kBottomHalf, 64, 50, 0, {},
      {{0, 32, 0x000000, 0xFFFFFF}, {5, 32, 0x000000, 0xFFFFFF},
       {45, 32, 0xFFFFFF, 0xFFFFFF}, {49, 32, 0xFFFFFF, 0xFFFFFF}}},
-    {"raster red rectangle: black background, red centre", kRedMiddle, 64, 50, 0, {},
+    // Columns 16 to 47 are the fill; column 48 only the outline, right of the path.
+    {"raster two red rectangles: black background, red centre, outline", kTwoRed, 64, 50, 0, {},
      {{25, 32, 0x800000, 0x80FFFF}, {2, 2, 0x000000, 0xFFFFFF}, {47, 61, 0x000000, 0xFFFFFF},
-      {25, 5, 0x000000, 0xFFFFFF}, {25, 58, 0x000000, 0xFFFFFF}}},
+      {25, 5, 0x000000, 0xFFFFFF}, {25, 58, 0x000000, 0xFFFFFF}, {25, 15, 0x000000, 0xFFFFFF},
+      {25, 16, 0x800000, 0x80FFFF}, {25, 48, 0x800000, 0x80FFFF}, {25, 49, 0x000000, 0xFFFFFF}}},
     {"raster red rectangle, paintFlag 1, odd width", kRedMiddle, 101, 79, 1, {},
      {{39, 50, 0x800000, 0x80FFFF}, {1, 1, 0x000000, 0xFFFFFF}, {77, 99, 0x000000, 0xFFFFFF}}},
 };
@@ -377,9 +386,67 @@ void RunPathCase() {
   Report("host file opened by path", v);
 }
 
+// Rows arrive top first as R, G, B; a BMP holds them bottom first as B, G, R.
+int RenderToBmp(const char* in, const char* out, int32_t width, int32_t height) {
+  FileHandle file = nullptr;
+  const int32_t opened = CvHostFileOpenPath(in, &file);
+  if (opened != 1) {
+    std::printf("cannot open %s: %s\n", in, CvErrorText(opened));
+    return 1;
+  }
+  RasterHost host;
+  std::memset(&host.bitmap, 0, sizeof host.bitmap);
+  host.options = {0, 0, 0};
+  host.bytesPerRow = ((24 * width + 31) >> 5) * 4;
+  LoadRequest request;
+  std::memset(&request, 0, sizeof request);
+  request.fileHandle = file;
+  request.bitmap = &host.bitmap;
+  request.callback = &RasterHost::Callback;
+  request.userData = &host;
+  request.callbackArg = reinterpret_cast<void*>(0x1234);
+  request.width = width;
+  request.height = height;
+  request.paintOption = 1;
+  request.options = &host.options;
+  const int32_t result = gLoad(&request);
+  CvHostFileClose(file);
+  if (result != 1 || host.rows.size() != static_cast<size_t>(height)) {
+    std::printf("fltLoad: %d, %zu rows\n", result, host.rows.size());
+    return 1;
+  }
+  const uint32_t imageBytes = static_cast<uint32_t>(host.bytesPerRow) * height;
+  BITMAPFILEHEADER fileHeader = {};
+  BITMAPINFOHEADER info = {};
+  fileHeader.bfType = 0x4D42;   // "BM"
+  fileHeader.bfOffBits = sizeof fileHeader + sizeof info;
+  fileHeader.bfSize = fileHeader.bfOffBits + imageBytes;
+  info.biSize = sizeof info;
+  info.biWidth = width;
+  info.biHeight = height;
+  info.biPlanes = 1;
+  info.biBitCount = 24;
+  info.biSizeImage = imageBytes;
+  FILE* f = std::fopen(out, "wb");
+  if (f == nullptr) {
+    std::printf("cannot write %s\n", out);
+    return 1;
+  }
+  std::fwrite(&fileHeader, sizeof fileHeader, 1, f);
+  std::fwrite(&info, sizeof info, 1, f);
+  for (int32_t y = height - 1; y >= 0; --y) {
+    std::vector<uint8_t> row = host.rows[static_cast<size_t>(y)];
+    for (int32_t x = 0; x < width; ++x) std::swap(row[3 * x], row[3 * x + 2]);
+    std::fwrite(row.data(), 1, row.size(), f);
+  }
+  std::fclose(f);
+  std::printf("%s: %dx%d\n", out, width, height);
+  return 0;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   CvLedgerSetMode(kCvLedgerDebug);
   HMODULE filter = LoadLibraryW(L"napfilter.dll");
   if (filter == nullptr) {
@@ -391,6 +458,11 @@ int main() {
   if (gInfo == nullptr || gLoad == nullptr) {
     std::printf("FAIL  GetProcAddress(fltInfo / fltLoad)\n");
     return 1;
+  }
+  if (argc >= 4 && std::strcmp(argv[1], "render") == 0) {
+    const int32_t width = argc >= 6 ? std::atoi(argv[4]) : 640;
+    const int32_t height = argc >= 6 ? std::atoi(argv[5]) : 500;
+    return RenderToBmp(argv[2], argv[3], width, height);
   }
   RunModuleChecks(filter);
   for (const InfoCase& c : kInfoCases) RunInfoCase(c);

@@ -115,6 +115,7 @@ class GdiPainter final : public VxPainter {
     const int32_t style = stroke.lineStyle >= 0 && stroke.lineStyle <= 3 ? stroke.lineStyle : 0;
     const DWORD width = static_cast<DWORD>(std::max(1.0, std::round(stroke.width)));
     if (pen_ != nullptr && penColor_ == stroke.color && penWidth_ == width && penStyle_ == style) {
+      SelectObject(dc_, pen_);   // a fill in between selected the null pen
       return;
     }
     // Dash lengths as the cairo backend makes them, in units of the pen width (at least 2).
