@@ -1,0 +1,146 @@
+// Allocation-failure sweep: for each crafted file and each entry (raster load, vector load,
+// fltInfo), a clean run counts the allocation attempts, then every k from 1 to that count is
+// made to fail in turn. The ledger says where each failure landed (line and module), so every
+// run is held to the result owed for a failure there:
+//   nap        (drawing state, own drawing, render bitmap, row buffer)      -1
+//   NAPParser  (input record, text attributes, byte block)  fltLoad -1, fltInfo 1
+//   NAPDesc, NAPDraw (handlers' and builders' blocks: dropped by the driver)  1
+// and each leaves no live block and no bad free. Last, the sites reached are compared with the
+// allocation sites written in Common/, so a site no fixture reaches shows up as a failure.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Common/nap_status.h"
+#include "tests/load_rig.h"
+#include "tests/support/nap_test_support.h"
+
+namespace {
+
+// Each file is named for the allocation sites it is there to reach.
+struct SweepFile {
+  const char* name;
+  const char* hex;
+};
+const SweepFile kFiles[] = {
+    {"SET COLOR scratch, point list and vertex copy of a LINE REL", "3C 7F 7F 7F 29 40 49 40"},
+    {"short SET COLOR operand, then short DOMAIN pel operand",
+     "3C 7F 29 40 49 40 21 48 40 40 29 48 48 48"},
+    {"rectangle, polygon and polyline point lists with fill",
+     "24 40 40 40 31 59 7C 7C 35 40 41 40 40 48 40 40 40 48 2A 48 48 48 41 41 41 37 44 44 44 41 "
+     "40 40 40 41 40"},
+    {"arc points: three-point arc, SET & ARC, short-form circle",
+     "24 48 48 48 2C 78 78 72 78 70 60 2E 40 48 46 78 78 72 78 70 60 2D 40 4A 54 24 40 40 40"},
+    {"colour map created at entry 1, grown to 5, entry 0 dropped, then selected",
+     "3E 41 3C 7F 7F 7F 3E 45 3C 60 60 60 3E 40 3C 50 50 50 3E 41 29 48 48 48 3E 45 29 50 50 50"},
+    {"text strings grown character by character, field set by TEXT",
+     "22 40 40 40 48 48 0F 41 42 43 0D 0A 44 0E 09 45 46 47 48 49 4A 4B 4C 1A"},
+    {"8-bit set: colour, point, filled rectangle, text ended by an opcode",
+     "BC FF FF FF A4 C0 C0 C0 B1 D9 FC FC 8F 41 42 43 A9 C8 C8 C8"},
+};
+
+const Entry kEntries[] = {Entry::kRaster, Entry::kVector, Entry::kInfo};
+
+// The result owed when the failed attempt was made in module m.
+int32_t OwedResult(Entry entry, const std::string& m) {
+  if (m == "NAPDesc" || m == "NAPDraw") return kNapOk;
+  if (m == "NAPParser") return entry == Entry::kInfo ? kNapOk : kNapNoMemory;
+  return kNapNoMemory;   // nap: the entry points' own blocks
+}
+
+using Site = std::pair<std::string, int32_t>;   // module, line
+
+// Every allocation written in Common/: the module macros with the line they stand on.
+std::set<Site> SourceSites() {
+  static const std::map<std::string, std::string> kModuleOf = {
+      {"NAP", "nap"}, {"PARSER", "NAPParser"}, {"DESC", "NAPDesc"}, {"DRAW", "NAPDraw"}};
+  const std::regex call(R"(\b(NAP|PARSER|DESC|DRAW)_(ALLOC|RESIZE)\()");
+  std::set<Site> sites;
+  namespace fs = std::filesystem;
+  for (const auto& entry : fs::recursive_directory_iterator(fs::path(NAP_SOURCE_DIR) / "Common")) {
+    if (entry.path().extension() != ".cpp") continue;
+    std::ifstream in(entry.path());
+    std::string line;
+    for (int32_t n = 1; std::getline(in, line); ++n) {
+      if (line.find("#define") != std::string::npos) continue;
+      std::smatch m;
+      if (std::regex_search(line, m, call)) sites.insert({kModuleOf.at(m[1].str()), n});
+    }
+  }
+  return sites;
+}
+
+class Sweep : public ::testing::Test {
+ protected:
+  void SetUp() override { CvSetResizePattern(1); }   // nothing may lean on unpromised zeros
+  void TearDown() override {
+    CvSetResizePattern(0);
+    CvFailAllocationAt(0);
+  }
+};
+
+TEST_F(Sweep, EveryAllocationFailureGivesItsResultAndLeavesNothing) {
+  std::map<Site, int32_t> reached;   // site -> runs whose failure landed there
+  int64_t runs = 0;
+  const int64_t badFreesBefore = CvLedgerBadFrees();
+  for (const SweepFile& f : kFiles) {
+    SCOPED_TRACE(f.name);
+    const std::vector<uint8_t> bytes = Hex(f.hex);
+    for (Entry entry : kEntries) {
+      SCOPED_TRACE(EntryName(entry));
+      const LoadOutcome clean = RunLoad(entry, bytes);
+      ASSERT_EQ(clean.result, kNapOk);
+      ASSERT_TRUE(NoLiveBlocks());
+      ASSERT_GT(clean.allocations, 0);
+      for (int64_t k = 1; k <= clean.allocations; ++k) {
+        SCOPED_TRACE(testing::Message() << "allocation " << k << " of " << clean.allocations);
+        LoadOptions options;
+        options.failAt = k;
+        const LoadOutcome run = RunLoad(entry, bytes, options);
+        ++runs;
+        ASSERT_TRUE(run.failHit) << "the first k - 1 attempts repeat the clean run's";
+        SCOPED_TRACE(testing::Message() << "line " << run.failLine << " " << run.failModule);
+        reached[{run.failModule, run.failLine}]++;
+        EXPECT_EQ(run.result, OwedResult(entry, run.failModule));
+        EXPECT_TRUE(NoLiveBlocks());
+        EXPECT_EQ(CvLedgerBadFrees(), badFreesBefore) << "every block released exactly once";
+        if (entry == Entry::kRaster) {
+          EXPECT_TRUE(run.rowsInOrder);
+          EXPECT_EQ(run.rows, run.result == kNapOk ? clean.rows : 0);
+        }
+        if (entry == Entry::kVector && run.failModule != "NAPDesc" &&
+            run.failModule != "NAPDraw") {
+          EXPECT_EQ(run.dump, "") << "no parse, no objects";
+        }
+        if (entry == Entry::kInfo && run.result == kNapOk) {
+          EXPECT_EQ(run.info.width, 8);
+          EXPECT_EQ(run.info.height, 6);
+        }
+      }
+    }
+  }
+
+  std::ostringstream table;
+  table << "allocation sites reached (" << reached.size() << ", " << runs << " runs):\n";
+  for (const auto& [site, count] : reached) {
+    table << "  " << site.first << " line " << site.second << ": " << count << " runs\n";
+  }
+  std::cout << table.str();
+  RecordProperty("sites_reached", static_cast<int>(reached.size()));
+  RecordProperty("runs", static_cast<int>(runs));
+
+  for (const Site& site : SourceSites()) {
+    EXPECT_TRUE(reached.count(site) == 1)
+        << "no sweep file reaches the allocation at " << site.first << " line " << site.second;
+  }
+}
+
+}  // namespace
