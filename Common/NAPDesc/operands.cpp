@@ -47,7 +47,7 @@ void DecodeMultiValueBytes(const uint8_t* operand, int32_t len, NapContext* ctx)
 
 int32_t DecodeMultiValue(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   const int32_t len = ctx->multiValueLength;
-  uint8_t operand[8];
+  uint8_t operand[8] = {};   // len <= 8; zeroed so no byte is ever read unset
   for (int32_t i = 0; i < len; ++i) {
     operand[i] = ByteAt(in, bytes, uint64_t{in->readPosition} + 1 + static_cast<uint32_t>(i));
   }
