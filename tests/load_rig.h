@@ -91,7 +91,9 @@ inline LoadOutcome RunLoad(Entry entry, const std::vector<uint8_t>& bytes,
   HostBitmap bitmap;
   std::memset(&bitmap, 0, sizeof bitmap);
   HostOptions hostOptions{0, 4, 8};
-  load_rig::RowSink sink{&options, ((24 * options.width + 31) >> 5) * 4, options.height, &out};
+  // Rows are only delivered for sizes the kernel accepts; keep the arithmetic wide for the rest.
+  const int64_t rowBytes = options.width > 0 ? ((24 * int64_t{options.width} + 31) >> 5) * 4 : 0;
+  load_rig::RowSink sink{&options, static_cast<int32_t>(rowBytes), options.height, &out};
 
   LoadRequest load;
   std::memset(&load, 0, sizeof load);

@@ -35,8 +35,7 @@ const SweepFile kFiles[] = {
     {"short SET COLOR operand, then short DOMAIN pel operand",
      "3C 7F 29 40 49 40 21 48 40 40 29 48 48 48"},
     {"rectangle, polygon and polyline point lists with fill",
-     "24 40 40 40 31 59 7C 7C 35 40 41 40 40 48 40 40 40 48 2A 48 48 48 41 41 41 37 44 44 44 41 "
-     "40 40 40 41 40"},
+     "24 40 40 40 31 59 7C 7C 35 40 41 40 40 48 40 40 40 48 2A 48 48 48 41 41 41 37 44 44 44 41 40 40 40 41 40"},
     {"arc points: three-point arc, SET & ARC, short-form circle",
      "24 48 48 48 2C 78 78 72 78 70 60 2E 40 48 46 78 78 72 78 70 60 2D 40 4A 54 24 40 40 40"},
     {"colour map created at entry 1, grown to 5, entry 0 dropped, then selected",
