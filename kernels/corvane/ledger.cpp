@@ -6,13 +6,18 @@
 //
 // Blocks keep a capacity beside their size so that BlockResize grows geometrically: strings and
 // colour maps grow one element per call, and an exact realloc per call would be quadratic.
+//
+// Speed matters in release mode, where a load makes a few small blocks per instruction (point
+// list, record, vertex copy): the table is open-addressed (no node allocation per block), and
+// small blocks freed in release mode are kept in per-size lists and handed out again, zeroed,
+// instead of going back to malloc. Debug and strict modes take the plain malloc path, so that
+// sanitizers see every block's own lifetime.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "kernels/corvane/corvane_host.h"
@@ -35,6 +40,101 @@ struct BlockInfo {
   bool internal;       // a kernel record (bitmap storage, surface)
 };
 
+// Address -> BlockInfo, open addressing with linear probing and backward-shift deletion. Keys
+// are never null. Grows at half full, so probes stay short.
+class BlockTable {
+ public:
+  BlockInfo* Find(const void* key) {
+    if (slots_.empty()) return nullptr;
+    for (size_t i = Home(key);; i = (i + 1) & mask_) {
+      Slot& s = slots_[i];
+      if (s.key == key) return &s.info;
+      if (s.key == nullptr) return nullptr;
+    }
+  }
+
+  void Put(const void* key, const BlockInfo& info) {
+    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    for (size_t i = Home(key);; i = (i + 1) & mask_) {
+      Slot& s = slots_[i];
+      if (s.key == key) {
+        s.info = info;
+        return;
+      }
+      if (s.key == nullptr) {
+        s.key = key;
+        s.info = info;
+        ++count_;
+        return;
+      }
+    }
+  }
+
+  void Erase(const void* key) {
+    if (slots_.empty()) return;
+    size_t i = Home(key);
+    while (slots_[i].key != key) {
+      if (slots_[i].key == nullptr) return;
+      i = (i + 1) & mask_;
+    }
+    // Pull later entries of the probe run back into the hole, so no tombstones are needed.
+    for (size_t j = (i + 1) & mask_; slots_[j].key != nullptr; j = (j + 1) & mask_) {
+      const size_t home = Home(slots_[j].key);
+      const bool movable = ((j - home) & mask_) >= ((j - i) & mask_);
+      if (movable) {
+        slots_[i] = slots_[j];
+        i = j;
+      }
+    }
+    slots_[i].key = nullptr;
+    --count_;
+  }
+
+  size_t Size() const { return count_; }
+
+  std::vector<std::pair<const void*, BlockInfo>> Entries() const {
+    std::vector<std::pair<const void*, BlockInfo>> out;
+    out.reserve(count_);
+    for (const Slot& s : slots_) {
+      if (s.key != nullptr) out.emplace_back(s.key, s.info);
+    }
+    return out;
+  }
+
+ private:
+  struct Slot {
+    const void* key;
+    BlockInfo info;
+  };
+
+  size_t Home(const void* key) const {
+    const uint64_t v = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(key));
+    return static_cast<size_t>(((v >> 4) * 0x9E3779B97F4A7C15ull) >> 32) & mask_;
+  }
+
+  void Grow() {
+    std::vector<Slot> old;
+    old.swap(slots_);
+    slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{nullptr, {}});
+    mask_ = slots_.size() - 1;
+    count_ = 0;
+    for (const Slot& s : old) {
+      if (s.key != nullptr) Put(s.key, s.info);
+    }
+  }
+
+  std::vector<Slot> slots_;   // size a power of two, or empty
+  size_t mask_ = 0;
+  size_t count_ = 0;
+};
+
+// Freed small blocks kept for reuse in release mode: one list per capacity of 16, 32, ...
+// kSpareMaxBytes, each at most kSpareDepth long.
+constexpr uint64_t kSpareGrain = 16;
+constexpr uint64_t kSpareMaxBytes = 512;
+constexpr size_t kSpareDepth = 256;
+constexpr size_t kSpareClasses = kSpareMaxBytes / kSpareGrain;
+
 struct ModuleName {
   std::u16string text;      // as the caller passed it (cut at kMaxModuleUnits)
   std::string utf8;         // as the report prints it
@@ -42,7 +142,8 @@ struct ModuleName {
 
 struct Ledger {
   std::mutex mutex;
-  std::unordered_map<const void*, BlockInfo> blocks;
+  BlockTable blocks;
+  std::vector<void*> spare[kSpareClasses];   // release mode's freed small blocks
   std::vector<ModuleName> modules;   // [0] unknown, [1] the kernel
   int32_t mode = kCvLedgerRelease;
   int64_t liveBytes = 0;
@@ -150,12 +251,36 @@ void NoteBadFree(Ledger& l, const void* block, int32_t line, const char16_t* mod
   }
 }
 
+// Under the lock: gives a block's memory back, to the spare lists when release mode can reuse
+// it (capacity a multiple of the grain up to the largest class), else to malloc.
+void ReleaseMemory(Ledger& l, void* block, uint64_t capacity) {
+  if (l.mode == kCvLedgerRelease && capacity <= kSpareMaxBytes && capacity % kSpareGrain == 0) {
+    std::vector<void*>& list = l.spare[capacity / kSpareGrain - 1];
+    if (list.size() < kSpareDepth) {
+      list.push_back(block);
+      return;
+    }
+  }
+  std::free(block);
+}
+
 void* AllocLocked(Ledger& l, uint64_t size, int32_t line, uint32_t module, bool internal) {
   if (size > kMaxBlockBytes || OverLimit(l, size)) return nullptr;
-  const uint64_t capacity = size == 0 ? 1 : size;  // 0 bytes: still a unique address
-  void* block = std::calloc(1, static_cast<size_t>(capacity));
+  uint64_t capacity = size == 0 ? 1 : size;  // 0 bytes: still a unique address
+  void* block = nullptr;
+  if (l.mode == kCvLedgerRelease && capacity <= kSpareMaxBytes) {
+    // Rounded up to a spare class, so the block can be reused when it comes back.
+    capacity = (capacity + kSpareGrain - 1) / kSpareGrain * kSpareGrain;
+    std::vector<void*>& list = l.spare[capacity / kSpareGrain - 1];
+    if (!list.empty()) {
+      block = list.back();
+      list.pop_back();
+      std::memset(block, 0, static_cast<size_t>(size));   // blocks come back zero-filled
+    }
+  }
+  if (block == nullptr) block = std::calloc(1, static_cast<size_t>(capacity));
   if (block == nullptr) return nullptr;
-  l.blocks[block] = BlockInfo{size, capacity, ++l.sequence, line, module, internal};
+  l.blocks.Put(block, BlockInfo{size, capacity, ++l.sequence, line, module, internal});
   NoteLive(l, static_cast<int64_t>(size));
   return block;
 }
@@ -171,19 +296,20 @@ void* LedgerAllocInternal(uint64_t size, int32_t line) {
 bool LedgerFreeInternal(void* block) {
   Ledger& l = TheLedger();
   std::lock_guard<std::mutex> lock(l.mutex);
-  auto it = l.blocks.find(block);
-  if (it == l.blocks.end() || !it->second.internal) return false;
-  NoteLive(l, -static_cast<int64_t>(it->second.size));
-  l.blocks.erase(it);
-  std::free(block);
+  BlockInfo* info = l.blocks.Find(block);
+  if (info == nullptr || !info->internal) return false;
+  NoteLive(l, -static_cast<int64_t>(info->size));
+  const uint64_t capacity = info->capacity;
+  l.blocks.Erase(block);
+  ReleaseMemory(l, block, capacity);
   return true;
 }
 
 bool LedgerIsLiveInternal(const void* block) {
   Ledger& l = TheLedger();
   std::lock_guard<std::mutex> lock(l.mutex);
-  auto it = l.blocks.find(block);
-  return it != l.blocks.end() && it->second.internal;
+  const BlockInfo* info = l.blocks.Find(block);
+  return info != nullptr && info->internal;
 }
 
 }  // namespace corvane
@@ -207,14 +333,15 @@ int32_t NAP_CDECL BlockFree(void* block, int32_t line, const char16_t* module) {
   if (block == nullptr) return 1;  // nothing to give back
   Ledger& l = TheLedger();
   std::lock_guard<std::mutex> lock(l.mutex);
-  auto it = l.blocks.find(block);
-  if (it == l.blocks.end() || it->second.internal) {
+  const BlockInfo* found = l.blocks.Find(block);
+  if (found == nullptr || found->internal) {
     corvane::NoteBadFree(l, block, line, module, "free");
     return kCvErrBadBlock;
   }
-  corvane::NoteLive(l, -static_cast<int64_t>(it->second.size));
-  l.blocks.erase(it);
-  std::free(block);
+  corvane::NoteLive(l, -static_cast<int64_t>(found->size));
+  const uint64_t capacity = found->capacity;
+  l.blocks.Erase(block);
+  corvane::ReleaseMemory(l, block, capacity);
   return 1;
 }
 
@@ -222,13 +349,13 @@ void* NAP_CDECL BlockResize(void* block, uint32_t newSize, int32_t line, const c
   if (block == nullptr) return BlockAlloc(newSize, 1, line, module);
   Ledger& l = TheLedger();
   std::lock_guard<std::mutex> lock(l.mutex);
-  auto it = l.blocks.find(block);
-  if (it == l.blocks.end() || it->second.internal) {
+  BlockInfo* found = l.blocks.Find(block);
+  if (found == nullptr || found->internal) {
     corvane::NoteBadFree(l, block, line, module, "resize");
     return nullptr;
   }
   if (corvane::AttemptFails(l, line, module)) return nullptr;
-  BlockInfo info = it->second;
+  BlockInfo info = *found;
   if (newSize > info.size && corvane::OverLimit(l, newSize - info.size)) return nullptr;
 
   void* result = block;
@@ -264,12 +391,8 @@ void* NAP_CDECL BlockResize(void* block, uint32_t newSize, int32_t line, const c
   info.capacity = capacity;
   info.line = line;
   info.module = corvane::ModuleIndex(l, module);
-  if (result != block) {
-    l.blocks.erase(it);
-    l.blocks[result] = info;
-  } else {
-    it->second = info;
-  }
+  if (result != block) l.blocks.Erase(block);
+  l.blocks.Put(result, info);
   return result;
 }
 
@@ -289,7 +412,7 @@ void NAP_CDECL CvLedgerSetMode(int32_t mode) {
 int64_t NAP_CDECL CvLedgerLiveBlocks(void) {
   Ledger& l = TheLedger();
   std::lock_guard<std::mutex> lock(l.mutex);
-  return static_cast<int64_t>(l.blocks.size());
+  return static_cast<int64_t>(l.blocks.Size());
 }
 
 int64_t NAP_CDECL CvLedgerLiveBytes(void) {
@@ -333,7 +456,7 @@ uint32_t NAP_CDECL CvLedgerReport(char* buffer, uint32_t capacity) {
   std::string text;
   {
     std::lock_guard<std::mutex> lock(l.mutex);
-    std::vector<std::pair<const void*, BlockInfo>> live(l.blocks.begin(), l.blocks.end());
+    std::vector<std::pair<const void*, BlockInfo>> live = l.blocks.Entries();
     std::sort(live.begin(), live.end(),
               [](const auto& a, const auto& b) { return a.second.sequence < b.second.sequence; });
     char line[96];
