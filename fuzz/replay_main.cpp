@@ -25,7 +25,10 @@ int main(int argc, char** argv) {
     if (fs::is_directory(arg, ec)) {
       std::vector<fs::path> inside;
       for (const auto& entry : fs::directory_iterator(arg, ec)) {
-        if (entry.is_regular_file()) inside.push_back(entry.path());
+        // Names starting with a dot (.gitkeep) are the folder's own, not inputs.
+        if (entry.is_regular_file() && entry.path().filename().string()[0] != '.') {
+          inside.push_back(entry.path());
+        }
       }
       std::sort(inside.begin(), inside.end());
       files.insert(files.end(), inside.begin(), inside.end());

@@ -20,7 +20,7 @@ artifacts=$build/fuzz-artifacts
 rm -rf "$seeds" "$work"
 mkdir -p "$seeds" "$work" "$artifacts"
 cp "$root"/fuzz/seeds/* "$seeds"/
-find "$root/tests/regress" -maxdepth 1 -type f -exec cp {} "$seeds"/ \;
+find "$root/tests/regress" -maxdepth 1 -type f ! -name '.*' -exec cp {} "$seeds"/ \;
 shared=$root/../shared/corpus
 if [ -d "$shared" ]; then
   find "$shared" -maxdepth 1 -type f -name '*.nap' -exec cp {} "$seeds"/ \;
