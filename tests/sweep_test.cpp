@@ -9,6 +9,7 @@
 // allocation sites written in Common/, so a site no fixture reaches shows up as a failure.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -86,45 +87,50 @@ class Sweep : public ::testing::Test {
   }
 };
 
+// Fails every allocation of one file's clean run in turn, for each entry; counts the runs and
+// the sites they landed on.
+void SweepFileBytes(const std::vector<uint8_t>& bytes, std::map<Site, int32_t>* reached,
+                    int64_t* runs) {
+  const int64_t badFreesBefore = CvLedgerBadFrees();
+  for (Entry entry : kEntries) {
+    SCOPED_TRACE(EntryName(entry));
+    const LoadOutcome clean = RunLoad(entry, bytes);
+    ASSERT_EQ(clean.result, kNapOk);
+    ASSERT_TRUE(NoLiveBlocks());
+    ASSERT_GT(clean.allocations, 0);
+    for (int64_t k = 1; k <= clean.allocations; ++k) {
+      SCOPED_TRACE(testing::Message() << "allocation " << k << " of " << clean.allocations);
+      LoadOptions options;
+      options.failAt = k;
+      const LoadOutcome run = RunLoad(entry, bytes, options);
+      ++*runs;
+      ASSERT_TRUE(run.failHit) << "the first k - 1 attempts repeat the clean run's";
+      SCOPED_TRACE(testing::Message() << "line " << run.failLine << " " << run.failModule);
+      (*reached)[{run.failModule, run.failLine}]++;
+      EXPECT_EQ(run.result, OwedResult(entry, run.failModule));
+      EXPECT_TRUE(NoLiveBlocks());
+      EXPECT_EQ(CvLedgerBadFrees(), badFreesBefore) << "every block released exactly once";
+      if (entry == Entry::kRaster) {
+        EXPECT_TRUE(run.rowsInOrder);
+        EXPECT_EQ(run.rows, run.result == kNapOk ? clean.rows : 0);
+      }
+      if (entry == Entry::kVector && run.failModule != "NAPDesc" && run.failModule != "NAPDraw") {
+        EXPECT_EQ(run.dump, "") << "no parse, no objects";
+      }
+      if (entry == Entry::kInfo && run.result == kNapOk) {
+        EXPECT_EQ(run.info.width, 8);
+        EXPECT_EQ(run.info.height, 6);
+      }
+    }
+  }
+}
+
 TEST_F(Sweep, EveryAllocationFailureGivesItsResultAndLeavesNothing) {
   std::map<Site, int32_t> reached;   // site -> runs whose failure landed there
   int64_t runs = 0;
-  const int64_t badFreesBefore = CvLedgerBadFrees();
   for (const SweepFile& f : kFiles) {
     SCOPED_TRACE(f.name);
-    const std::vector<uint8_t> bytes = Hex(f.hex);
-    for (Entry entry : kEntries) {
-      SCOPED_TRACE(EntryName(entry));
-      const LoadOutcome clean = RunLoad(entry, bytes);
-      ASSERT_EQ(clean.result, kNapOk);
-      ASSERT_TRUE(NoLiveBlocks());
-      ASSERT_GT(clean.allocations, 0);
-      for (int64_t k = 1; k <= clean.allocations; ++k) {
-        SCOPED_TRACE(testing::Message() << "allocation " << k << " of " << clean.allocations);
-        LoadOptions options;
-        options.failAt = k;
-        const LoadOutcome run = RunLoad(entry, bytes, options);
-        ++runs;
-        ASSERT_TRUE(run.failHit) << "the first k - 1 attempts repeat the clean run's";
-        SCOPED_TRACE(testing::Message() << "line " << run.failLine << " " << run.failModule);
-        reached[{run.failModule, run.failLine}]++;
-        EXPECT_EQ(run.result, OwedResult(entry, run.failModule));
-        EXPECT_TRUE(NoLiveBlocks());
-        EXPECT_EQ(CvLedgerBadFrees(), badFreesBefore) << "every block released exactly once";
-        if (entry == Entry::kRaster) {
-          EXPECT_TRUE(run.rowsInOrder);
-          EXPECT_EQ(run.rows, run.result == kNapOk ? clean.rows : 0);
-        }
-        if (entry == Entry::kVector && run.failModule != "NAPDesc" &&
-            run.failModule != "NAPDraw") {
-          EXPECT_EQ(run.dump, "") << "no parse, no objects";
-        }
-        if (entry == Entry::kInfo && run.result == kNapOk) {
-          EXPECT_EQ(run.info.width, 8);
-          EXPECT_EQ(run.info.height, 6);
-        }
-      }
-    }
+    SweepFileBytes(Hex(f.hex), &reached, &runs);
   }
 
   std::ostringstream table;
@@ -140,6 +146,26 @@ TEST_F(Sweep, EveryAllocationFailureGivesItsResultAndLeavesNothing) {
     EXPECT_TRUE(reached.count(site) == 1)
         << "no sweep file reaches the allocation at " << site.first << " line " << site.second;
   }
+}
+
+// The same over two small real files: states that crafted files may not think of.
+TEST_F(Sweep, RealFiles) {
+  std::vector<std::string> paths = CorpusFiles();
+  if (paths.empty()) GTEST_SKIP() << "no shared corpus beside the checkout";
+  std::sort(paths.begin(), paths.end(), [](const std::string& a, const std::string& b) {
+    return std::filesystem::file_size(a) < std::filesystem::file_size(b);
+  });
+  std::map<Site, int32_t> reached;
+  int64_t runs = 0;
+  int swept = 0;
+  for (const std::string& path : paths) {
+    if (swept == 2) break;
+    if (std::filesystem::file_size(path) < 300) continue;
+    SCOPED_TRACE(path);
+    SweepFileBytes(ReadFileBytes(path), &reached, &runs);
+    ++swept;
+  }
+  std::cout << "real files: " << runs << " runs over " << reached.size() << " sites\n";
 }
 
 }  // namespace
