@@ -384,7 +384,10 @@ TEST(Lines, NoInstructionSwallowsTheNext) {
       const bool eightBit = c.opcode >= 0xA0;
       std::vector<uint8_t> bytes = {c.opcode};
       const uint8_t operand = eightBit ? 0xC1 : 0x41;
-      if (partial) bytes.insert(bytes.end(), {operand, operand});
+      if (partial) {
+        bytes.push_back(operand);
+        bytes.push_back(operand);
+      }
       for (uint8_t b : Hex(eightBit ? "A4 C9 D2 DB" : "24 49 52 5B")) bytes.push_back(b);
       {
         ParseRig rig(bytes);
