@@ -258,18 +258,21 @@ TEST(VextrelPaint, TextSitsInItsCellTurnedByItsAlignment) {
 }
 
 TEST(VextrelPaint, TextLineBreaksAndControls) {
-  DrawingRig one, two, controls;
-  for (DrawingRig* r : {&one, &two, &controls}) Anchor(*r);
+  DrawingRig one, two, controls, spaces;
+  for (DrawingRig* r : {&one, &two, &controls, &spaces}) Anchor(*r);
   Add(one, VxMakeText(50, 150, u"AB", 20));
   Add(two, VxMakeText(50, 150, u"AB\r\nAB", 20));
   Add(controls, VxMakeText(50, 150, u"\x01" u"A\x7F\x85" u"B\x1B", 20));
-  Canvas c1(256, 200), c2(256, 200), c3(256, 200);
+  Add(spaces, VxMakeText(50, 150, u" A  B ", 20));
+  Canvas c1(256, 200), c2(256, 200), c3(256, 200), c4(256, 200);
   ASSERT_EQ(c1.Paint(one.get()), 1);
   ASSERT_EQ(c2.Paint(two.get()), 1);
   ASSERT_EQ(c3.Paint(controls.get()), 1);
+  ASSERT_EQ(c4.Paint(spaces.get()), 1);
   EXPECT_EQ(c2.Count(kWhite), 2 * c1.Count(kWhite));
   EXPECT_GT(c2.LitBox().y1, c1.LitBox().y1 + 15);   // the second line one height lower
-  EXPECT_EQ(c3.pixels(), c1.pixels());              // controls draw nothing
+  EXPECT_EQ(c3.pixels(), c4.pixels());              // controls draw nothing but take a cell
+  EXPECT_NE(c3.pixels(), c1.pixels());
 }
 
 TEST(VextrelPaint, LineStylesLeaveGaps) {

@@ -7,6 +7,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <new>
@@ -15,6 +16,7 @@
 #include "kernels/vextrel/vextrel_instruments.h"
 #include "kernels/vextrel/vextrel_painter.h"
 #include "kernels/vextrel/vextrel_store.h"
+#include "kernels/vextrel/vextrel_textcells.h"
 
 namespace {
 
@@ -146,24 +148,37 @@ class CairoPainter final : public VxPainter {
 
   void Text(VxPoint origin, double size, int32_t quarterTurns, const char* utf8,
             uint32_t color) override {
-    if (face_ == nullptr) {   // the first text of this paint sets the font up
-      const Fonts& fonts = SharedFonts();
-      face_ = cairo_toy_font_face_create("DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL,
-                                         CAIRO_FONT_WEIGHT_NORMAL);
-      cairo_set_font_face(cr_, face_);
-      cairo_set_font_options(cr_, antialias_ ? fonts.smooth : fonts.crisp);
-    }
+    Show(origin, size, 1.0, quarterTurns, utf8, color);
+  }
+
+  // Glyphs scaled by cellWidth / the face's advance, each placed at the start of its own
+  // cell (whatever the face's advances are); one cairo_show_glyphs per line.
+  void TextCells(VxPoint origin, double size, double cellWidth, int32_t quarterTurns,
+                 const char* utf8, uint32_t color) override {
+    static constexpr double kAlongX[3] = {1, 0, -1};
+    static constexpr double kAlongY[3] = {0, 1, 0};
+    SetUpFont();
     SetColor(color);
-    cairo_matrix_t m;
-    switch (quarterTurns) {
-      case 1: cairo_matrix_init(&m, 0, size, -size, 0, 0, 0); break;    // 90° clockwise
-      case 2: cairo_matrix_init(&m, -size, 0, 0, -size, 0, 0); break;   // 180°
-      default: cairo_matrix_init_scale(&m, size, size); break;
+    const int32_t turns = quarterTurns >= 0 && quarterTurns <= 2 ? quarterTurns : 0;
+    // The stretch in steps of 1/32: every distinct font matrix is a scaled font of its own
+    // whose glyphs FreeType renders anew, and the widths that fit runs onto the page vary
+    // run by run. The cells stay exact; a glyph is at most 1.6 % off its cell's width.
+    const double stretch = std::round(cellWidth / (advance_ * size) * 32.0) / 32.0;
+    SetMatrix(size, std::max(stretch, 1.0 / 32.0), turns);
+    cairo_glyph_t* glyphs = glyphs_;
+    int count = kGlyphRoom;
+    if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr_), origin.x, origin.y, utf8,
+                                         -1, &glyphs, &count, nullptr, nullptr,
+                                         nullptr) != CAIRO_STATUS_SUCCESS) {
+      return;   // not valid UTF-8: the walker writes only valid text
     }
-    cairo_set_font_matrix(cr_, &m);
-    cairo_move_to(cr_, origin.x, origin.y);
-    cairo_show_text(cr_, utf8);
-    cairo_new_path(cr_);
+    // The toy API maps one character to one glyph, so glyph i is cell i.
+    for (int i = 0; i < count; ++i) {
+      glyphs[i].x = origin.x + i * cellWidth * kAlongX[turns];
+      glyphs[i].y = origin.y + i * cellWidth * kAlongY[turns];
+    }
+    cairo_show_glyphs(cr_, glyphs, count);
+    if (glyphs != glyphs_) cairo_glyph_free(glyphs);
   }
 
   void End() override {
@@ -173,6 +188,43 @@ class CairoPainter final : public VxPainter {
   }
 
  private:
+  void SetUpFont() {
+    if (face_ != nullptr) return;   // the first text of this paint sets the font up
+    const Fonts& fonts = SharedFonts();
+    face_ = cairo_toy_font_face_create("DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL,
+                                       CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_face(cr_, face_);
+    cairo_set_font_options(cr_, antialias_ ? fonts.smooth : fonts.crisp);
+    // The face's own advance per em (the walker's natural width assumes DejaVu's).
+    cairo_set_font_size(cr_, 1.0);
+    cairo_font_extents_t extents;
+    cairo_font_extents(cr_, &extents);
+    advance_ = extents.max_x_advance > 0 ? extents.max_x_advance : kVxNaturalAdvance;
+  }
+
+  // stretch: the glyphs' horizontal scale along the run.
+  void Show(VxPoint origin, double size, double stretch, int32_t quarterTurns, const char* utf8,
+            uint32_t color) {
+    SetUpFont();
+    SetColor(color);
+    SetMatrix(size, stretch, quarterTurns);
+    cairo_move_to(cr_, origin.x, origin.y);
+    cairo_show_text(cr_, utf8);
+    cairo_new_path(cr_);
+  }
+
+  // The em across the run is size; along it, size × stretch; turned quarterTurns × 90°.
+  void SetMatrix(double size, double stretch, int32_t quarterTurns) {
+    const double along = size * stretch;
+    cairo_matrix_t m;
+    switch (quarterTurns) {
+      case 1: cairo_matrix_init(&m, 0, along, -size, 0, 0, 0); break;    // 90° clockwise
+      case 2: cairo_matrix_init(&m, -along, 0, 0, -size, 0, 0); break;   // 180°
+      default: cairo_matrix_init(&m, along, 0, 0, size, 0, 0); break;
+    }
+    cairo_set_font_matrix(cr_, &m);
+  }
+
   void SetColor(uint32_t color) {
     if (color == color_) return;
     color_ = color;
@@ -182,6 +234,9 @@ class CairoPainter final : public VxPainter {
 
   cairo_t* cr_;
   cairo_font_face_t* face_ = nullptr;
+  double advance_ = kVxNaturalAdvance;   // the face's advance per em, once per paint
+  static constexpr int kGlyphRoom = 256;   // glyphs of a line without an allocation
+  cairo_glyph_t glyphs_[kGlyphRoom];
   bool antialias_ = false;
   uint32_t color_ = 0xFFFFFFFFu;
   double width_ = -1;

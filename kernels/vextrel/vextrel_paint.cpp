@@ -7,12 +7,14 @@
 // edge stays whole.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "kernels/vextrel/vextrel_painter.h"
 #include "kernels/vextrel/vextrel_store.h"
+#include "kernels/vextrel/vextrel_textcells.h"
 
 namespace {
 
@@ -102,8 +104,9 @@ void ClipPolygonEdge(const std::vector<VxPoint>& in, std::vector<VxPoint>* out, 
 
 class Walker {
  public:
-  Walker(const VxTransform& t, const VxFrame& f, VxPainter& painter)
-      : t_(t), frame_(f), painter_(painter) {
+  Walker(const VxTransform& t, const VxFrame& f, const VxCellTable& cells, double rightEdge,
+         VxPainter& painter)
+      : t_(t), frame_(f), cells_(cells), rightEdge_(rightEdge), painter_(painter) {
     diagonal_ = std::hypot(static_cast<double>(f.surfaceWidth),
                            static_cast<double>(f.surfaceHeight));
   }
@@ -272,49 +275,79 @@ class Walker {
   }
 
   // Text: the position is the top-left corner of the first character cell; the cell is
-  // charHeight high. Alignment 1 turns it by 180°, 4 by 90° clockwise, about the cell's
-  // lower-left corner. CR LF starts the next line one height lower; other control
-  // characters draw nothing.
+  // charHeight high and as wide as the drawing's spacing of that height says (cells_). Each
+  // character takes one cell, control characters too (they draw nothing); CR LF starts the
+  // next line one height lower. Alignment 1 turns the run by 180°, 4 by 90° clockwise,
+  // about the cell's lower-left corner.
   void TextShape(const TextRecord& rec, const std::u16string& text) {
     const double size = rec.charHeight * t_.scale;
     const double limit = 4.0 * std::max(frame_.surfaceWidth, frame_.surfaceHeight);
     if (!(size >= 0.5) || !(size <= limit)) return;   // also NaN
     const VxPoint pivot = Map(rec.position.x, rec.position.y - rec.charHeight);
     if (!Widen(frame_, kSafeBand).Holds(pivot)) return;
+    auto isBreak = [&](size_t i) {
+      return text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';
+    };
+    auto draws = [](uint32_t ch) { return ch > 0x20 && !(ch >= 0x7F && ch <= 0x9F); };
+    // The widest line's cells up to its last drawn character, for the fit on the page.
+    int32_t visible = 0;
+    bool lineBreak = false;
+    for (size_t i = 0, column = 0; i < text.size(); ++i) {
+      if (isBreak(i)) {
+        ++i;
+        column = 0;
+        continue;
+      }
+      if (text[i] == u'\r' || text[i] == u'\n') lineBreak = true;
+      ++column;
+      if (draws(text[i])) visible = std::max(visible, static_cast<int32_t>(column));
+    }
+    if (visible == 0) return;   // nothing to draw
+    const VxTextRun run = {rec.position.x, rec.position.y, rec.charHeight, rec.alignment,
+                           static_cast<int32_t>(text.size()), lineBreak, false};
+    const double cell =
+        VxFitCellWidth(cells_.WidthFor(rec.charHeight), run, visible, rightEdge_) * t_.scale;
+    if (!(cell > 0) || !(cell <= limit)) return;
     const int32_t turns = rec.alignment == 1 ? 2 : rec.alignment == 4 ? 1 : 0;
     static constexpr double kCos[3] = {1, 0, -1};
     static constexpr double kSin[3] = {0, 1, 0};
     const uint32_t color = rec.pen.color & 0xFFFFFFu;
     int32_t line = 0;
-    std::string utf8;
+    bool drawn = false;   // the line so far holds something to draw
+    utf8_.clear();
     auto flush = [&]() {
-      if (!utf8.empty()) {
+      if (drawn) {
         // Down the text's own frame by the descent, then a height per line, then turned.
         const double dy = line * size - 0.24 * size;
         const VxPoint origin = {pivot.x - dy * kSin[turns], pivot.y + dy * kCos[turns]};
-        painter_.Text(origin, size, turns, utf8.c_str(), color);
+        painter_.TextCells(origin, size, cell, turns, utf8_.c_str(), color);
       }
-      utf8.clear();
+      utf8_.clear();
+      drawn = false;
     };
     for (size_t i = 0; i < text.size(); ++i) {
-      const uint32_t ch = text[i];
-      if (ch == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+      if (isBreak(i)) {
         flush();
         ++line;
         ++i;
         continue;
       }
-      if (ch < 0x20 || (ch >= 0x7F && ch <= 0x9F)) continue;
+      const uint32_t ch = text[i];
+      if (!draws(ch)) {
+        utf8_ += ' ';   // an empty cell
+        continue;
+      }
+      drawn = true;
       const uint32_t c = (ch >= 0xD800 && ch <= 0xDFFF) ? 0xFFFD : ch;
       if (c < 0x80) {
-        utf8 += static_cast<char>(c);
+        utf8_ += static_cast<char>(c);
       } else if (c < 0x800) {
-        utf8 += static_cast<char>(0xC0 | (c >> 6));
-        utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        utf8_ += static_cast<char>(0xC0 | (c >> 6));
+        utf8_ += static_cast<char>(0x80 | (c & 0x3F));
       } else {
-        utf8 += static_cast<char>(0xE0 | (c >> 12));
-        utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        utf8_ += static_cast<char>(0xE0 | (c >> 12));
+        utf8_ += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        utf8_ += static_cast<char>(0x80 | (c & 0x3F));
       }
     }
     flush();
@@ -322,14 +355,58 @@ class Walker {
 
   const VxTransform& t_;
   const VxFrame& frame_;
+  const VxCellTable& cells_;   // cell width per text height
+  double rightEdge_;           // operand units: the page's right edge, for the fit
   VxPainter& painter_;
   double diagonal_;
   // Scratch, reused across objects.
   std::vector<VxPoint> points_, stroke_, clipped_, fill_, arc_;
   std::vector<int32_t> runs_;
+  std::string utf8_;
 };
 
+// The text objects of the whole store (not only the first objectLimit, so that a replay's
+// frames agree) as the cell inference reads them.
+void InferCells(const DrawingStore& store, VxCellTable* cells) {
+  std::vector<VxTextRun> runs;
+  bool afterText = false;
+  for (const auto& o : store.objects) {
+    if (o->type != kObjectText) {
+      afterText = false;
+      continue;
+    }
+    const auto* rec = static_cast<const TextRecord*>(static_cast<const void*>(o->record.data()));
+    bool lineBreak = false;
+    for (const char16_t ch : o->text) lineBreak = lineBreak || ch == u'\r' || ch == u'\n';
+    runs.push_back({rec->position.x, rec->position.y, rec->charHeight, rec->alignment,
+                    static_cast<int32_t>(o->text.size()), lineBreak, afterText});
+    afterText = true;
+  }
+  VxInferCellWidths(runs.data(), runs.size(), cells);
+}
+
 }  // namespace
+
+void VxPainter::TextCells(VxPoint origin, double size, double cellWidth, int32_t quarterTurns,
+                          const char* utf8, uint32_t color) {
+  static constexpr double kAlongX[3] = {1, 0, -1};
+  static constexpr double kAlongY[3] = {0, 1, 0};
+  const int32_t turns = quarterTurns >= 0 && quarterTurns <= 2 ? quarterTurns : 0;
+  char one[5];
+  int32_t cell = 0;
+  for (const char* p = utf8; *p != 0; ++cell) {
+    size_t n = 1;   // bytes of this character
+    while (n < 4 && (static_cast<unsigned char>(p[n]) & 0xC0) == 0x80) ++n;
+    if (!(n == 1 && *p == ' ')) {
+      std::memcpy(one, p, n);
+      one[n] = 0;
+      const VxPoint at = {origin.x + cell * cellWidth * kAlongX[turns],
+                          origin.y + cell * cellWidth * kAlongY[turns]};
+      Text(at, size, quarterTurns, one, color);
+    }
+    p += n;
+  }
+}
 
 int32_t VxPaintStore(DrawingStore& store, const NapRect& view, int32_t surfaceWidth,
                      int32_t surfaceHeight, bool antialias, int32_t objectLimit,
@@ -353,7 +430,9 @@ int32_t VxPaintStore(DrawingStore& store, const NapRect& view, int32_t surfaceWi
   frame.antialias = antialias;
   painter.Begin(frame);
   if (frame.clipRight > frame.clipLeft && frame.clipBottom > frame.clipTop) {
-    Walker walker(t, frame, painter);
+    VxCellTable cells;
+    InferCells(store, &cells);
+    Walker walker(t, frame, cells, store.extent.maxX, painter);
     const size_t count = objectLimit < 0
                              ? store.objects.size()
                              : std::min(store.objects.size(), static_cast<size_t>(objectLimit));

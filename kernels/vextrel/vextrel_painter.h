@@ -42,6 +42,12 @@ class VxPainter {
   // turned quarterTurns × 90° clockwise on the screen about the origin.
   virtual void Text(VxPoint origin, double size, int32_t quarterTurns, const char* utf8,
                     uint32_t color) = 0;
+  // One line of text in character cells: UTF-8, each character one cell, cell i starting
+  // i × cellWidth pixels from origin along the run; a space is an empty cell. A backend that
+  // can scale glyphs draws each one horizontally scaled to the cell; this default draws
+  // each character at its natural width at the start of its cell through Text.
+  virtual void TextCells(VxPoint origin, double size, double cellWidth, int32_t quarterTurns,
+                         const char* utf8, uint32_t color);
   virtual void End() = 0;
 };
 
