@@ -199,6 +199,38 @@ TEST(VextrelStore, InitAndFree) {
   EXPECT_LT(VxObjectCount(&copy), 0);
 }
 
+// Lookups remember the last drawing they found; a free, in this thread or another, must still
+// make the record a stranger, even when its bytes are put back as they were before the free.
+TEST(VextrelStore, FreedRecordPutBackIsRefused) {
+  const LineRecord line = VxMakeLine(0, 0, 1, 1);
+  struct Case {
+    const char* name;
+    bool freeInOtherThread;
+  };
+  const Case cases[] = {{"freed here", false}, {"freed in another thread", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawingHandle d;
+    std::memset(&d, 0, sizeof d);
+    ASSERT_EQ(DrawingInit(&d), 1);
+    ASSERT_EQ(ObjectAdd(&d, nullptr, kObjectLine, &line, 0), 1);   // found and remembered
+    DrawingHandle before;
+    std::memcpy(&before, &d, sizeof d);
+    if (c.freeInOtherThread) {
+      int32_t freed = 0;
+      std::thread t([&] { freed = DrawingFree(&d); });
+      t.join();
+      ASSERT_EQ(freed, 1);
+    } else {
+      ASSERT_EQ(DrawingFree(&d), 1);
+    }
+    std::memcpy(&d, &before, sizeof d);
+    EXPECT_LT(VxObjectCount(&d), 0);
+    EXPECT_LT(ObjectAdd(&d, nullptr, kObjectLine, &line, 0), 0);
+    EXPECT_LT(DrawingFree(&d), 0);
+  }
+}
+
 TEST(VextrelStore, Layers) {
   DrawingRig rig;
   const LayerDescriptor d = DefaultLayer();

@@ -6,9 +6,12 @@
 // a registry so that a garbage, freed or foreign DrawingHandle is refused instead of followed.
 #include "kernels/vextrel/vextrel_store.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <atomic>
+#include <cstdlib>
 #include <mutex>
 #include <new>
 #include <unordered_set>
@@ -22,6 +25,24 @@ std::unordered_set<const DrawingStore*>& Registry() {
   static std::unordered_set<const DrawingStore*> live;
   return live;
 }
+
+// Bumped under gRegistryMutex whenever a store joins or leaves the registry. A thread that
+// found a drawing's store in the registry remembers it with the epoch it saw; while the epoch
+// is unchanged no store came or went, so the next call on that drawing needs no lock. A call
+// ordered after a DrawingFree in any thread sees the bumped epoch, so a freed handle is still
+// refused; only the registry's answer is remembered, never trusted across a change.
+std::atomic<uint64_t> gRegistryEpoch{1};
+
+struct LookupMemo {
+  const DrawingHandle* drawing;
+  DrawingStore* store;
+  uint64_t epoch;   // 0: nothing remembered
+};
+#if defined(__ELF__)
+thread_local LookupMemo tLookupMemo __attribute__((tls_model("initial-exec"))) = {nullptr, nullptr, 0};
+#else
+thread_local LookupMemo tLookupMemo = {nullptr, nullptr, 0};
+#endif
 
 // sizeof the record of a known kind, 0 for an unknown type.
 size_t RecordBytes(uint32_t type) {
@@ -56,6 +77,7 @@ void ReleaseStore(DrawingStore* store) {
   {
     std::lock_guard<std::mutex> lock(gRegistryMutex);
     Registry().erase(store);
+    gRegistryEpoch.fetch_add(1, std::memory_order_release);
   }
   delete store;
 }
@@ -191,8 +213,10 @@ std::string DumpLine(const StoredObject& o) {
   return line;
 }
 
-// Checks a record handed to ObjectAdd and copies it; null with *status set on refusal.
-std::unique_ptr<StoredObject> CopyRecord(uint32_t type, const void* record, int32_t* status) {
+// Checks a record handed to ObjectAdd and copies it into the drawing's arena; null with
+// *status set on refusal. Makes room in store.objects for one more entry first, so that the
+// entry, once made, is never lost to a failed push (may throw bad_alloc for that).
+StoredObject* CopyRecord(DrawingStore& store, uint32_t type, const void* record, int32_t* status) {
   *status = kVxBadRecord;
   if (record == nullptr) return nullptr;
   const size_t bytes = RecordBytes(type);
@@ -201,24 +225,53 @@ std::unique_ptr<StoredObject> CopyRecord(uint32_t type, const void* record, int3
   std::memcpy(&header, record, sizeof header);
   if (header.recordSize != bytes || header.objectType != type) return nullptr;
 
-  auto object = std::make_unique<StoredObject>();
-  object->type = type;
-  object->record.assign(static_cast<const unsigned char*>(record),
-                        static_cast<const unsigned char*>(record) + bytes);
-  void* copy = object->record.data();
-  if (type == kObjectPolyline || type == kObjectPolygon) {
-    // Polyline and polygon records share the layout of their first fields.
-    static_assert(offsetof(PolylineRecord, vertices) == offsetof(PolygonRecord, vertices));
-    static_assert(offsetof(PolylineRecord, vertexCount) == offsetof(PolygonRecord, vertexCount));
-    auto* rec = static_cast<PolylineRecord*>(copy);
-    if (rec->vertexCount < 0 || (rec->vertexCount > 0 && rec->vertices == nullptr)) return nullptr;
-    object->vertices.assign(rec->vertices, rec->vertices + rec->vertexCount);
-    rec->vertices = rec->vertexCount > 0 ? object->vertices.data() : nullptr;
+  // Polyline and polygon records share the layout of their first fields.
+  static_assert(offsetof(PolylineRecord, vertices) == offsetof(PolygonRecord, vertices));
+  static_assert(offsetof(PolylineRecord, vertexCount) == offsetof(PolygonRecord, vertexCount));
+  const bool pointed = type == kObjectPolyline || type == kObjectPolygon;
+  int32_t vertexCount = 0;
+  const VertexEntry* vertices = nullptr;
+  const char16_t* text = nullptr;
+  const auto* in = static_cast<const unsigned char*>(record);
+  if (pointed) {
+    std::memcpy(&vertexCount, in + offsetof(PolylineRecord, vertexCount), sizeof vertexCount);
+    std::memcpy(&vertices, in + offsetof(PolylineRecord, vertices), sizeof vertices);
+    if (vertexCount < 0 || (vertexCount > 0 && vertices == nullptr)) return nullptr;
   } else if (type == kObjectText) {
-    auto* rec = static_cast<TextRecord*>(copy);
-    if (rec->text == nullptr) return nullptr;
-    object->text = rec->text;   // up to its 0
-    rec->text = object->text.c_str();
+    std::memcpy(&text, in + offsetof(TextRecord, text), sizeof text);
+    if (text == nullptr) return nullptr;
+  }
+
+  *status = kVxNoMemory;
+  if (store.objects.size() == store.objects.capacity()) {
+    store.objects.reserve(std::max<size_t>(64, store.objects.capacity() * 2));
+  }
+  StoreArena& arena = store.arena;
+  static_assert(sizeof(StoredObject) % 8 == 0, "the record copy follows the entry, aligned");
+  auto* place = static_cast<unsigned char*>(arena.Allocate(sizeof(StoredObject) + bytes));
+  if (place == nullptr) return nullptr;
+  VertexEntry* vertexCopy = nullptr;
+  const size_t vertexBytes = static_cast<size_t>(vertexCount) * sizeof(VertexEntry);
+  if (vertexCount > 0) {
+    vertexCopy = static_cast<VertexEntry*>(arena.Allocate(vertexBytes));
+    if (vertexCopy == nullptr) return nullptr;   // the arena keeps the entry's bytes unused
+    std::memcpy(static_cast<void*>(vertexCopy), vertices, vertexBytes);
+  }
+  auto* object = new (place) StoredObject{type, -1, {place + sizeof(StoredObject), bytes},
+                                          {vertexCopy, static_cast<size_t>(vertexCount)}, {}};
+  unsigned char* copy = object->record.data();
+  std::memcpy(copy, record, bytes);
+  if (pointed) {
+    std::memcpy(copy + offsetof(PolylineRecord, vertices), &vertexCopy, sizeof vertexCopy);
+  } else if (type == kObjectText) {
+    try {
+      object->text = text;   // up to its 0
+    } catch (const std::bad_alloc&) {
+      object->~StoredObject();
+      return nullptr;
+    }
+    const char16_t* kept = object->text.c_str();
+    std::memcpy(copy + offsetof(TextRecord, text), &kept, sizeof kept);
   }
   *status = 1;
   return object;
@@ -228,11 +281,58 @@ std::string LayerArg(const LayerHandle layer) { return layer == nullptr ? "0" : 
 
 }  // namespace
 
+StoreArena::~StoreArena() {
+  for (Chunk* c = chunks_; c != nullptr;) {
+    Chunk* next = c->next;
+    std::free(c);
+    c = next;
+  }
+}
+
+void* StoreArena::Allocate(size_t bytes) {
+  const size_t need = (bytes + kAlign - 1) & ~(kAlign - 1);
+  if (need <= static_cast<size_t>(end_ - cursor_)) {
+    void* piece = cursor_;
+    cursor_ += need;
+    return piece;
+  }
+  // A piece too big for the running chunk size gets a chunk of its own, kept behind the
+  // current one, so the room left in the current chunk is not given up for it.
+  const bool alone = need > nextChunkBytes_ / 4;
+  const size_t room = alone ? need : nextChunkBytes_;
+  auto* chunk = static_cast<Chunk*>(std::malloc(sizeof(Chunk) + room));
+  if (chunk == nullptr) return nullptr;
+  static_assert(sizeof(Chunk) % kAlign == 0);
+  chunk->bytes = room;
+  unsigned char* base = reinterpret_cast<unsigned char*>(chunk + 1);
+  if (alone && chunks_ != nullptr) {
+    chunk->next = chunks_->next;
+    chunks_->next = chunk;
+    return base;
+  }
+  chunk->next = chunks_;
+  chunks_ = chunk;
+  cursor_ = base + need;
+  end_ = base + room;
+  if (!alone && nextChunkBytes_ < kLargestChunkBytes) nextChunkBytes_ *= 2;
+  return base;
+}
+
+DrawingStore::~DrawingStore() {
+  for (StoredObject* o : objects) o->~StoredObject();   // the arena frees their bytes
+}
+
 DrawingStore* VxLookupStore(const DrawingHandle* drawing) {
   if (drawing == nullptr || drawing->magic != kDrawingMagic) return nullptr;
   DrawingStore* store = drawing->store;
+  LookupMemo& memo = tLookupMemo;
+  if (memo.drawing == drawing && memo.store == store &&
+      memo.epoch == gRegistryEpoch.load(std::memory_order_acquire)) {
+    return store;
+  }
   std::lock_guard<std::mutex> lock(gRegistryMutex);
   if (Registry().count(store) == 0 || store->owner != drawing) return nullptr;
+  memo = {drawing, store, gRegistryEpoch.load(std::memory_order_relaxed)};
   return store;
 }
 
@@ -254,6 +354,7 @@ VEXTREL_API int32_t NAP_CDECL DrawingInit(DrawingHandle* drawing) {
         {
           std::lock_guard<std::mutex> lock(gRegistryMutex);
           Registry().insert(store);
+          gRegistryEpoch.fetch_add(1, std::memory_order_release);
         }
         drawing->magic = kDrawingMagic;
         drawing->store = store;
@@ -359,10 +460,10 @@ VEXTREL_API int32_t NAP_CDECL ObjectAdd(DrawingHandle* drawing, LayerHandle laye
         result = kVxBadArgument;
       } else {
         try {
-          std::unique_ptr<StoredObject> object = CopyRecord(objectType, record, &result);
+          StoredObject* object = CopyRecord(*store, objectType, record, &result);
           if (object != nullptr) {
             object->layer = layerIndex;
-            store->objects.push_back(std::move(object));
+            store->objects.push_back(object);
             store->extentSettled = false;
           }
         } catch (const std::bad_alloc&) {

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,25 +18,61 @@ struct LayerRecord {
   int32_t index;               // 0-based position in the store
 };
 
+// Bump allocation for one drawing's objects: records, vertex arrays and the object entries
+// themselves are carved from chunks that only DrawingFree gives back, all at once. A load makes
+// tens of thousands of small copies and frees them together, so one heap call per chunk
+// replaces two or three per object. Pieces never move, so handed-out pointers stay valid.
+class StoreArena {
+ public:
+  StoreArena() = default;
+  StoreArena(const StoreArena&) = delete;
+  StoreArena& operator=(const StoreArena&) = delete;
+  ~StoreArena();
+
+  // bytes of storage aligned for any record field (8), or null when memory is out.
+  void* Allocate(size_t bytes);
+
+ private:
+  struct Chunk {
+    Chunk* next;
+    size_t bytes;   // usable bytes after the header
+  };
+  static constexpr size_t kAlign = 8;
+  static constexpr size_t kFirstChunkBytes = 4096;
+  static constexpr size_t kLargestChunkBytes = 256 * 1024;
+
+  Chunk* chunks_ = nullptr;          // newest first
+  unsigned char* cursor_ = nullptr;  // free room of the current chunk
+  unsigned char* end_ = nullptr;
+  size_t nextChunkBytes_ = kFirstChunkBytes;
+};
+
 // One stored object: the record's bytes as handed in, with its vertex array or string pointer
-// re-aimed at the copies below. Held through unique_ptr so the bytes never move.
+// re-aimed at the copies below. The entry, the record and the vertices live in the drawing's
+// arena, so the bytes never move.
 struct StoredObject {
   uint32_t type;                      // kObjectLine .. kObjectText
   int32_t layer;                      // layer index, -1 when the drawing had none
-  std::vector<unsigned char> record;  // sizeof the kind's record
-  std::vector<VertexEntry> vertices;  // polyline and polygon
+  std::span<unsigned char> record;    // sizeof the kind's record
+  std::span<VertexEntry> vertices;    // polyline and polygon
   std::u16string text;                // text: the characters up to the 0
 };
 
 struct DrawingStore {
   const DrawingHandle* owner;                        // the record it was made for
-  std::vector<std::unique_ptr<StoredObject>> objects;
+  StoreArena arena;                                  // objects, records, vertex copies
+  std::vector<StoredObject*> objects;                // in the arena, ObjectAdd order
   std::vector<std::unique_ptr<LayerRecord>> layers;
   int32_t selectedLayer = -1;
   int32_t viewPoint[2] = {0, 0};                     // the last ViewPrepPoint
   int32_t viewPrepCount = 0;                         // calls of the first two view calls
   bool extentSettled = false;                        // extent matches the objects
   VxExtent extent = {0.0, 0.0, 256.0, 200.0};
+
+  DrawingStore() = default;
+  DrawingStore(const DrawingStore&) = delete;
+  DrawingStore& operator=(const DrawingStore&) = delete;
+  ~DrawingStore();
 };
 
 // The live store behind drawing, or null when the record is null, not initialised, freed or
