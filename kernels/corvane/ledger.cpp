@@ -31,14 +31,17 @@ constexpr uint32_t kModuleUnknown = 0;
 constexpr uint32_t kModuleKernel = 1;
 constexpr size_t kMaxModuleUnits = 64;               // longer module names are cut
 
+// 24 bytes, so that a table slot with its key is 32 and two share a cache line. Sizes and
+// capacities fit 32 bits (kMaxBlockBytes).
 struct BlockInfo {
-  uint64_t size;       // bytes the caller asked for
-  uint64_t capacity;   // bytes actually held (>= size, >= 1)
-  uint64_t sequence;   // allocation order, for a stable report
-  int32_t line;        // caller's source line
-  uint32_t module;     // index into Ledger::modules; 0 unknown
-  bool internal;       // a kernel record (bitmap storage, surface)
+  uint32_t size;          // bytes the caller asked for
+  uint32_t capacity;      // bytes actually held (>= size, >= 1)
+  uint64_t sequence;      // allocation order, for a stable report
+  int32_t line;           // caller's source line
+  uint32_t module : 31;   // index into Ledger::modules; 0 unknown
+  uint32_t internal : 1;  // a kernel record (bitmap storage, surface)
 };
+static_assert(sizeof(BlockInfo) == 24);
 
 // Address -> BlockInfo, open addressing with linear probing and backward-shift deletion. Keys
 // are never null. Grows at half full, so probes stay short.
@@ -53,30 +56,20 @@ class BlockTable {
     }
   }
 
-  void Put(const void* key, const BlockInfo& info) {
+  // A key not in the table.
+  void Insert(const void* key, const BlockInfo& info) {
     if ((count_ + 1) * 2 > slots_.size()) Grow();
-    for (size_t i = Home(key);; i = (i + 1) & mask_) {
-      Slot& s = slots_[i];
-      if (s.key == key) {
-        s.info = info;
-        return;
-      }
-      if (s.key == nullptr) {
-        s.key = key;
-        s.info = info;
-        ++count_;
-        return;
-      }
-    }
+    size_t i = Home(key);
+    while (slots_[i].key != nullptr) i = (i + 1) & mask_;
+    slots_[i].key = key;
+    slots_[i].info = info;
+    ++count_;
   }
 
-  void Erase(const void* key) {
-    if (slots_.empty()) return;
-    size_t i = Home(key);
-    while (slots_[i].key != key) {
-      if (slots_[i].key == nullptr) return;
-      i = (i + 1) & mask_;
-    }
+  // Removes the entry whose info Find returned.
+  void EraseFound(BlockInfo* found) {
+    Slot* slot = reinterpret_cast<Slot*>(reinterpret_cast<unsigned char*>(found) - offsetof(Slot, info));
+    size_t i = static_cast<size_t>(slot - slots_.data());
     // Pull later entries of the probe run back into the hole, so no tombstones are needed.
     for (size_t j = (i + 1) & mask_; slots_[j].key != nullptr; j = (j + 1) & mask_) {
       const size_t home = Home(slots_[j].key);
@@ -106,6 +99,7 @@ class BlockTable {
     const void* key;
     BlockInfo info;
   };
+  static_assert(sizeof(Slot) == 32);
 
   size_t Home(const void* key) const {
     const uint64_t v = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(key));
@@ -119,7 +113,7 @@ class BlockTable {
     mask_ = slots_.size() - 1;
     count_ = 0;
     for (const Slot& s : old) {
-      if (s.key != nullptr) Put(s.key, s.info);
+      if (s.key != nullptr) Insert(s.key, s.info);
     }
   }
 
@@ -217,6 +211,30 @@ uint32_t ModuleIndex(Ledger& l, const char16_t* module) {
   return static_cast<uint32_t>(l.modules.size() - 1);
 }
 
+// memset for the few bytes that string growth exposes per call, without a call for them.
+inline void FillBytes(void* at, uint8_t value, uint64_t n) {
+  auto* p = static_cast<unsigned char*>(at);
+  if (n > 16) {
+    std::memset(p, value, static_cast<size_t>(n));
+    return;
+  }
+  const uint64_t w = 0x0101010101010101ull * value;
+  if (n >= 8) {
+    std::memcpy(p, &w, 8);
+    std::memcpy(p + n - 8, &w, 8);
+  } else if (n >= 4) {
+    const auto x = static_cast<uint32_t>(w);
+    std::memcpy(p, &x, 4);
+    std::memcpy(p + n - 4, &x, 4);
+  } else if (n >= 2) {
+    const auto x = static_cast<uint16_t>(w);
+    std::memcpy(p, &x, 2);
+    std::memcpy(p + n - 2, &x, 2);
+  } else if (n == 1) {
+    p[0] = value;
+  }
+}
+
 void NoteLive(Ledger& l, int64_t delta) {
   l.liveBytes += delta;
   if (l.liveBytes > l.peakBytes) l.peakBytes = l.liveBytes;
@@ -275,12 +293,13 @@ void* AllocLocked(Ledger& l, uint64_t size, int32_t line, uint32_t module, bool 
     if (!list.empty()) {
       block = list.back();
       list.pop_back();
-      std::memset(block, 0, static_cast<size_t>(size));   // blocks come back zero-filled
+      FillBytes(block, 0, size);   // blocks come back zero-filled
     }
   }
   if (block == nullptr) block = std::calloc(1, static_cast<size_t>(capacity));
   if (block == nullptr) return nullptr;
-  l.blocks.Put(block, BlockInfo{size, capacity, ++l.sequence, line, module, internal});
+  l.blocks.Insert(block, BlockInfo{static_cast<uint32_t>(size), static_cast<uint32_t>(capacity),
+                                   ++l.sequence, line, module, internal ? 1u : 0u});
   NoteLive(l, static_cast<int64_t>(size));
   return block;
 }
@@ -300,7 +319,7 @@ bool LedgerFreeInternal(void* block) {
   if (info == nullptr || !info->internal) return false;
   NoteLive(l, -static_cast<int64_t>(info->size));
   const uint64_t capacity = info->capacity;
-  l.blocks.Erase(block);
+  l.blocks.EraseFound(info);
   ReleaseMemory(l, block, capacity);
   return true;
 }
@@ -333,14 +352,14 @@ int32_t NAP_CDECL BlockFree(void* block, int32_t line, const char16_t* module) {
   if (block == nullptr) return 1;  // nothing to give back
   Ledger& l = TheLedger();
   std::lock_guard<std::mutex> lock(l.mutex);
-  const BlockInfo* found = l.blocks.Find(block);
+  BlockInfo* found = l.blocks.Find(block);
   if (found == nullptr || found->internal) {
     corvane::NoteBadFree(l, block, line, module, "free");
     return kCvErrBadBlock;
   }
   corvane::NoteLive(l, -static_cast<int64_t>(found->size));
   const uint64_t capacity = found->capacity;
-  l.blocks.Erase(block);
+  l.blocks.EraseFound(found);
   corvane::ReleaseMemory(l, block, capacity);
   return 1;
 }
@@ -383,16 +402,20 @@ void* NAP_CDECL BlockResize(void* block, uint32_t newSize, int32_t line, const c
   }
   if (newSize > info.size) {
     // Bytes never written by the caller: zeros, or the pattern that shows who relies on them.
-    std::memset(static_cast<uint8_t*>(result) + info.size, l.resizePattern ? 0xA5 : 0,
-                static_cast<size_t>(newSize - info.size));
+    corvane::FillBytes(static_cast<uint8_t*>(result) + info.size, l.resizePattern ? 0xA5 : 0,
+                       newSize - info.size);
   }
   corvane::NoteLive(l, static_cast<int64_t>(newSize) - static_cast<int64_t>(info.size));
   info.size = newSize;
-  info.capacity = capacity;
+  info.capacity = static_cast<uint32_t>(capacity);
   info.line = line;
   info.module = corvane::ModuleIndex(l, module);
-  if (result != block) l.blocks.Erase(block);
-  l.blocks.Put(result, info);
+  if (result == block) {
+    *found = info;   // still the block's entry: ModuleIndex does not touch the table
+  } else {
+    l.blocks.EraseFound(found);
+    l.blocks.Insert(result, info);
+  }
   return result;
 }
 
