@@ -11,13 +11,17 @@
 // list, record, vertex copy): the table is open-addressed (no node allocation per block), and
 // small blocks freed in release mode are kept in per-size lists and handed out again, zeroed,
 // instead of going back to malloc. Debug and strict modes take the plain malloc path, so that
-// sanitizers see every block's own lifetime.
+// sanitizers see every block's own lifetime. The lock is a spin lock whose release is a plain
+// store: every call holds it for a few dozen instructions, where a futex mutex's second atomic
+// operation and its call overhead cost as much as the work they guard.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kernels/corvane/corvane_host.h"
@@ -129,13 +133,46 @@ constexpr uint64_t kSpareMaxBytes = 512;
 constexpr size_t kSpareDepth = 256;
 constexpr size_t kSpareClasses = kSpareMaxBytes / kSpareGrain;
 
+// Test-and-test-and-set: one exchange to take it, one store to give it back. A waiter spins
+// briefly (the holder is out within a few hundred instructions unless it is in malloc) and then
+// yields its core, so that a holder that was preempted gets to run.
+class SpinLock {
+ public:
+  void lock() {
+    if (!held_.exchange(true, std::memory_order_acquire)) return;
+    LockSlowly();
+  }
+  void unlock() { held_.store(false, std::memory_order_release); }
+
+ private:
+  void LockSlowly() {
+    for (int round = 0;; ++round) {
+      while (held_.load(std::memory_order_relaxed)) {
+        if (round < 64) {
+          ++round;
+#if defined(__x86_64__) || defined(__i386__)
+          __builtin_ia32_pause();
+#endif
+        } else {
+          std::this_thread::yield();
+        }
+      }
+      if (!held_.exchange(true, std::memory_order_acquire)) return;
+    }
+  }
+
+  std::atomic<bool> held_{false};
+};
+
+using LedgerLock = std::lock_guard<SpinLock>;
+
 struct ModuleName {
   std::u16string text;      // as the caller passed it (cut at kMaxModuleUnits)
   std::string utf8;         // as the report prints it
 };
 
 struct Ledger {
-  std::mutex mutex;
+  SpinLock mutex;
   BlockTable blocks;
   std::vector<void*> spare[kSpareClasses];   // release mode's freed small blocks
   std::vector<ModuleName> modules;   // [0] unknown, [1] the kernel
@@ -308,13 +345,13 @@ void* AllocLocked(Ledger& l, uint64_t size, int32_t line, uint32_t module, bool 
 
 void* LedgerAllocInternal(uint64_t size, int32_t line) {
   Ledger& l = TheLedger();
-  std::lock_guard<std::mutex> lock(l.mutex);
+  LedgerLock lock(l.mutex);
   return AllocLocked(l, size, line, kModuleKernel, true);
 }
 
 bool LedgerFreeInternal(void* block) {
   Ledger& l = TheLedger();
-  std::lock_guard<std::mutex> lock(l.mutex);
+  LedgerLock lock(l.mutex);
   BlockInfo* info = l.blocks.Find(block);
   if (info == nullptr || !info->internal) return false;
   NoteLive(l, -static_cast<int64_t>(info->size));
@@ -326,7 +363,7 @@ bool LedgerFreeInternal(void* block) {
 
 bool LedgerIsLiveInternal(const void* block) {
   Ledger& l = TheLedger();
-  std::lock_guard<std::mutex> lock(l.mutex);
+  LedgerLock lock(l.mutex);
   const BlockInfo* info = l.blocks.Find(block);
   return info != nullptr && info->internal;
 }
@@ -334,6 +371,7 @@ bool LedgerIsLiveInternal(const void* block) {
 }  // namespace corvane
 
 using corvane::BlockInfo;
+using corvane::LedgerLock;
 using corvane::Ledger;
 using corvane::TheLedger;
 
@@ -342,7 +380,7 @@ extern "C" {
 void* NAP_CDECL BlockAlloc(uint32_t count, uint32_t elementSize, int32_t line,
                            const char16_t* module) {
   Ledger& l = TheLedger();
-  std::lock_guard<std::mutex> lock(l.mutex);
+  LedgerLock lock(l.mutex);
   if (corvane::AttemptFails(l, line, module)) return nullptr;
   const uint64_t size = static_cast<uint64_t>(count) * elementSize;  // cannot overflow 64 bits
   return corvane::AllocLocked(l, size, line, corvane::ModuleIndex(l, module), false);
@@ -351,7 +389,7 @@ void* NAP_CDECL BlockAlloc(uint32_t count, uint32_t elementSize, int32_t line,
 int32_t NAP_CDECL BlockFree(void* block, int32_t line, const char16_t* module) {
   if (block == nullptr) return 1;  // nothing to give back
   Ledger& l = TheLedger();
-  std::lock_guard<std::mutex> lock(l.mutex);
+  LedgerLock lock(l.mutex);
   BlockInfo* found = l.blocks.Find(block);
   if (found == nullptr || found->internal) {
     corvane::NoteBadFree(l, block, line, module, "free");
@@ -367,7 +405,7 @@ int32_t NAP_CDECL BlockFree(void* block, int32_t line, const char16_t* module) {
 void* NAP_CDECL BlockResize(void* block, uint32_t newSize, int32_t line, const char16_t* module) {
   if (block == nullptr) return BlockAlloc(newSize, 1, line, module);
   Ledger& l = TheLedger();
-  std::lock_guard<std::mutex> lock(l.mutex);
+  LedgerLock lock(l.mutex);
   BlockInfo* found = l.blocks.Find(block);
   if (found == nullptr || found->internal) {
     corvane::NoteBadFree(l, block, line, module, "resize");
@@ -428,49 +466,49 @@ int32_t NAP_CDECL BlockFill(void* address, int32_t value, uint32_t count) {
 
 void NAP_CDECL CvLedgerSetMode(int32_t mode) {
   Ledger& l = TheLedger();
-  std::lock_guard<std::mutex> lock(l.mutex);
+  LedgerLock lock(l.mutex);
   if (mode == kCvLedgerRelease || mode == kCvLedgerDebug || mode == kCvLedgerStrict) l.mode = mode;
 }
 
 int64_t NAP_CDECL CvLedgerLiveBlocks(void) {
   Ledger& l = TheLedger();
-  std::lock_guard<std::mutex> lock(l.mutex);
+  LedgerLock lock(l.mutex);
   return static_cast<int64_t>(l.blocks.Size());
 }
 
 int64_t NAP_CDECL CvLedgerLiveBytes(void) {
   Ledger& l = TheLedger();
-  std::lock_guard<std::mutex> lock(l.mutex);
+  LedgerLock lock(l.mutex);
   return l.liveBytes;
 }
 
 int64_t NAP_CDECL CvLedgerPeakBytes(void) {
   Ledger& l = TheLedger();
-  std::lock_guard<std::mutex> lock(l.mutex);
+  LedgerLock lock(l.mutex);
   return l.peakBytes;
 }
 
 void NAP_CDECL CvLedgerResetPeak(void) {
   Ledger& l = TheLedger();
-  std::lock_guard<std::mutex> lock(l.mutex);
+  LedgerLock lock(l.mutex);
   l.peakBytes = l.liveBytes;
 }
 
 int64_t NAP_CDECL CvLedgerAllocationCount(void) {
   Ledger& l = TheLedger();
-  std::lock_guard<std::mutex> lock(l.mutex);
+  LedgerLock lock(l.mutex);
   return l.attempts;
 }
 
 void NAP_CDECL CvLedgerResetCounts(void) {
   Ledger& l = TheLedger();
-  std::lock_guard<std::mutex> lock(l.mutex);
+  LedgerLock lock(l.mutex);
   l.attempts = 0;
 }
 
 int64_t NAP_CDECL CvLedgerBadFrees(void) {
   Ledger& l = TheLedger();
-  std::lock_guard<std::mutex> lock(l.mutex);
+  LedgerLock lock(l.mutex);
   return l.badFrees;
 }
 
@@ -478,7 +516,7 @@ uint32_t NAP_CDECL CvLedgerReport(char* buffer, uint32_t capacity) {
   Ledger& l = TheLedger();
   std::string text;
   {
-    std::lock_guard<std::mutex> lock(l.mutex);
+    LedgerLock lock(l.mutex);
     std::vector<std::pair<const void*, BlockInfo>> live = l.blocks.Entries();
     std::sort(live.begin(), live.end(),
               [](const auto& a, const auto& b) { return a.second.sequence < b.second.sequence; });
@@ -502,14 +540,14 @@ uint32_t NAP_CDECL CvLedgerReport(char* buffer, uint32_t capacity) {
 
 void NAP_CDECL CvFailAllocationAt(int64_t k) {
   Ledger& l = TheLedger();
-  std::lock_guard<std::mutex> lock(l.mutex);
+  LedgerLock lock(l.mutex);
   l.failAt = k >= 1 ? l.attemptsTotal + k : 0;
   l.failHit = false;
 }
 
 int32_t NAP_CDECL CvLedgerFailedSite(int32_t* line, char* module, uint32_t capacity) {
   Ledger& l = TheLedger();
-  std::lock_guard<std::mutex> lock(l.mutex);
+  LedgerLock lock(l.mutex);
   if (!l.failHit) return 0;
   if (line != nullptr) *line = l.failLine;
   if (module != nullptr && capacity > 0) {
@@ -523,13 +561,13 @@ int32_t NAP_CDECL CvLedgerFailedSite(int32_t* line, char* module, uint32_t capac
 
 void NAP_CDECL CvSetByteLimit(int64_t bytes) {
   Ledger& l = TheLedger();
-  std::lock_guard<std::mutex> lock(l.mutex);
+  LedgerLock lock(l.mutex);
   l.byteLimit = bytes > 0 ? bytes : 0;
 }
 
 void NAP_CDECL CvSetResizePattern(int32_t on) {
   Ledger& l = TheLedger();
-  std::lock_guard<std::mutex> lock(l.mutex);
+  LedgerLock lock(l.mutex);
   l.resizePattern = on != 0;
 }
 
