@@ -55,6 +55,15 @@ std::string Report() {
 
 // ---- Blocks ---------------------------------------------------------------------------------
 
+// Release mode hands freed blocks out again and moves growing blocks between size classes;
+// debug mode takes malloc's path. The block contracts hold in both.
+struct LedgerModeCase {
+  const char* name;
+  int32_t mode;
+};
+const LedgerModeCase kBlockModes[] = {{"debug ledger", kCvLedgerDebug},
+                                      {"release ledger", kCvLedgerRelease}};
+
 struct AllocCase {
   const char* name;
   uint32_t count, size;
@@ -72,30 +81,34 @@ const AllocCase kAllocCases[] = {
 };
 
 TEST_F(Corvane, BlockAllocZeroFilledAccountedOrRefused) {
-  for (const AllocCase& c : kAllocCases) {
-    SCOPED_TRACE(c.name);
-    // Dirty a block of the same size first, so that a recycled address cannot pass for zero
-    // fill by luck.
-    const uint64_t n = static_cast<uint64_t>(c.count) * c.size;
-    if (c.granted) {
-      void* dirty = Alloc(static_cast<uint32_t>(n), 1);
-      ASSERT_NE(dirty, nullptr);
-      std::memset(dirty, 0xCD, n);
-      Free(dirty);
+  for (const LedgerModeCase& m : kBlockModes) {
+    SCOPED_TRACE(m.name);
+    CvLedgerSetMode(m.mode);
+    for (const AllocCase& c : kAllocCases) {
+      SCOPED_TRACE(c.name);
+      // Dirty a block of the same size first, so that a recycled address cannot pass for zero
+      // fill by luck.
+      const uint64_t n = static_cast<uint64_t>(c.count) * c.size;
+      if (c.granted) {
+        void* dirty = Alloc(static_cast<uint32_t>(n), 1);
+        ASSERT_NE(dirty, nullptr);
+        std::memset(dirty, 0xCD, n);
+        Free(dirty);
+      }
+      const int64_t blocks = CvLedgerLiveBlocks();
+      const int64_t bytes = CvLedgerLiveBytes();
+      auto* block = static_cast<uint8_t*>(Alloc(c.count, c.size));
+      if (!c.granted) {
+        EXPECT_EQ(block, nullptr);
+        EXPECT_EQ(CvLedgerLiveBlocks(), blocks);
+        continue;
+      }
+      ASSERT_NE(block, nullptr);
+      EXPECT_EQ(CvLedgerLiveBlocks(), blocks + 1);
+      EXPECT_EQ(CvLedgerLiveBytes(), bytes + static_cast<int64_t>(n));
+      for (uint64_t i = 0; i < n; ++i) ASSERT_EQ(block[i], 0) << "byte " << i;
+      Free(block);
     }
-    const int64_t blocks = CvLedgerLiveBlocks();
-    const int64_t bytes = CvLedgerLiveBytes();
-    auto* block = static_cast<uint8_t*>(Alloc(c.count, c.size));
-    if (!c.granted) {
-      EXPECT_EQ(block, nullptr);
-      EXPECT_EQ(CvLedgerLiveBlocks(), blocks);
-      continue;
-    }
-    ASSERT_NE(block, nullptr);
-    EXPECT_EQ(CvLedgerLiveBlocks(), blocks + 1);
-    EXPECT_EQ(CvLedgerLiveBytes(), bytes + static_cast<int64_t>(n));
-    for (uint64_t i = 0; i < n; ++i) ASSERT_EQ(block[i], 0) << "byte " << i;
-    Free(block);
   }
 }
 
@@ -124,24 +137,37 @@ const ResizeCase kResizeCases[] = {
     {"same size", 16, 16, true},
     {"large shrink 65536 to 8", 65536, 8, false},
     {"grow 1 to 1 MiB", 1, 1u << 20, true},
+    {"grow 500 to 600, past the small blocks", 500, 600, false},
+    {"grow 3000 to 5000", 3000, 5000, true},
+    {"grow 60000 to 70000, past the kept blocks", 60000, 70000, false},
 };
 
 TEST_F(Corvane, BlockResizeKeepsContentsAndFillsTheTail) {
-  for (const ResizeCase& c : kResizeCases) {
-    SCOPED_TRACE(c.name);
-    CvSetResizePattern(c.pattern ? 1 : 0);
-    auto* block = static_cast<uint8_t*>(Alloc(c.from, 1));
-    ASSERT_NE(block, nullptr);
-    for (uint32_t i = 0; i < c.from; ++i) block[i] = static_cast<uint8_t>(i * 7 + 1);
-    const int64_t bytes = CvLedgerLiveBytes();
-    auto* grown = static_cast<uint8_t*>(BlockResize(block, c.to, kLine, u"tests"));
-    ASSERT_NE(grown, nullptr);
-    EXPECT_EQ(CvLedgerLiveBytes(), bytes + static_cast<int64_t>(c.to) - c.from);
-    const uint32_t kept = c.from < c.to ? c.from : c.to;
-    for (uint32_t i = 0; i < kept; ++i) ASSERT_EQ(grown[i], static_cast<uint8_t>(i * 7 + 1));
-    const uint8_t tail = c.pattern ? 0xA5 : 0x00;
-    for (uint32_t i = kept; i < c.to; ++i) ASSERT_EQ(grown[i], tail) << "byte " << i;
-    Free(grown);
+  for (const LedgerModeCase& m : kBlockModes) {
+    SCOPED_TRACE(m.name);
+    CvLedgerSetMode(m.mode);
+    for (const ResizeCase& c : kResizeCases) {
+      SCOPED_TRACE(c.name);
+      // A dirty block of the target size freed first, so that recycled memory cannot pass for a
+      // filled tail by luck.
+      void* dirty = Alloc(c.to, 1);
+      ASSERT_NE(dirty, nullptr);
+      std::memset(dirty, 0x5C, c.to);
+      Free(dirty);
+      CvSetResizePattern(c.pattern ? 1 : 0);
+      auto* block = static_cast<uint8_t*>(Alloc(c.from, 1));
+      ASSERT_NE(block, nullptr);
+      for (uint32_t i = 0; i < c.from; ++i) block[i] = static_cast<uint8_t>(i * 7 + 1);
+      const int64_t bytes = CvLedgerLiveBytes();
+      auto* grown = static_cast<uint8_t*>(BlockResize(block, c.to, kLine, u"tests"));
+      ASSERT_NE(grown, nullptr);
+      EXPECT_EQ(CvLedgerLiveBytes(), bytes + static_cast<int64_t>(c.to) - c.from);
+      const uint32_t kept = c.from < c.to ? c.from : c.to;
+      for (uint32_t i = 0; i < kept; ++i) ASSERT_EQ(grown[i], static_cast<uint8_t>(i * 7 + 1));
+      const uint8_t tail = c.pattern ? 0xA5 : 0x00;
+      for (uint32_t i = kept; i < c.to; ++i) ASSERT_EQ(grown[i], tail) << "byte " << i;
+      Free(grown);
+    }
   }
 }
 
@@ -155,13 +181,17 @@ TEST_F(Corvane, BlockResizeOfNullAllocates) {
 
 TEST_F(Corvane, RegrowAfterShrinkIsNotStale) {
   // Shrinking keeps capacity; growing again must not bring the old bytes back.
-  auto* block = static_cast<uint8_t*>(Alloc(64, 1));
-  std::memset(block, 0x77, 64);
-  block = static_cast<uint8_t*>(BlockResize(block, 8, kLine, u"tests"));
-  block = static_cast<uint8_t*>(BlockResize(block, 64, kLine, u"tests"));
-  ASSERT_NE(block, nullptr);
-  for (int i = 8; i < 64; ++i) EXPECT_EQ(block[i], 0) << "byte " << i;
-  Free(block);
+  for (const LedgerModeCase& m : kBlockModes) {
+    SCOPED_TRACE(m.name);
+    CvLedgerSetMode(m.mode);
+    auto* block = static_cast<uint8_t*>(Alloc(64, 1));
+    std::memset(block, 0x77, 64);
+    block = static_cast<uint8_t*>(BlockResize(block, 8, kLine, u"tests"));
+    block = static_cast<uint8_t*>(BlockResize(block, 64, kLine, u"tests"));
+    ASSERT_NE(block, nullptr);
+    for (int i = 8; i < 64; ++i) EXPECT_EQ(block[i], 0) << "byte " << i;
+    Free(block);
+  }
 }
 
 struct ResizeFailure {

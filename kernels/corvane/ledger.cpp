@@ -15,6 +15,7 @@
 // store: every call holds it for a few dozen instructions, where a futex mutex's second atomic
 // operation and its call overhead cost as much as the work they guard.
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -126,12 +127,32 @@ class BlockTable {
   size_t count_ = 0;
 };
 
-// Freed small blocks kept for reuse in release mode: one list per capacity of 16, 32, ...
-// kSpareMaxBytes, each at most kSpareDepth long.
+// Freed blocks kept for reuse in release mode: one list per capacity of 16, 32, ... 512
+// (kSmallDepth deep), then 1 KiB, 2 KiB, ... 64 KiB (kLargeDepth deep: file copies, contexts,
+// point lists and row buffers come and go once or a few times per load).
 constexpr uint64_t kSpareGrain = 16;
-constexpr uint64_t kSpareMaxBytes = 512;
-constexpr size_t kSpareDepth = 256;
-constexpr size_t kSpareClasses = kSpareMaxBytes / kSpareGrain;
+constexpr uint64_t kSmallMaxBytes = 512;
+constexpr uint64_t kSpareMaxBytes = 64 * 1024;
+constexpr size_t kSmallClasses = kSmallMaxBytes / kSpareGrain;
+constexpr size_t kSpareClasses = kSmallClasses + 7;   // 1 KiB .. 64 KiB
+constexpr size_t kSmallDepth = 256;
+constexpr size_t kLargeDepth = 16;
+
+// The capacity a release-mode block of bytes (1 .. kSpareMaxBytes) is given: its class's.
+uint64_t ClassCapacity(uint64_t bytes) {
+  if (bytes <= kSmallMaxBytes) return (bytes + kSpareGrain - 1) / kSpareGrain * kSpareGrain;
+  return std::bit_ceil(bytes);
+}
+
+// The spare list for blocks of capacity, or -1 when such blocks go back to malloc.
+int32_t SpareClass(uint64_t capacity) {
+  if (capacity == 0 || capacity > kSpareMaxBytes) return -1;
+  if (capacity <= kSmallMaxBytes) {
+    return capacity % kSpareGrain == 0 ? static_cast<int32_t>(capacity / kSpareGrain) - 1 : -1;
+  }
+  if (!std::has_single_bit(capacity)) return -1;
+  return static_cast<int32_t>(kSmallClasses) + std::countr_zero(capacity) - 10;
+}
 
 // Test-and-test-and-set: one exchange to take it, one store to give it back. A waiter spins
 // briefly (the holder is out within a few hundred instructions unless it is in malloc) and then
@@ -307,16 +328,31 @@ void NoteBadFree(Ledger& l, const void* block, int32_t line, const char16_t* mod
 }
 
 // Under the lock: gives a block's memory back, to the spare lists when release mode can reuse
-// it (capacity a multiple of the grain up to the largest class), else to malloc.
+// it (capacity exactly a class's), else to malloc.
 void ReleaseMemory(Ledger& l, void* block, uint64_t capacity) {
-  if (l.mode == kCvLedgerRelease && capacity <= kSpareMaxBytes && capacity % kSpareGrain == 0) {
-    std::vector<void*>& list = l.spare[capacity / kSpareGrain - 1];
-    if (list.size() < kSpareDepth) {
-      list.push_back(block);
-      return;
+  if (l.mode == kCvLedgerRelease) {
+    const int32_t k = SpareClass(capacity);
+    if (k >= 0) {
+      std::vector<void*>& list = l.spare[k];
+      if (list.size() < (static_cast<size_t>(k) < kSmallClasses ? kSmallDepth : kLargeDepth)) {
+        list.push_back(block);
+        return;
+      }
     }
   }
   std::free(block);
+}
+
+// Under the lock, release mode: memory of capacity (a class's) from its spare list or malloc;
+// its bytes are not cleared. Null when memory is out.
+void* TakeClassMemory(Ledger& l, uint64_t capacity) {
+  std::vector<void*>& list = l.spare[SpareClass(capacity)];
+  if (!list.empty()) {
+    void* block = list.back();
+    list.pop_back();
+    return block;
+  }
+  return std::malloc(static_cast<size_t>(capacity));
 }
 
 void* AllocLocked(Ledger& l, uint64_t size, int32_t line, uint32_t module, bool internal) {
@@ -325,15 +361,12 @@ void* AllocLocked(Ledger& l, uint64_t size, int32_t line, uint32_t module, bool 
   void* block = nullptr;
   if (l.mode == kCvLedgerRelease && capacity <= kSpareMaxBytes) {
     // Rounded up to a spare class, so the block can be reused when it comes back.
-    capacity = (capacity + kSpareGrain - 1) / kSpareGrain * kSpareGrain;
-    std::vector<void*>& list = l.spare[capacity / kSpareGrain - 1];
-    if (!list.empty()) {
-      block = list.back();
-      list.pop_back();
-      FillBytes(block, 0, size);   // blocks come back zero-filled
-    }
+    capacity = ClassCapacity(capacity);
+    block = TakeClassMemory(l, capacity);
+    if (block != nullptr) FillBytes(block, 0, size);   // blocks come back zero-filled
+  } else {
+    block = std::calloc(1, static_cast<size_t>(capacity));
   }
-  if (block == nullptr) block = std::calloc(1, static_cast<size_t>(capacity));
   if (block == nullptr) return nullptr;
   l.blocks.Insert(block, BlockInfo{static_cast<uint32_t>(size), static_cast<uint32_t>(capacity),
                                    ++l.sequence, line, module, internal ? 1u : 0u});
@@ -421,7 +454,18 @@ void* NAP_CDECL BlockResize(void* block, uint32_t newSize, int32_t line, const c
     // Grow by half again at least, so that one-element growth stays linear overall.
     uint64_t wanted = std::max<uint64_t>(newSize, capacity + capacity / 2);
     wanted = std::min<uint64_t>(std::max<uint64_t>(wanted, 16), corvane::kMaxBlockBytes);
-    void* moved = std::realloc(block, static_cast<size_t>(wanted));
+    void* moved = nullptr;
+    if (l.mode == kCvLedgerRelease && wanted <= corvane::kSpareMaxBytes) {
+      // Moved into a block of a spare class, so that both stay reusable.
+      const uint64_t classWanted = corvane::ClassCapacity(wanted);
+      moved = corvane::TakeClassMemory(l, classWanted);
+      if (moved != nullptr) {
+        std::memcpy(moved, block, static_cast<size_t>(info.size));
+        corvane::ReleaseMemory(l, block, capacity);
+        wanted = classWanted;
+      }
+    }
+    if (moved == nullptr) moved = std::realloc(block, static_cast<size_t>(wanted));
     if (moved == nullptr && wanted > newSize) {
       wanted = newSize;
       moved = std::realloc(block, static_cast<size_t>(wanted));
