@@ -13,12 +13,17 @@ VxExtent VxChooseExtent(const VxPoint* points, size_t count) {
   for (int32_t length = 1; length <= 8; ++length) {
     const double p = std::ldexp(1.0, 3 * length - 1);
     const double h = p * 25.0 / 32.0;
+    // Counting stops as soon as the answer for this screen is known either way: most points
+    // of a drawing lie far outside the small screens, and all inside the right one.
     size_t inside = 0;
     for (size_t i = 0; i < count; ++i) {
       const VxPoint& q = points[i];   // NaN fails every comparison: never inside
-      if (q.x >= -p / 8 && q.x <= p * 9 / 8 && q.y >= -h / 8 && q.y <= h * 9 / 8) ++inside;
+      if (q.x >= -p / 8 && q.x <= p * 9 / 8 && q.y >= -h / 8 && q.y <= h * 9 / 8) {
+        if (++inside * 5 >= count * 4) return {0.0, 0.0, p, h};
+      } else if ((inside + (count - i - 1)) * 5 < count * 4) {
+        break;
+      }
     }
-    if (inside * 5 >= count * 4) return {0.0, 0.0, p, h};
   }
   double minX = std::numeric_limits<double>::infinity();
   double minY = minX;

@@ -11,8 +11,14 @@ namespace {
 
 // Every object's points, each once: corners, vertices, centres and text positions.
 std::vector<VxPoint> CollectPoints(const DrawingStore& store) {
+  size_t total = 0;
+  for (const StoredObject* o : store.objects) {
+    total += o->type == kObjectLine || o->type == kObjectRectangle ? 2
+             : o->type == kObjectPolyline || o->type == kObjectPolygon ? o->vertices.size()
+                                                                       : 1;
+  }
   std::vector<VxPoint> points;
-  points.reserve(store.objects.size() * 2);
+  points.reserve(total);
   auto add = [&points](const VertexEntry& v) { points.push_back({v.x, v.y}); };
   for (const auto& o : store.objects) {
     const void* r = o->record.data();
