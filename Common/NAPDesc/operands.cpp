@@ -6,7 +6,9 @@
 
 #include "Common/nap_status.h"
 
-bool EndsOperandRun(uint8_t b, int32_t glText) {
+namespace {
+
+constexpr bool EndsRun(uint8_t b, bool eightBitCoded) {
   switch (b) {
     case 0x09: case 0x0E: case 0x0F: case 0x1A: case 0x1B:
     case 0x89: case 0x8E: case 0x8F: case 0x9A: case 0x9B:
@@ -16,17 +18,37 @@ bool EndsOperandRun(uint8_t b, int32_t glText) {
   }
   if ((b >= 0x20 && b <= 0x3F) || (b >= 0xA0 && b <= 0xBF)) return true;
   // The operands of the 8-bit code are 0xC0-0xFF; GL bytes there are text.
-  return glText == 1 && b >= 0x40 && b <= 0x7F;
+  return eightBitCoded && b >= 0x40 && b <= 0x7F;
 }
 
-int32_t CountOperands(const NapInput* in, const uint8_t* bytes) {
-  int32_t count = 0;
-  uint64_t pos = uint64_t{in->readPosition} + 1;
-  while (HasByte(in, pos) && !EndsOperandRun(bytes[pos], in->glText)) {
-    ++count;
-    ++pos;
+// EndsRun as data, [eight-bit coded][byte]: operand runs are walked a byte at a time.
+struct RunEndTable {
+  bool ends[2][256];
+};
+
+constexpr RunEndTable MakeRunEndTable() {
+  RunEndTable t{};
+  for (int coded = 0; coded < 2; ++coded) {
+    for (int b = 0; b < 256; ++b) {
+      t.ends[coded][b] = EndsRun(static_cast<uint8_t>(b), coded == 1);
+    }
   }
-  return count;
+  return t;
+}
+
+constexpr RunEndTable kRunEnds = MakeRunEndTable();
+
+}  // namespace
+
+bool EndsOperandRun(uint8_t b, int32_t glText) { return kRunEnds.ends[glText == 1 ? 1 : 0][b]; }
+
+int32_t CountOperands(const NapInput* in, const uint8_t* bytes) {
+  const bool* ends = kRunEnds.ends[in->glText == 1 ? 1 : 0];
+  const uint64_t length = in->fileLength;
+  const uint64_t first = uint64_t{in->readPosition} + 1;
+  uint64_t pos = first;
+  while (pos < length && !ends[bytes[pos]]) ++pos;
+  return static_cast<int32_t>(pos - first);
 }
 
 void DecodeMultiValueBytes(const uint8_t* operand, int32_t len, NapContext* ctx) {
@@ -47,11 +69,16 @@ void DecodeMultiValueBytes(const uint8_t* operand, int32_t len, NapContext* ctx)
 
 int32_t DecodeMultiValue(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   const int32_t len = ctx->multiValueLength;
-  uint8_t operand[8] = {};   // len <= 8; zeroed so no byte is ever read unset
-  for (int32_t i = 0; i < len; ++i) {
-    operand[i] = ByteAt(in, bytes, uint64_t{in->readPosition} + 1 + static_cast<uint32_t>(i));
+  const uint64_t first = uint64_t{in->readPosition} + 1;
+  if (len >= 1 && first + static_cast<uint64_t>(len) <= in->fileLength) {
+    DecodeMultiValueBytes(bytes + first, len, ctx);   // the whole operand lies in the file
+  } else {
+    uint8_t operand[8] = {};   // len <= 8; zeroed so no byte is ever read unset
+    for (int32_t i = 0; i < len; ++i) {
+      operand[i] = ByteAt(in, bytes, first + static_cast<uint32_t>(i));
+    }
+    DecodeMultiValueBytes(operand, len, ctx);
   }
-  DecodeMultiValueBytes(operand, len, ctx);
   in->readPosition += static_cast<uint32_t>(len);
   return kNapOk;
 }

@@ -73,7 +73,8 @@ class BlockTable {
 
   // Removes the entry whose info Find returned.
   void EraseFound(BlockInfo* found) {
-    Slot* slot = reinterpret_cast<Slot*>(reinterpret_cast<unsigned char*>(found) - offsetof(Slot, info));
+    auto* slot =
+        reinterpret_cast<Slot*>(reinterpret_cast<unsigned char*>(found) - offsetof(Slot, info));
     size_t i = static_cast<size_t>(slot - slots_.data());
     // Pull later entries of the probe run back into the hole, so no tombstones are needed.
     for (size_t j = (i + 1) & mask_; slots_[j].key != nullptr; j = (j + 1) & mask_) {

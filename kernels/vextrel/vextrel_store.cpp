@@ -38,11 +38,14 @@ struct LookupMemo {
   DrawingStore* store;
   uint64_t epoch;   // 0: nothing remembered
 };
+// Initial-exec: the memo is read on every call, and the general model costs a call per read.
+// The 24 bytes fit the static TLS that the loader keeps even for a library opened late.
 #if defined(__ELF__)
-thread_local LookupMemo tLookupMemo __attribute__((tls_model("initial-exec"))) = {nullptr, nullptr, 0};
+#define VX_FAST_TLS __attribute__((tls_model("initial-exec")))
 #else
-thread_local LookupMemo tLookupMemo = {nullptr, nullptr, 0};
+#define VX_FAST_TLS
 #endif
+thread_local LookupMemo tLookupMemo VX_FAST_TLS = {nullptr, nullptr, 0};
 
 // sizeof the record of a known kind, 0 for an unknown type.
 size_t RecordBytes(uint32_t type) {
