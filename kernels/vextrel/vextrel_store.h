@@ -41,6 +41,9 @@ class StoreArena {
   static constexpr size_t kFirstChunkBytes = 4096;
   static constexpr size_t kLargestChunkBytes = 256 * 1024;
 
+  // A chunk with room usable bytes, from the pool of freed drawings' chunks or malloc.
+  static void* NewChunk(size_t room);
+
   Chunk* chunks_ = nullptr;          // newest first
   unsigned char* cursor_ = nullptr;  // free room of the current chunk
   unsigned char* end_ = nullptr;
