@@ -1,5 +1,7 @@
 // Process-wide test instruments of the kernel: forced results and the call log. Both are
-// guarded by one mutex, so loads in several threads may use the kernel at once.
+// guarded by one mutex, so loads in several threads may use the kernel at once; while no
+// forcing is pending and the log is off, each check is one atomic load, and callers build a
+// log line only when VxCallLogOn() says it is wanted.
 #pragma once
 
 #include <cstdint>

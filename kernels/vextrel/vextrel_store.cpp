@@ -410,13 +410,13 @@ VEXTREL_API int32_t NAP_CDECL DrawingInit(DrawingHandle* drawing) {
       }
     }
   }
-  VxLogCall("DrawingInit() -> " + std::to_string(result));
+  if (VxCallLogOn()) VxLogCall("DrawingInit() -> " + std::to_string(result));
   return result;
 }
 
 VEXTREL_API int32_t NAP_CDECL DrawingAfterInit(DrawingHandle* drawing) {
   const int32_t result = VxLookupStore(drawing) != nullptr ? 1 : kVxNoDrawing;
-  VxLogCall("DrawingAfterInit() -> " + std::to_string(result));
+  if (VxCallLogOn()) VxLogCall("DrawingAfterInit() -> " + std::to_string(result));
   return result;
 }
 
@@ -428,7 +428,7 @@ VEXTREL_API int32_t NAP_CDECL DrawingFree(DrawingHandle* drawing) {
     drawing->store = nullptr;
     result = 1;
   }
-  VxLogCall("DrawingFree() -> " + std::to_string(result));
+  if (VxCallLogOn()) VxLogCall("DrawingFree() -> " + std::to_string(result));
   return result;
 }
 
@@ -451,7 +451,7 @@ VEXTREL_API int32_t NAP_CDECL LayerAdd(DrawingHandle* drawing, const LayerDescri
         while (n < 64 && descriptor->name[n] != 0) ++n;   // bounded: the field is 64 wide
         record->name.assign(descriptor->name, n);
         record->index = static_cast<int32_t>(store->layers.size());
-        name = Utf8(record->name);
+        if (VxCallLogOn()) name = Utf8(record->name);
         *layer = record.get();
         store->layers.push_back(std::move(record));
       } catch (const std::bad_alloc&) {
@@ -459,8 +459,10 @@ VEXTREL_API int32_t NAP_CDECL LayerAdd(DrawingHandle* drawing, const LayerDescri
       }
     }
   }
-  VxLogCall("LayerAdd(\"" + name + "\", " + std::to_string(flags) + ") -> " +
-            std::to_string(result));
+  if (VxCallLogOn()) {
+    VxLogCall("LayerAdd(\"" + name + "\", " + std::to_string(flags) + ") -> " +
+              std::to_string(result));
+  }
   return result;
 }
 
@@ -477,7 +479,7 @@ VEXTREL_API int32_t NAP_CDECL LayerSelect(DrawingHandle* drawing, LayerHandle* l
       }
     }
   }
-  VxLogCall("LayerSelect() -> " + std::to_string(result));
+  if (VxCallLogOn()) VxLogCall("LayerSelect() -> " + std::to_string(result));
   return result;
 }
 

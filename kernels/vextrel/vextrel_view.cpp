@@ -64,8 +64,10 @@ VEXTREL_API int32_t NAP_CDECL ViewPrepFirst(DrawingHandle* drawing, int32_t a, i
     ++store->viewPrepCount;
     result = 1;
   }
-  VxLogCall("ViewPrepFirst(" + std::to_string(a) + ", " + std::to_string(b) + ")" +
-            Result(result));
+  if (VxCallLogOn()) {
+    VxLogCall("ViewPrepFirst(" + std::to_string(a) + ", " + std::to_string(b) + ")" +
+              Result(result));
+  }
   return result;
 }
 
@@ -75,7 +77,7 @@ VEXTREL_API int32_t NAP_CDECL ViewPrepSecond(DrawingHandle* drawing, int32_t a) 
     ++store->viewPrepCount;
     result = 1;
   }
-  VxLogCall("ViewPrepSecond(" + std::to_string(a) + ")" + Result(result));
+  if (VxCallLogOn()) VxLogCall("ViewPrepSecond(" + std::to_string(a) + ")" + Result(result));
   return result;
 }
 
@@ -92,14 +94,12 @@ VEXTREL_API int32_t NAP_CDECL ViewPrepThird(DrawingHandle* drawing, int32_t a) {
       }
     }
   }
-  VxLogCall("ViewPrepThird(" + std::to_string(a) + ")" + Result(result));
+  if (VxCallLogOn()) VxLogCall("ViewPrepThird(" + std::to_string(a) + ")" + Result(result));
   return result;
 }
 
 VEXTREL_API int32_t NAP_CDECL ViewPrepPoint(DrawingHandle* drawing, const int32_t* point) {
   int32_t result = kVxNoDrawing;
-  std::string args = "null";
-  if (point != nullptr) args = std::to_string(point[0]) + ", " + std::to_string(point[1]);
   if (DrawingStore* store = VxLookupStore(drawing)) {
     result = kVxBadArgument;
     if (point != nullptr) {
@@ -108,7 +108,11 @@ VEXTREL_API int32_t NAP_CDECL ViewPrepPoint(DrawingHandle* drawing, const int32_
       result = 1;
     }
   }
-  VxLogCall("ViewPrepPoint(" + args + ")" + Result(result));
+  if (VxCallLogOn()) {
+    const std::string args =
+        point != nullptr ? std::to_string(point[0]) + ", " + std::to_string(point[1]) : "null";
+    VxLogCall("ViewPrepPoint(" + args + ")" + Result(result));
+  }
   return result;
 }
 
@@ -129,10 +133,12 @@ VEXTREL_API int32_t NAP_CDECL PictureSizeAdjust(DrawingHandle* drawing, int32_t 
       }
     }
   }
-  std::string size = width != nullptr && height != nullptr
-                         ? " " + std::to_string(*width) + "x" + std::to_string(*height)
-                         : "";
-  VxLogCall("PictureSizeAdjust(" + std::to_string(sizeMode) + ")" + Result(result) + size);
+  if (VxCallLogOn()) {
+    const std::string size = width != nullptr && height != nullptr
+                                 ? " " + std::to_string(*width) + "x" + std::to_string(*height)
+                                 : "";
+    VxLogCall("PictureSizeAdjust(" + std::to_string(sizeMode) + ")" + Result(result) + size);
+  }
   return result;
 }
 
