@@ -94,6 +94,8 @@ int32_t DecodeSingleValue(const NapInput* in, const uint8_t* bytes, NapContext* 
 }
 
 int32_t TruncateToInt32(double v) {
+  // Inside the int32 range the conversion itself truncates toward zero; NaN fails both tests.
+  if (v > -2147483649.0 && v < 2147483648.0) return static_cast<int32_t>(v);
   if (!std::isfinite(v)) return 0;
   // fmod is exact on doubles, so this is the truncated value modulo 2^32 for every finite
   // input; the remainder lies within +-2^32 and converts to int64 without overflow.
