@@ -254,7 +254,9 @@ int32_t PaintOnCairo(cairo_t* cr, DrawingStore& store, const DrawingHandle& draw
   }
 }
 
-int32_t PaintContext(DeviceContext context, DrawingHandle* drawing, int32_t limit) {
+}  // namespace
+
+int32_t VxBackendPaint(DeviceContext context, DrawingHandle* drawing, int32_t limit) {
   DrawingStore* store = VxLookupStore(drawing);
   if (store == nullptr) return kVxNoDrawing;
   if (context == nullptr || context->magic != kDeviceContextMagic || context->pixels == nullptr ||
@@ -281,21 +283,7 @@ int32_t PaintContext(DeviceContext context, DrawingHandle* drawing, int32_t limi
   return result;
 }
 
-}  // namespace
-
 extern "C" {
-
-VEXTREL_API int32_t NAP_CDECL DrawingPaint(DeviceContext context, DrawingHandle* drawing,
-                                           int32_t mode) {
-  const int32_t result = PaintContext(context, drawing, -1);
-  VxLogCall("DrawingPaint(" + std::to_string(mode) + ") -> " + std::to_string(result));
-  return result;
-}
-
-VEXTREL_API int32_t NAP_CDECL VxPaintFirst(DeviceContext context, DrawingHandle* drawing,
-                                           int32_t objectLimit) {
-  return PaintContext(context, drawing, objectLimit);
-}
 
 VEXTREL_API int32_t NAP_CDECL VxPaintCairo(cairo_t* cr, DrawingHandle* drawing, int32_t width,
                                            int32_t height, int32_t objectLimit) {

@@ -185,7 +185,9 @@ class GdiPainter final : public VxPainter {
   std::wstring text_;
 };
 
-int32_t PaintContext(HDC context, DrawingHandle* drawing, int32_t limit) {
+}  // namespace
+
+int32_t VxBackendPaint(DeviceContext context, DrawingHandle* drawing, int32_t limit) {
   DrawingStore* store = VxLookupStore(drawing);
   if (store == nullptr) return kVxNoDrawing;
   if (context == nullptr) return kVxBadContext;
@@ -214,21 +216,4 @@ int32_t PaintContext(HDC context, DrawingHandle* drawing, int32_t limit) {
   return result;
 }
 
-}  // namespace
-
-extern "C" {
-
-VEXTREL_API int32_t NAP_CDECL DrawingPaint(DeviceContext context, DrawingHandle* drawing,
-                                           int32_t mode) {
-  const int32_t result = PaintContext(context, drawing, -1);
-  VxLogCall("DrawingPaint(" + std::to_string(mode) + ") -> " + std::to_string(result));
-  return result;
-}
-
-VEXTREL_API int32_t NAP_CDECL VxPaintFirst(DeviceContext context, DrawingHandle* drawing,
-                                           int32_t objectLimit) {
-  return PaintContext(context, drawing, objectLimit);
-}
-
-}  // extern "C"
 #endif  // _WIN32

@@ -8,6 +8,8 @@
 #include <cstdint>
 
 #include "kernels/vextrel/vextrel_extent.h"
+#include "platform/device_context.h"
+#include "platform/vextrel.h"
 
 struct DrawingStore;
 
@@ -57,3 +59,8 @@ class VxPainter {
 int32_t VxPaintStore(DrawingStore& store, const NapRect& view, int32_t surfaceWidth,
                      int32_t surfaceHeight, bool antialias, int32_t objectLimit,
                      VxPainter& painter);
+
+// The backend's painting of a drawing (all objects, or the first limit when limit >= 0) onto
+// a device context of SurfaceOpen: cairo on Linux, GDI on Windows. Result 1, or a negative
+// code for a bad context or drawing.
+int32_t VxBackendPaint(DeviceContext context, DrawingHandle* drawing, int32_t limit);
