@@ -86,6 +86,16 @@ const Corpus& TheCorpus() {
   return corpus;
 }
 
+// One pass over the corpus each; kept out of line so that bench/instructions.sh can count the
+// instructions of exactly one pass (callgrind --toggle-collect).
+[[gnu::noinline]] int64_t ParseCorpusOnce(const Corpus& corpus) {
+  int64_t objects = 0;
+  for (const auto& f : corpus.files) objects += ParseOnce(f.handle());
+  return objects;
+}
+
+[[gnu::noinline]] uint64_t WalkCorpusOnce(const Corpus& corpus);
+
 void BM_ParseCorpus(benchmark::State& state) {
   const Corpus& corpus = TheCorpus();
   if (corpus.files.empty()) {
@@ -94,8 +104,7 @@ void BM_ParseCorpus(benchmark::State& state) {
   }
   int64_t objects = 0;
   for (auto _ : state) {
-    objects = 0;
-    for (const auto& f : corpus.files) objects += ParseOnce(f.handle());
+    objects = ParseCorpusOnce(corpus);
     benchmark::DoNotOptimize(objects);
   }
   state.SetLabel(std::to_string(corpus.files.size()) + " files");
@@ -134,6 +143,14 @@ constexpr std::array<uint8_t, 256> MakeWalkTable() {
 }
 constexpr std::array<uint8_t, 256> kWalkTable = MakeWalkTable();
 
+uint64_t WalkCorpusOnce(const Corpus& corpus) {
+  uint64_t sum = 0;
+  for (const Bytes& b : corpus.bytes) {
+    for (size_t i = 0; i < b.size(); ++i) sum += kWalkTable[b[i]];
+  }
+  return sum;
+}
+
 void BM_TableWalkCorpus(benchmark::State& state) {
   const Corpus& corpus = TheCorpus();
   if (corpus.files.empty()) {
@@ -141,10 +158,7 @@ void BM_TableWalkCorpus(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    uint64_t sum = 0;
-    for (const Bytes& b : corpus.bytes) {
-      for (size_t i = 0; i < b.size(); ++i) sum += kWalkTable[b[i]];
-    }
+    const uint64_t sum = WalkCorpusOnce(corpus);
     benchmark::DoNotOptimize(sum);
   }
   state.SetBytesProcessed(state.iterations() * corpus.total);

@@ -2,7 +2,8 @@
 # Builds the bench preset (Release, allocation ledger in its release mode) and prints every
 # performance figure: parse throughput per instruction class and over the corpus, the operand
 # decoders, raster loads per size, scaling ratios, peak memory per mode, and the whole-process
-# comparison over the corpus (bench/compare.sh).
+# comparison over the corpus (bench/compare.sh), then the instruction counts of the corpus figures
+# (bench/instructions.sh; repeatable where wall times are not, skipped without valgrind).
 #
 #   bench/run_all.sh [--quick]      --quick: shorter benchmark runs, 3 whole-process runs
 set -euo pipefail
@@ -33,3 +34,5 @@ section "Scaling of vector loads"
 "$bin/scaling_bench" --benchmark_min_time="$min_time"
 section "Whole processes over the corpus"
 "$here/bench/compare.sh" "$bin" "$here/../shared/corpus" "$runs"
+section "Instruction counts (callgrind)"
+"$here/bench/instructions.sh" "$bin" "$here/../shared/corpus"
