@@ -11,6 +11,7 @@
 #include "kernels/vextrel/vextrel_records.h"
 #include "kernels/vextrel/vextrel_textcells.h"
 #include "tests/support/nap_test_support.h"
+#include "tests/support/paint_rig.h"
 
 namespace {
 
@@ -214,52 +215,6 @@ TEST(VextrelText, DefaultCellLayoutPlacesEachCharacterInItsCell) {
   }
 }
 
-// A pixel buffer with our device context over it, 1 pixel per unit of a 256 x 200 page.
-class Page {
- public:
-  Page() : pixels_(256 * 200, 0) {
-    dc_.magic = kDeviceContextMagic;
-    dc_.pixels = reinterpret_cast<uint8_t*>(pixels_.data());
-    dc_.width = 256;
-    dc_.height = 200;
-    dc_.stride = 256 * 4;
-    dc_.logPixelsX = 96;
-  }
-  int32_t Paint(DrawingHandle* d) {
-    d->viewRect = {0, 0, 256, 200};
-    d->paintFlag = 0;
-    return DrawingPaint(&dc_, d, 1);
-  }
-  // Columns holding this colour: first and last, first > last when none.
-  std::pair<int32_t, int32_t> Columns(uint32_t color) const {
-    int32_t first = 256, last = -1;
-    for (int32_t y = 0; y < 200; ++y) {
-      for (int32_t x = 0; x < 256; ++x) {
-        if ((pixels_[static_cast<size_t>(y) * 256 + x] & 0xFFFFFF) != color) continue;
-        first = std::min(first, x);
-        last = std::max(last, x);
-      }
-    }
-    return {first, last};
-  }
-
- private:
-  std::vector<uint32_t> pixels_;
-  DeviceContextRecord dc_;
-};
-
-template <class Record>
-void Add(DrawingRig& rig, const Record& r) {
-  ASSERT_EQ(ObjectAdd(rig.get(), nullptr, r.header.objectType, &r, 0), 1);
-}
-
-// A black polyline across the page, so that the drawing frames as 256 x 200.
-void Anchor(DrawingRig& rig) {
-  VertexEntry v[40];
-  for (int i = 0; i < 40; ++i) v[i] = VxVertex(i * 6, i * 4.75);
-  Add(rig, VxMakePolyline(v, 40, {0, 1, 1, 0}));
-}
-
 TEST(VextrelText, RunInNarrowCellsStaysInsideThem) {
   // Eight characters at x = 10 and the next run 9 × 6 units further: cells of 6 units for
   // the height 20, half the natural advance. The green run stays inside 10 .. 10 + 8 × 6.
@@ -280,7 +235,7 @@ TEST(VextrelText, RunInNarrowCellsStaysInsideThem) {
     Anchor(rig);
     Add(rig, VxMakeText(10, 120, u"HHHHHHHH", 20, 0, {kGreen, 1, 1, 0}));
     if (c.follower) Add(rig, VxMakeText(10 + 9 * 6, 120, u"X", 20, 0, {kRed, 1, 1, 0}));
-    Page page;
+    Canvas page(256, 200);   // one pixel per unit
     ASSERT_EQ(page.Paint(rig.get()), 1);
     const auto [first, last] = page.Columns(kGreen);
     EXPECT_GE(first, 10);
