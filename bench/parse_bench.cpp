@@ -11,6 +11,7 @@
 #include "Common/NAPDesc/operands.h"
 #include "Common/NAPParser/parse_nap.h"
 #include "Common/nap/load_common.h"
+#include "bench/bench_main.h"
 #include "bench/bench_support.h"
 #include "kernels/corvane/corvane_host.h"
 #include "kernels/vextrel/vextrel_host.h"
@@ -235,11 +236,4 @@ BENCHMARK(BM_CountOperands)->ArgName("bytes")->Arg(6)->Arg(48)->Arg(4096);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  CvLedgerSetMode(kCvLedgerRelease);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return napbench::RunBenchmarks(argc, argv); }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_main.h"
 #include "bench/bench_support.h"
 #include "kernels/corvane/corvane_host.h"
 
@@ -66,11 +67,4 @@ BENCHMARK(BM_RasterCorpus)->ArgName("size")->Arg(2)->Unit(benchmark::kMillisecon
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  CvLedgerSetMode(kCvLedgerRelease);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return napbench::RunBenchmarks(argc, argv); }

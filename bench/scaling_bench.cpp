@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_main.h"
 #include "bench/bench_support.h"
 #include "kernels/corvane/corvane_host.h"
 
@@ -89,12 +90,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CvLedgerSetMode(kCvLedgerRelease);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
-  benchmark::Shutdown();
-  return 0;
+  const int status = napbench::RunBenchmarks(argc, argv, &reporter);
+  if (status == 0) reporter.PrintRatios();
+  return status;
 }

@@ -1,0 +1,22 @@
+// The main of every Google Benchmark program here: the debug ledger off (release mode), so
+// that a figure measures the filter and not the ledger's bookkeeping.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include "kernels/corvane/corvane_host.h"
+
+namespace napbench {
+
+// Runs the benchmarks the command line selects, reporting through reporter (the console's
+// when null). Returns main's exit status: 1 for an unknown argument, else 0.
+inline int RunBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter* reporter = nullptr) {
+  CvLedgerSetMode(kCvLedgerRelease);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks(reporter);
+  benchmark::Shutdown();
+  return 0;
+}
+
+}  // namespace napbench
