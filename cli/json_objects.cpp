@@ -113,12 +113,7 @@ namespace {
 void AppendJsonText(std::string& out, std::u16string_view text) {
   out.push_back('"');
   for (size_t i = 0; i < text.size(); ++i) {
-    char32_t code = text[i];
-    if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    }
+    const char32_t code = NextCodePoint(text, i);
     AppendEscaped(out, code);   // a lone surrogate becomes U+FFFD in AppendUtf8
   }
   out.push_back('"');

@@ -80,16 +80,21 @@ void AppendUtf8(std::string& out, char32_t code) {
   }
 }
 
+char32_t NextCodePoint(std::u16string_view text, size_t& i) {
+  const char32_t code = text[i];
+  if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+      text[i + 1] <= 0xDFFF) {
+    ++i;
+    return 0x10000 + ((code - 0xD800) << 10) + (text[i] - 0xDC00);
+  }
+  return code;
+}
+
 std::string Utf16ToUtf8(std::u16string_view text) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
-    char32_t code = text[i];
-    if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    }
+    const char32_t code = NextCodePoint(text, i);
     AppendUtf8(out, code);   // a lone surrogate becomes U+FFFD there
   }
   return out;
