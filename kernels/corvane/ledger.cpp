@@ -224,6 +224,13 @@ Ledger& TheLedger() {
   return *ledger;
 }
 
+// One counter of the ledger, read under its lock.
+int64_t ReadCounter(int64_t Ledger::*counter) {
+  Ledger& l = TheLedger();
+  LedgerLock lock(l.mutex);
+  return l.*counter;
+}
+
 std::string Utf8FromUtf16(const std::u16string& text) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -407,6 +414,7 @@ bool LedgerIsLiveInternal(const void* block) {
 using corvane::BlockInfo;
 using corvane::LedgerLock;
 using corvane::Ledger;
+using corvane::ReadCounter;
 using corvane::TheLedger;
 
 extern "C" {
@@ -521,17 +529,9 @@ int64_t NAP_CDECL CvLedgerLiveBlocks(void) {
   return static_cast<int64_t>(l.blocks.Size());
 }
 
-int64_t NAP_CDECL CvLedgerLiveBytes(void) {
-  Ledger& l = TheLedger();
-  LedgerLock lock(l.mutex);
-  return l.liveBytes;
-}
+int64_t NAP_CDECL CvLedgerLiveBytes(void) { return ReadCounter(&Ledger::liveBytes); }
 
-int64_t NAP_CDECL CvLedgerPeakBytes(void) {
-  Ledger& l = TheLedger();
-  LedgerLock lock(l.mutex);
-  return l.peakBytes;
-}
+int64_t NAP_CDECL CvLedgerPeakBytes(void) { return ReadCounter(&Ledger::peakBytes); }
 
 void NAP_CDECL CvLedgerResetPeak(void) {
   Ledger& l = TheLedger();
@@ -539,11 +539,7 @@ void NAP_CDECL CvLedgerResetPeak(void) {
   l.peakBytes = l.liveBytes;
 }
 
-int64_t NAP_CDECL CvLedgerAllocationCount(void) {
-  Ledger& l = TheLedger();
-  LedgerLock lock(l.mutex);
-  return l.attempts;
-}
+int64_t NAP_CDECL CvLedgerAllocationCount(void) { return ReadCounter(&Ledger::attempts); }
 
 void NAP_CDECL CvLedgerResetCounts(void) {
   Ledger& l = TheLedger();
@@ -551,11 +547,7 @@ void NAP_CDECL CvLedgerResetCounts(void) {
   l.attempts = 0;
 }
 
-int64_t NAP_CDECL CvLedgerBadFrees(void) {
-  Ledger& l = TheLedger();
-  LedgerLock lock(l.mutex);
-  return l.badFrees;
-}
+int64_t NAP_CDECL CvLedgerBadFrees(void) { return ReadCounter(&Ledger::badFrees); }
 
 uint32_t NAP_CDECL CvLedgerReport(char* buffer, uint32_t capacity) {
   Ledger& l = TheLedger();
