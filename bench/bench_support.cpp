@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "Common/nap/nap_filter.h"
+#include "host/load_requests.h"
 #include "kernels/corvane/corvane_host.h"
 #include "kernels/vextrel/vextrel_host.h"
 
@@ -209,10 +210,7 @@ int32_t VectorLoad(FileHandle file, int32_t* objects) {
   std::memset(&drawing, 0, sizeof drawing);
   if (DrawingInit(&drawing) != 1) return -1;
   auto request = std::make_unique<LoadRequest>();
-  std::memset(request.get(), 0, sizeof(LoadRequest));
-  request->fileHandle = file;
-  request->drawing = &drawing;
-  request->loadMode = kLoadModeVector;
+  naphost::PrepareVectorLoad(*request, file, &drawing);
   const int32_t result = fltLoad(request.get());
   if (objects != nullptr) *objects = VxObjectCount(&drawing);
   (void)DrawingFree(&drawing);
@@ -236,15 +234,8 @@ int32_t RasterLoad(FileHandle file, int32_t width, int32_t height, int32_t* rows
   HostOptions options{};
   HostBitmap bitmap{};
   auto request = std::make_unique<LoadRequest>();
-  std::memset(request.get(), 0, sizeof(LoadRequest));
-  request->fileHandle = file;
-  request->bitmap = &bitmap;
-  request->callback = &DiscardRow;
-  request->callbackArg = &delivered;
-  request->width = width;
-  request->height = height;
-  request->loadMode = kLoadModeRaster;
-  request->options = &options;
+  naphost::PrepareRasterLoad(*request, file, &bitmap, &options, &DiscardRow, &delivered, width,
+                             height);
   const int32_t result = fltLoad(request.get());
   if (rows != nullptr) *rows = delivered;
   return result;

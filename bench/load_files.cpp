@@ -10,12 +10,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "Common/nap/nap_filter.h"
 #include "bench/bench_support.h"
+#include "host/load_requests.h"
 #include "kernels/corvane/corvane_host.h"
 #include "kernels/vextrel/vextrel_host.h"
 #if defined(NAP_BENCH_HAVE_PNG)
@@ -114,15 +114,8 @@ int main(int argc, char** argv) {
       HostOptions options{};
       HostBitmap bitmap{};
       LoadRequest request;
-      std::memset(&request, 0, sizeof request);
-      request.fileHandle = file;
-      request.bitmap = &bitmap;
-      request.callback = &KeepRow;
-      request.callbackArg = &page;
-      request.width = width;
-      request.height = height;
-      request.loadMode = kLoadModeRaster;
-      request.options = &options;
+      naphost::PrepareRasterLoad(request, file, &bitmap, &options, &KeepRow, &page, width,
+                                 height);
       result = fltLoad(&request);
       if (result == 1) {
         char* buffer = nullptr;

@@ -13,6 +13,7 @@
 
 #include "Common/nap/nap_filter.h"
 #include "bench/bench_support.h"
+#include "host/load_requests.h"
 #include "kernels/corvane/corvane_host.h"
 #include "kernels/vextrel/vextrel_host.h"
 #include "platform/object_records.h"
@@ -64,10 +65,7 @@ int32_t VectorLoadMeasured(FileHandle file, int32_t* objects, int64_t* drawingBy
   std::memset(&drawing, 0, sizeof drawing);
   if (DrawingInit(&drawing) != 1) return -1;
   LoadRequest request;
-  std::memset(&request, 0, sizeof request);
-  request.fileHandle = file;
-  request.drawing = &drawing;
-  request.loadMode = kLoadModeVector;
+  naphost::PrepareVectorLoad(request, file, &drawing);
   const int64_t heapBefore = HeapInUse();
   const int32_t result = fltLoad(&request);
   *drawingBytes = HeapInUse() - heapBefore;
@@ -93,15 +91,8 @@ int32_t RasterLoadWatched(FileHandle file, int32_t width, int32_t height, Delive
   HostOptions options{};
   HostBitmap bitmap{};
   LoadRequest request;
-  std::memset(&request, 0, sizeof request);
-  request.fileHandle = file;
-  request.bitmap = &bitmap;
-  request.callback = &WatchRow;
-  request.callbackArg = delivery;
-  request.width = width;
-  request.height = height;
-  request.loadMode = kLoadModeRaster;
-  request.options = &options;
+  naphost::PrepareRasterLoad(request, file, &bitmap, &options, &WatchRow, delivery, width,
+                             height);
   return fltLoad(&request);
 }
 

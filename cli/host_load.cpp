@@ -9,6 +9,7 @@
 #include "Common/nap/nap_filter.h"
 #include "Common/nap_status.h"
 #include "cli/text_utf.h"
+#include "host/load_requests.h"
 #include "kernels/corvane/corvane_host.h"
 #include "kernels/vextrel/vextrel_host.h"
 
@@ -131,17 +132,9 @@ bool RasterLoad(const std::string& path, int32_t width, int32_t height, bool smo
   HostOptions options{};
   HostBitmap bitmap{};
   auto request = std::make_unique<LoadRequest>();
-  std::memset(request.get(), 0, sizeof(LoadRequest));
-  request->fileHandle = file.get();
-  request->bitmap = &bitmap;
-  request->callback = &OnRow;
-  request->userData = nullptr;
-  request->width = width;
-  request->height = height;
-  request->callbackArg = &state;
+  naphost::PrepareRasterLoad(*request, file.get(), &bitmap, &options, &OnRow, &state, width,
+                             height);
   request->paintOption = smooth ? 1 : 0;
-  request->loadMode = kLoadModeRaster;
-  request->options = &options;
   const int32_t result = fltLoad(request.get());
   if (result == kSinkRefused) {
     error = state.error;
@@ -163,10 +156,7 @@ bool VectorLoad(const std::string& path, Drawing& drawing, std::string& error) {
   HostFileRef file;
   if (!file.Open(path, error)) return false;
   auto request = std::make_unique<LoadRequest>();
-  std::memset(request.get(), 0, sizeof(LoadRequest));
-  request->fileHandle = file.get();
-  request->drawing = drawing.get();
-  request->loadMode = kLoadModeVector;
+  naphost::PrepareVectorLoad(*request, file.get(), drawing.get());
   const int32_t result = fltLoad(request.get());
   if (result != kNapOk) {
     error = FilterErrorText(result);

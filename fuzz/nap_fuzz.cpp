@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Common/nap/nap_filter.h"
+#include "host/load_requests.h"
 #include "kernels/corvane/corvane_host.h"
 #include "kernels/vextrel/vextrel_host.h"
 #include "platform/host_records.h"
@@ -65,7 +66,6 @@ Outcome LoadOnce(const uint8_t* file, size_t size, bool raster, int64_t failAt) 
   if (handle == nullptr) Fault("no memory host file", static_cast<long long>(size));
 
   LoadRequest request;
-  std::memset(&request, 0, sizeof request);
   HostBitmap bitmap;
   std::memset(&bitmap, 0, sizeof bitmap);
   HostOptions options;
@@ -74,19 +74,14 @@ Outcome LoadOnce(const uint8_t* file, size_t size, bool raster, int64_t failAt) 
   DrawingHandle drawing;
   std::memset(&drawing, 0, sizeof drawing);
 
-  request.fileHandle = handle;
   if (raster) {
-    request.loadMode = kLoadModeRaster;
-    request.bitmap = &bitmap;
-    request.callback = &CountRow;
+    // The rows' check travels as the callback's last argument (userData), the first stays null.
+    naphost::PrepareRasterLoad(request, handle, &bitmap, &options, &CountRow, nullptr, kWidth,
+                               kHeight);
     request.userData = &rows;
-    request.width = kWidth;
-    request.height = kHeight;
-    request.options = &options;
   } else {
     if (DrawingInit(&drawing) != 1) Fault("DrawingInit", 0);
-    request.loadMode = kLoadModeVector;
-    request.drawing = &drawing;
+    naphost::PrepareVectorLoad(request, handle, &drawing);
   }
 
   CvLedgerResetCounts();
