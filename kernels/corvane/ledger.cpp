@@ -351,6 +351,15 @@ void ReleaseMemory(Ledger& l, void* block, uint64_t capacity) {
   std::free(block);
 }
 
+// Under the lock: frees a live block found in the table, its entry dropped and its bytes no
+// longer counted.
+void FreeFound(Ledger& l, BlockInfo* found, void* block) {
+  NoteLive(l, -static_cast<int64_t>(found->size));
+  const uint64_t capacity = found->capacity;
+  l.blocks.EraseFound(found);
+  ReleaseMemory(l, block, capacity);
+}
+
 // Under the lock, release mode: memory of capacity (a class's) from its spare list or malloc;
 // its bytes are not cleared. Null when memory is out.
 void* TakeClassMemory(Ledger& l, uint64_t capacity) {
@@ -395,10 +404,7 @@ bool LedgerFreeInternal(void* block) {
   LedgerLock lock(l.mutex);
   BlockInfo* info = l.blocks.Find(block);
   if (info == nullptr || !info->internal) return false;
-  NoteLive(l, -static_cast<int64_t>(info->size));
-  const uint64_t capacity = info->capacity;
-  l.blocks.EraseFound(info);
-  ReleaseMemory(l, block, capacity);
+  FreeFound(l, info, block);
   return true;
 }
 
@@ -437,10 +443,7 @@ int32_t NAP_CDECL BlockFree(void* block, int32_t line, const char16_t* module) {
     corvane::NoteBadFree(l, block, line, module, "free");
     return kCvErrBadBlock;
   }
-  corvane::NoteLive(l, -static_cast<int64_t>(found->size));
-  const uint64_t capacity = found->capacity;
-  l.blocks.EraseFound(found);
-  corvane::ReleaseMemory(l, block, capacity);
+  corvane::FreeFound(l, found, block);
   return 1;
 }
 
