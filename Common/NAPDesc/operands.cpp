@@ -3,6 +3,7 @@
 #include "Common/NAPDesc/operands.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "Common/nap_status.h"
 
@@ -43,35 +44,35 @@ constexpr RunEndTable kRunEnds = MakeRunEndTable();
 bool EndsOperandRun(uint8_t b, int32_t glText) { return kRunEnds.ends[glText == 1 ? 1 : 0][b]; }
 
 int32_t CountOperands(const NapInput* in, const uint8_t* bytes) {
-  const bool* ends = kRunEnds.ends[in->glText == 1 ? 1 : 0];
+  const bool eightBit = in->glText == 1;
+  const bool* ends = kRunEnds.ends[eightBit ? 1 : 0];
   const uint64_t length = in->fileLength;
   const uint64_t first = uint64_t{in->readPosition} + 1;
   uint64_t pos = first;
+  // Eight bytes at a time while all of them are operand bytes of either code: every byte with
+  // 0x40 set continues a 7-bit run, every byte with 0xC0 set an 8-bit one. The byte loop
+  // below finds where the run really ends.
+  const uint64_t mask = eightBit ? 0xC0C0C0C0C0C0C0C0ull : 0x4040404040404040ull;
+  while (pos + 8 <= length) {
+    uint64_t word;
+    std::memcpy(&word, bytes + pos, sizeof word);
+    if ((word & mask) != mask) break;
+    pos += 8;
+  }
   while (pos < length && !ends[bytes[pos]]) ++pos;
   return static_cast<int32_t>(pos - first);
 }
 
 void DecodeMultiValueBytes(const uint8_t* operand, int32_t len, NapContext* ctx) {
-  ctx->deltaX = 0;
-  ctx->deltaY = 0;
-  ctx->xNegative = (operand[0] & 0x20) ? 1 : 0;
-  ctx->yNegative = (operand[0] & 0x04) ? 1 : 0;
-  uint32_t x = 0;
-  uint32_t y = 0;
-  for (int32_t i = 0; i < len; ++i) {
-    x = (x << 3) | ((operand[i] >> 3) & 7u);
-    y = (y << 3) | (operand[i] & 7u);
-  }
-  const int64_t range = int64_t{1} << (3 * len);   // at most 2^24
-  ctx->deltaX = static_cast<int32_t>(ctx->xNegative ? int64_t{x} - range : int64_t{x});
-  ctx->deltaY = static_cast<int32_t>(ctx->yNegative ? int64_t{y} - range : int64_t{y});
+  NoteDecodedOperand(ctx, DecodeOperandAt(operand, len));
 }
 
 int32_t DecodeMultiValue(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   const int32_t len = ctx->multiValueLength;
   const uint64_t first = uint64_t{in->readPosition} + 1;
   if (len >= 1 && first + static_cast<uint64_t>(len) <= in->fileLength) {
-    DecodeMultiValueBytes(bytes + first, len, ctx);   // the whole operand lies in the file
+    // The whole operand lies in the file.
+    NoteDecodedOperand(ctx, DecodeOperandOfLength(bytes + first, len));
   } else {
     uint8_t operand[8] = {};   // len <= 8; zeroed so no byte is ever read unset
     for (int32_t i = 0; i < len; ++i) {

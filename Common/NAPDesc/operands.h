@@ -29,6 +29,53 @@
 // short operand, completed with 0x40); sets deltaX/deltaY/xNegative/yNegative.
 void DecodeMultiValueBytes(const uint8_t* operand, int32_t len, NapContext* ctx);
 
+// One multi-value operand, whole in memory: len (1..8) bytes, each giving three bits of x
+// (bits 5-3) and three of y (bits 2-0), most significant first. The top bit of each 3 × len
+// bit value is its sign (0x20 and 0x04 of the first byte), so the value is that many bits in
+// two's complement: dx and dy lie in -2^23 .. 2^23 - 1.
+struct OperandValue {
+  int32_t dx;
+  int32_t dy;
+};
+
+// x's three bits at bit 32 and y's at bit 0, so one shift and one or take a byte's both.
+struct OperandBitTable {
+  uint64_t bits[256];
+};
+constexpr OperandBitTable MakeOperandBitTable() {
+  OperandBitTable t{};
+  for (uint32_t b = 0; b < 256; ++b) t.bits[b] = (uint64_t{(b >> 3) & 7u} << 32) | (b & 7u);
+  return t;
+}
+inline constexpr OperandBitTable kOperandBits = MakeOperandBitTable();
+
+[[nodiscard]] inline OperandValue DecodeOperandAt(const uint8_t* operand, int32_t len) {
+  uint64_t both = 0;
+  for (int32_t i = 0; i < len; ++i) both = (both << 3) | kOperandBits.bits[operand[i]];
+  // The shifts leave x's and y's own bits apart: each is at most 24 bits wide.
+  const int32_t unused = 32 - 3 * len;
+  const auto x = static_cast<uint32_t>(both >> 32) << unused;
+  const auto y = static_cast<uint32_t>(both) << unused;
+  return {static_cast<int32_t>(x) >> unused, static_cast<int32_t>(y) >> unused};
+}
+
+// DecodeOperandAt with the usual lengths spelled out, so that their byte loops unroll.
+[[nodiscard]] inline OperandValue DecodeOperandOfLength(const uint8_t* operand, int32_t len) {
+  switch (len) {
+    case 3: return DecodeOperandAt(operand, 3);   // the default length
+    case 4: return DecodeOperandAt(operand, 4);
+    default: return DecodeOperandAt(operand, len);
+  }
+}
+
+// Leaves in ctx what DecodeMultiValue leaves after decoding v.
+inline void NoteDecodedOperand(NapContext* ctx, OperandValue v) {
+  ctx->deltaX = v.dx;
+  ctx->deltaY = v.dy;
+  ctx->xNegative = v.dx < 0 ? 1 : 0;
+  ctx->yNegative = v.dy < 0 ? 1 : 0;
+}
+
 // Wraps a 64-bit sum into int32 the way two's complement hardware does, without undefined
 // behaviour: the current point and int32 corners wrap modulo 2^32 when they leave the range.
 [[nodiscard]] inline int32_t WrapToInt32(int64_t v) {

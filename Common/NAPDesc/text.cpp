@@ -37,10 +37,33 @@ enum class RunStart { kShift, kGlByte };
 // True when b ends the run without being taken: SO, 0xD5, SUB, and the 8-bit command bytes.
 // The 7-bit opcodes 0x20-0x3F are characters here. In an 8-bit coded file ESC ends every run,
 // and C1 controls and the picture set (0x80-0xFF) end a GL run.
-bool EndsTextRun(const NapInput* in, uint8_t b, RunStart start) {
-  if (b == kShiftOut || b == kEndsRun8 || b == kSubstitute || IsCommandByte(b) == 1) return true;
-  if (in->glText != 1) return false;
+constexpr bool EndsRunIn(int32_t glText, RunStart start, uint8_t b) {
+  if (b == kShiftOut || b == kEndsRun8 || b == kSubstitute || EndsTextAsCommand(b)) return true;
+  if (glText != 1) return false;
   return b == kEscape || (start == RunStart::kGlByte && b >= 0x80);
+}
+
+// EndsRunIn as data, one row per kind of run: 7-bit, 8-bit after a shift, 8-bit GL.
+struct TextRunEndTable {
+  bool ends[3][256];
+};
+
+constexpr TextRunEndTable MakeTextRunEndTable() {
+  TextRunEndTable t{};
+  for (int b = 0; b < 256; ++b) {
+    const auto byte = static_cast<uint8_t>(b);
+    t.ends[0][b] = EndsRunIn(0, RunStart::kShift, byte);
+    t.ends[1][b] = EndsRunIn(1, RunStart::kShift, byte);
+    t.ends[2][b] = EndsRunIn(1, RunStart::kGlByte, byte);
+  }
+  return t;
+}
+
+constexpr TextRunEndTable kTextRunEnds = MakeTextRunEndTable();
+
+const bool* TextRunEnds(const NapInput* in, RunStart start) {
+  if (in->glText != 1) return kTextRunEnds.ends[0];
+  return kTextRunEnds.ends[start == RunStart::kGlByte ? 2 : 1];
 }
 
 // Each byte is the character of that code, except HT (7- and 8-bit), which is a space.
@@ -86,6 +109,7 @@ void AdvancePastText(NapContext* ctx, const TextRun& run) {
 // object and moves the current point. See CollectText for the results.
 int32_t FinishRun(NapContext* ctx, NapInput* in, const uint8_t* bytes, TextRun* run,
                   RunStart start) {
+  const bool* ends = TextRunEnds(in, start);
   for (;;) {
     const uint64_t pos = uint64_t{in->readPosition} + 1;
     if (!HasByte(in, pos)) {
@@ -94,7 +118,7 @@ int32_t FinishRun(NapContext* ctx, NapInput* in, const uint8_t* bytes, TextRun* 
       return kNapIncomplete;
     }
     const uint8_t b = bytes[pos];
-    if (EndsTextRun(in, b, start)) break;
+    if (ends[b]) break;
     if (StoreCharacter(run, b) != kNapOk) {
       DESC_FREE(run->chars);
       return kNapNoMemory;

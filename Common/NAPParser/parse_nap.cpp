@@ -83,7 +83,4 @@ int32_t ParseNap(FileHandle file, NapContext* ctx) {
   return kNapOk;
 }
 
-int32_t IsCommandByte(uint8_t b) {
-  if (b == 0x8E || b == 0x8F || b == 0x9A || b == 0x9B) return 1;
-  return (b >= 0xA0 && b <= 0xBF && b != 0xAF) ? 1 : 0;
-}
+int32_t IsCommandByte(uint8_t b) { return EndsTextAsCommand(b) ? 1 : 0; }
