@@ -3,7 +3,8 @@
 # up as ratios: the floor program (read every file, walk every byte through a table), a
 # vector load of every file in one process, a raster load at 1024 x 800 into a discarding
 # callback in one process, and `nap render` of the whole corpus to PNG files; then the PNG
-# encoding on its own (ms and bytes a page at the nap tool's setting).
+# encoding on its own (ms and bytes a page at the nap tool's setting, nap_png_files: the one
+# program here that links the tool's PNG writer).
 #
 #   bench/compare.sh [BIN_DIR [CORPUS_DIR [RUNS]]]
 #
@@ -21,7 +22,7 @@ if [[ ! -d "$corpus" ]]; then
   echo "compare.sh: $corpus is absent; nothing to compare" >&2
   exit 0
 fi
-for tool in nap_floor nap_load_files nap; do
+for tool in nap_floor nap_load_files nap_png_files nap; do
   [[ -x "$bin/$tool" ]] || { echo "compare.sh: $bin/$tool is missing (build the bench preset)" >&2; exit 1; }
 done
 
@@ -77,7 +78,7 @@ done
 echo "in-process figures:"
 "$bin/nap_load_files" --vector "${files[@]}" | sed 's/^/  /'
 "$bin/nap_load_files" --raster 1024x800 "${files[@]}" | sed 's/^/  /'
-"$bin/nap_load_files" --png 1024x800 "${files[@]}" | sed 's/^/  /'
+"$bin/nap_png_files" --png 1024x800 "${files[@]}" | sed 's/^/  /'
 png_bytes=$(cat "$outdir"/*.png | wc -c)
 png_count=$(ls "$outdir"/*.png | wc -l)
 echo "  nap render wrote $png_count PNG files, $png_bytes bytes ($(( png_bytes / (png_count > 0 ? png_count : 1) )) a page)"

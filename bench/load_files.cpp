@@ -3,10 +3,14 @@
 //
 //   nap_load_files --vector FILE...         vector loads into a fresh drawing each
 //   nap_load_files --raster WxH FILE...     raster loads, rows into a discarding callback
-//   nap_load_files --png WxH FILE...        raster loads into memory, then each page encoded
+//   nap_png_files --png WxH FILE...         raster loads into memory, then each page encoded
 //                                           as PNG with the nap tool's setting, timed apart
 //
 // Whole-process timings of this program (beside the floor program) are what compare.sh takes.
+// The PNG mode is a program of its own (this file built with NAP_BENCH_PNG_FILES and the nap
+// tool's parts), so that nap_load_files maps no libspng, cairo or fontconfig: its start-up
+// is part of every whole-process figure. Raster loads paint through the cairo module that
+// libvextrel loads on the first paint.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +22,7 @@
 #include "host/load_requests.h"
 #include "kernels/corvane/corvane_host.h"
 #include "kernels/vextrel/vextrel_host.h"
-#if defined(NAP_BENCH_HAVE_PNG)
+#if defined(NAP_BENCH_PNG_FILES)
 #include "cli/png_rows.h"
 #endif
 
@@ -42,6 +46,7 @@ bool ParseSize(const char* text, int32_t* width, int32_t* height) {
   return true;
 }
 
+#if defined(NAP_BENCH_PNG_FILES)
 struct Page {
   int32_t width = 0;
   int32_t height = 0;
@@ -55,11 +60,22 @@ int32_t NAP_CDECL KeepRow(void* callbackArg, HostBitmap*, uint8_t* buffer, int32
   page->rgb.insert(page->rgb.end(), buffer, buffer + page->bytesPerRow);
   return 1;
 }
+#endif
+
+#if defined(NAP_BENCH_PNG_FILES)
+constexpr const char* kProgram = "nap_png_files";
+#else
+constexpr const char* kProgram = "nap_load_files";
+#endif
 
 int Usage() {
+#if defined(NAP_BENCH_PNG_FILES)
+  std::fprintf(stderr, "usage: nap_png_files --png WxH FILE...\n");
+#else
   std::fprintf(stderr, "usage: nap_load_files --vector FILE...\n"
                        "       nap_load_files --raster WxH FILE...\n"
-                       "       nap_load_files --png WxH FILE...\n");
+                       "(PNG encoding: nap_png_files --png WxH FILE...)\n");
+#endif
   return 2;
 }
 
@@ -72,11 +88,14 @@ int main(int argc, char** argv) {
   int first = 2;
   int32_t width = 0;
   int32_t height = 0;
+#if defined(NAP_BENCH_PNG_FILES)
+  if (mode != "--png") return Usage();
+#else
+  if (mode != "--vector" && mode != "--raster") return Usage();
+#endif
   if (mode == "--raster" || mode == "--png") {
     if (!ParseSize(argv[2], &width, &height)) return Usage();
     first = 3;
-  } else if (mode != "--vector") {
-    return Usage();
   }
 
   int64_t files = 0;
@@ -89,7 +108,7 @@ int main(int argc, char** argv) {
   for (int i = first; i < argc; ++i) {
     FileHandle file = nullptr;
     if (CvHostFileOpenPath(argv[i], &file) != 1 || file == nullptr) {
-      std::fprintf(stderr, "nap_load_files: %s: cannot open\n", argv[i]);
+      std::fprintf(stderr, "%s: %s: cannot open\n", kProgram, argv[i]);
       ++failed;
       continue;
     }
@@ -105,7 +124,7 @@ int main(int argc, char** argv) {
       result = napbench::RasterLoad(file, width, height, &rows);
       if (rows != height && result == 1) result = -1;
     } else {
-#if defined(NAP_BENCH_HAVE_PNG)
+#if defined(NAP_BENCH_PNG_FILES)
       Page page;
       page.width = width;
       page.height = height;
@@ -136,10 +155,6 @@ int main(int argc, char** argv) {
         std::free(buffer);
         if (!ok) result = -1;
       }
-#else
-      std::fprintf(stderr, "nap_load_files: built without the nap tool's PNG writer\n");
-      CvHostFileClose(file);
-      return 2;
 #endif
     }
     CvHostFileClose(file);
@@ -155,7 +170,7 @@ int main(int argc, char** argv) {
     std::printf(", PNG encoding %.2f ms/page, %.0f bytes/page (zlib level %d, filter %s)",
                 encodeSeconds * 1e3 / static_cast<double>(files),
                 static_cast<double>(pngBytes) / static_cast<double>(files),
-#if defined(NAP_BENCH_HAVE_PNG)
+#if defined(NAP_BENCH_PNG_FILES)
                 napcli::kPngZlibLevel, napcli::kPngFilterName
 #else
                 0, "-"

@@ -7,9 +7,6 @@
 // What counts as a fault (beside what the sanitizers and the strict ledger catch): a clean run
 // whose result is not 1, a run with a failed allocation whose result is neither 1 nor -1, rows
 // delivered with wrong flags or numbers, or any block still live after the load. Each aborts.
-#include <cairo.h>
-#include <fontconfig/fontconfig.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -117,11 +114,9 @@ Outcome LoadOnce(const uint8_t* file, size_t size, bool raster, int64_t failAt) 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   CvLedgerSetMode(kCvLedgerStrict);
   CvSetResizePattern(1);
-  // cairo and fontconfig keep process-wide caches; hand them back before the leak check.
-  std::atexit([] {
-    cairo_debug_reset_static_data();
-    FcFini();
-  });
+  // cairo and fontconfig keep process-wide caches; hand them back before the leak check
+  // (libvextrel does, when a raster load has loaded its cairo module).
+  std::atexit([] { VxPainterRelease(); });
   return 0;
 }
 

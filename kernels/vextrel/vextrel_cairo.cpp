@@ -1,9 +1,11 @@
-// The cairo backend of the painter, and the entry points that paint with it: DrawingPaint on
-// our device context, VxPaintFirst, VxPaintCairo and VxPaintSurface.
+// The cairo backend of the painter, built as its own module (libvextrel_cairo.so): the paint
+// that libvextrel's DrawingPaint and VxPaintFirst reach through VxCairoModuleEntry once they
+// load it, and VxPaintCairo and VxPaintSurface for hosts that link the module themselves.
 //
 // State churn is kept low: colour, width, dash and cap are set only when they change, and
 // the font face and options are set once per paint. The face is made once per process.
 #include "kernels/vextrel/vextrel_cairo.h"
+#include "kernels/vextrel/vextrel_cairo_module.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -254,19 +256,9 @@ int32_t PaintOnCairo(cairo_t* cr, DrawingStore& store, const DrawingHandle& draw
   }
 }
 
-}  // namespace
-
-int32_t VxBackendPaint(DeviceContext context, DrawingHandle* drawing, int32_t limit) {
-  DrawingStore* store = VxLookupStore(drawing);
-  if (store == nullptr) return kVxNoDrawing;
-  if (context == nullptr || context->magic != kDeviceContextMagic || context->pixels == nullptr ||
-      context->width < 1 || context->width > 32767 || context->height < 1 ||
-      context->height > 32767 || context->stride % 4 != 0 ||
-      context->stride < cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, context->width)) {
-    return kVxBadContext;
-  }
-  const NapRect& view = drawing->viewRect;
-  if (view.right <= view.left || view.bottom <= view.top) return 1;   // nothing to paint
+// The device context is checked by libvextrel (vextrel_cairo_loader.cpp) before it comes here.
+int32_t PaintDevice(DeviceContext context, DrawingStore& store, const DrawingHandle& drawing,
+                    int32_t limit) {
   CairoGuard guard;
   cairo_surface_t* surface = cairo_image_surface_create_for_data(
       context->pixels, CAIRO_FORMAT_RGB24, context->width, context->height, context->stride);
@@ -275,15 +267,26 @@ int32_t VxBackendPaint(DeviceContext context, DrawingHandle* drawing, int32_t li
     return kVxNoMemory;
   }
   cairo_t* cr = cairo_create(surface);
-  const int32_t result =
-      PaintOnCairo(cr, *store, *drawing, view, context->width, context->height, limit);
+  const int32_t result = PaintOnCairo(cr, store, drawing, drawing.viewRect, context->width,
+                                      context->height, limit);
   cairo_destroy(cr);
   cairo_surface_flush(surface);
   cairo_surface_destroy(surface);
   return result;
 }
 
+void ReleaseCaches() {
+  cairo_debug_reset_static_data();
+  FcFini();
+}
+
+constexpr VxCairoModule kModule = {sizeof(VxCairoModule), &PaintDevice, &ReleaseCaches};
+
+}  // namespace
+
 extern "C" {
+
+VEXTREL_API const VxCairoModule* NAP_CDECL VxCairoModuleEntry() { return &kModule; }
 
 VEXTREL_API int32_t NAP_CDECL VxPaintCairo(cairo_t* cr, DrawingHandle* drawing, int32_t width,
                                            int32_t height, int32_t objectLimit) {

@@ -20,6 +20,7 @@ constexpr int32_t kVxNoDrawing = -2;     // null, uninitialised or freed drawing
 constexpr int32_t kVxBadArgument = -3;   // null pointer, unknown layer, bad size request
 constexpr int32_t kVxBadRecord = -4;     // object record refused (type, size, vertices, text)
 constexpr int32_t kVxBadContext = -5;    // device context without pixels or with a bad shape
+constexpr int32_t kVxNoPainter = -6;     // the painting module (libvextrel_cairo.so) did not load
 
 // The extent that the view calls settle: operand units, x to the right, y up.
 struct VxExtent {
@@ -62,6 +63,18 @@ VEXTREL_API int32_t NAP_CDECL VxDrawingExtent(const DrawingHandle* drawing, VxEx
 // Painting onto a cairo context or surface: vextrel_cairo.h.
 VEXTREL_API int32_t NAP_CDECL VxPaintFirst(DeviceContext context, DrawingHandle* drawing,
                                            int32_t objectLimit);
+
+#if !defined(_WIN32)
+// The cairo painter is a module of its own, loaded on the first paint from beside
+// libvextrel.so. Test hook: later paints load it from path instead (absolute; null: beside
+// libvextrel.so again), as if none had been loaded before (one loaded stays mapped). 1, or
+// kVxBadArgument for a relative path.
+VEXTREL_API int32_t NAP_CDECL VxPainterModuleUse(const char* path);
+// When the painting module is mapped (loaded by a paint, or linked by the host), hands
+// cairo's and fontconfig's process-wide caches back, so that a leak check at exit sees only
+// our own blocks. Nothing else may paint afterwards.
+VEXTREL_API void NAP_CDECL VxPainterRelease(void);
+#endif
 
 // Forced results: the nth call (1-based, from now) of op returns result without doing its
 // work. nth 0 clears all. Process-wide.
