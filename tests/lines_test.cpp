@@ -153,6 +153,62 @@ TEST(Lines, HandlerPointsAndCurrentPoint) {
   }
 }
 
+// Long point lists at every operand length, with signs and magnitudes that vary from one
+// operand to the next: each family's list, the current point, the read position and what
+// the last decode leaves in the drawing state (deltaX/deltaY and their signs).
+TEST(Lines, LongPointListsAtEveryOperandLength) {
+  struct Family {
+    const char* name;
+    Handler handler;
+    uint8_t opcode;
+    bool fromCurrentPoint, runningSum;
+  };
+  const Family kFamilies[] = {
+      {"LINE REL", PdiLineRel, 0x29, true, true},
+      {"LINE ABS", PdiLineAbs, 0x28, true, false},
+      {"SET & POLY", PdiSetPoly, 0x37, false, true},
+  };
+  constexpr int32_t kOperands = 37;
+  for (const Family& f : kFamilies) {
+    for (int32_t len = 1; len <= 8; ++len) {
+      SCOPED_TRACE(std::string(f.name) + " at L=" + std::to_string(len));
+      const int64_t half = int64_t{1} << (3 * len - 1);
+      std::string hex = {"0123456789ABCDEF"[f.opcode >> 4], "0123456789ABCDEF"[f.opcode & 15]};
+      std::vector<std::pair<int64_t, int64_t>> ops;
+      for (int32_t i = 0; i < kOperands; ++i) {
+        const int64_t x = (i * 7919 + 3) % (2 * half) - half;
+        const int64_t y = half - 1 - (i * 104729 + 11) % (2 * half);
+        ops.emplace_back(x, y);
+        hex += Op(x, y, len);
+      }
+      hex += " 24";   // the next opcode ends the run
+      HandlerRig rig(Hex(hex));
+      rig.ctx()->multiValueLength = len;
+      rig.ctx()->currentX = 100;
+      rig.ctx()->currentY = -200;
+      ASSERT_EQ(f.handler(rig.in(), rig.bytes(), rig.ctx()), kNapOk);
+
+      Points want;
+      if (f.fromCurrentPoint) want.emplace_back(100, -200);
+      for (const auto& [x, y] : ops) {
+        if (f.runningSum && !want.empty()) {
+          want.emplace_back(want.back().first + static_cast<double>(x),
+                            want.back().second + static_cast<double>(y));
+        } else {
+          want.emplace_back(static_cast<double>(x), static_cast<double>(y));
+        }
+      }
+      ASSERT_EQ(rig.drawing().ObjectCount(), 1);
+      EXPECT_EQ(PointsOf(rig.drawing()), want);
+      EXPECT_EQ(rig.in()->readPosition, static_cast<uint32_t>(kOperands * len));
+      EXPECT_EQ(rig.ctx()->deltaX, ops.back().first);
+      EXPECT_EQ(rig.ctx()->deltaY, ops.back().second);
+      EXPECT_EQ(rig.ctx()->xNegative, ops.back().first < 0 ? 1 : 0);
+      EXPECT_EQ(rig.ctx()->yNegative, ops.back().second < 0 ? 1 : 0);
+    }
+  }
+}
+
 struct Named {
   const char* name;
   Handler handler;

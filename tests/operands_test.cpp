@@ -70,6 +70,40 @@ TEST(Operands, CountOperandsFromALaterPosition) {
   EXPECT_EQ(CountOperands(rig.in(), rig.bytes()), 0);
 }
 
+// Runs longer than a machine word, cut at every length and in both codings, by each kind of
+// end: an opcode, a control, a GL byte (which ends runs only in the 8-bit code), the file's end.
+TEST(Operands, CountOperandsOfLongRunsAtEveryLength) {
+  struct Coding {
+    const char* name;
+    int32_t glText;
+    uint8_t opcode, operand;
+  };
+  const Coding kCodings[] = {{"7-bit", 0, 0x29, 0x41}, {"8-bit", 1, 0xA9, 0xC1}};
+  for (const Coding& c : kCodings) {
+    for (int32_t run = 0; run <= 40; ++run) {
+      for (int ender : {0x24, 0xA4, 0x1B, 0x52, -1}) {
+        SCOPED_TRACE(std::string(c.name) + ", run " + std::to_string(run) + ", end " +
+                     std::to_string(ender));
+        std::vector<uint8_t> bytes = {c.opcode};
+        // Both codings' operand bytes mixed, so the word test sees every combination.
+        for (int32_t i = 0; i < run; ++i) {
+          bytes.push_back(c.glText == 1 ? static_cast<uint8_t>(0xC0 + (i * 7) % 64)
+                                        : static_cast<uint8_t>(i % 3 == 0 ? 0xC5 : 0x40 + i % 64));
+        }
+        if (ender >= 0) bytes.push_back(static_cast<uint8_t>(ender));
+        bytes.push_back(c.operand);   // after the end: never counted
+        HandlerRig rig(bytes);
+        rig.in()->glText = c.glText;
+        int32_t want = run;
+        if (ender < 0 || !EndsOperandRun(static_cast<uint8_t>(ender), c.glText)) {
+          want = run + (ender >= 0 ? 1 : 0) + 1;   // the end byte and the last byte continue it
+        }
+        EXPECT_EQ(CountOperands(rig.in(), rig.bytes()), want);
+      }
+    }
+  }
+}
+
 struct MultiCase {
   const char* name;
   const char* hex;   // opcode slot, then the operand (possibly cut by the end of the file)
