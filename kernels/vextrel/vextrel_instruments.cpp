@@ -27,7 +27,16 @@ std::atomic<int32_t> gPending{0};
 std::atomic<bool> gLogOn{false};
 std::string gLog;
 
+// Under gMutex, after gPending or gLogOn changed.
+void PublishInstruments() {
+  const uint32_t on = (gPending.load(std::memory_order_relaxed) != 0 ? kVxForcedPendingBit : 0) |
+                      (gLogOn.load(std::memory_order_relaxed) ? kVxCallLogBit : 0);
+  gVxInstruments.store(on, std::memory_order_release);
+}
+
 }  // namespace
+
+std::atomic<uint32_t> gVxInstruments{0};
 
 bool VxTakeForced(VxOperation op, int32_t* result) {
   if (op <= 0 || op >= kOpSlots) return false;
@@ -39,6 +48,7 @@ bool VxTakeForced(VxOperation op, int32_t* result) {
       *result = it->result;
       gForced.erase(it);
       gPending.store(static_cast<int32_t>(gForced.size()), std::memory_order_release);
+      PublishInstruments();
       return true;
     }
   }
@@ -73,12 +83,14 @@ VEXTREL_API void NAP_CDECL VxForceResult(int32_t op, int32_t nth, int32_t result
     gForced.push_back({op, gCalls[op] + nth, result});
   }
   gPending.store(static_cast<int32_t>(gForced.size()), std::memory_order_release);
+  PublishInstruments();
 }
 
 VEXTREL_API void NAP_CDECL VxCallLogEnable(int32_t on) {
   std::lock_guard<std::mutex> lock(gMutex);
   if (on != 0) gLog.clear();   // each enable starts a fresh log
   gLogOn.store(on != 0, std::memory_order_relaxed);
+  PublishInstruments();
 }
 
 VEXTREL_API uint32_t NAP_CDECL VxCallLogRead(char* buffer, uint32_t capacity) {

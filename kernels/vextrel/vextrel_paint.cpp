@@ -279,7 +279,7 @@ class Walker {
   // character takes one cell, control characters too (they draw nothing); CR LF starts the
   // next line one height lower. Alignment 1 turns the run by 180°, 4 by 90° clockwise,
   // about the cell's lower-left corner.
-  void TextShape(const TextRecord& rec, const std::u16string& text) {
+  void TextShape(const TextRecord& rec, std::u16string_view text) {
     const double size = rec.charHeight * t_.scale;
     const double limit = 4.0 * std::max(frame_.surfaceWidth, frame_.surfaceHeight);
     if (!(size >= 0.5) || !(size <= limit)) return;   // also NaN

@@ -47,21 +47,6 @@ struct LookupMemo {
 #endif
 thread_local LookupMemo tLookupMemo VX_FAST_TLS = {nullptr, nullptr, 0};
 
-// sizeof the record of a known kind, 0 for an unknown type.
-size_t RecordBytes(uint32_t type) {
-  switch (type) {
-    case kObjectLine: return sizeof(LineRecord);
-    case kObjectRectangle: return sizeof(RectangleRecord);
-    case kObjectPolyline: return sizeof(PolylineRecord);
-    case kObjectPolygon: return sizeof(PolygonRecord);
-    case kObjectCircle: return sizeof(CircleRecord);
-    case kObjectArc: return sizeof(ArcRecord);
-    case kObjectFilledArc: return sizeof(FilledArcRecord);
-    case kObjectText: return sizeof(TextRecord);
-    default: return 0;
-  }
-}
-
 const char* KindName(uint32_t type) {
   switch (type) {
     case kObjectLine: return "line";
@@ -85,7 +70,7 @@ void ReleaseStore(DrawingStore* store) {
   delete store;
 }
 
-std::string Utf8(const std::u16string& s) {
+std::string Utf8(std::u16string_view s) {
   std::string out;
   for (char16_t c16 : s) {
     const uint32_t c = c16;
@@ -105,7 +90,7 @@ std::string Utf8(const std::u16string& s) {
 }
 
 // The dump's form of a text: UTF-8 in double quotes, control characters, '"' and '\' escaped.
-std::string QuotedText(const std::u16string& s) {
+std::string QuotedText(std::u16string_view s) {
   std::u16string plain;
   std::string out = "\"";
   auto flush = [&]() {
@@ -216,68 +201,130 @@ std::string DumpLine(const StoredObject& o) {
   return line;
 }
 
-// Checks a record handed to ObjectAdd and copies it into the drawing's arena; null with
-// *status set on refusal. Makes room in store.objects for one more entry first, so that the
-// entry, once made, is never lost to a failed push (may throw bad_alloc for that).
-StoredObject* CopyRecord(DrawingStore& store, uint32_t type, const void* record, int32_t* status) {
-  *status = kVxBadRecord;
-  if (record == nullptr) return nullptr;
-  const size_t bytes = RecordBytes(type);
-  if (bytes == 0) return nullptr;
-  ObjectHeader header;
-  std::memcpy(&header, record, sizeof header);
-  if (header.recordSize != bytes || header.objectType != type) return nullptr;
+// Room in store.objects for one more entry, made before the entry so that the entry, once
+// made, is never lost to a failed push. Grows by doubling from 64 (amortised, rarely here).
+[[gnu::noinline]] bool GrowObjects(DrawingStore& store) {
+  try {
+    store.objects.reserve(std::max<size_t>(64, store.objects.capacity() * 2));
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
 
+inline bool RoomForOneMore(DrawingStore& store) {
+  return store.objects.size() < store.objects.capacity() || GrowObjects(store);
+}
+
+// A record's header fields, read in place: the kind's size and type, against the type argument.
+template <class Record>
+bool HeaderFits(uint32_t type, const void* record) {
+  static_assert(offsetof(ObjectHeader, recordSize) == 0 && offsetof(ObjectHeader, objectType) == 4);
+  uint32_t size;
+  uint32_t kind;
+  std::memcpy(&size, record, sizeof size);
+  std::memcpy(&kind, static_cast<const unsigned char*>(record) + 4, sizeof kind);
+  return size == sizeof(Record) && kind == type;
+}
+
+// The entry and the record's copy in one arena piece with extra more bytes behind the record
+// (8-aligned) for its vertices or characters; the record is copied with its kind's fixed size
+// and the entry joins store.objects. Null when memory is out.
+template <class Record>
+StoredObject* PlaceObject(DrawingStore& store, uint32_t type, int32_t layer, const void* record,
+                          size_t extra) {
+  static_assert(sizeof(StoredObject) % 8 == 0, "the record copy follows the entry, aligned");
+  constexpr size_t kRecordRoom = (sizeof(Record) + 7) & ~size_t{7};
+  if (!RoomForOneMore(store)) return nullptr;
+  auto* place = static_cast<unsigned char*>(
+      store.arena.Allocate(sizeof(StoredObject) + kRecordRoom + extra));
+  if (place == nullptr) return nullptr;
+  unsigned char* copy = place + sizeof(StoredObject);
+  std::memcpy(copy, record, sizeof(Record));
+  auto* object = new (place) StoredObject{type, layer, {copy, sizeof(Record)}, {}, {}};
+  store.objects.push_back(object);   // room made above: no throw
+  store.extentSettled = false;
+  return object;
+}
+
+// Where PlaceObject left the extra bytes.
+template <class Record>
+unsigned char* ExtraRoom(StoredObject* object) {
+  return object->record.data() + ((sizeof(Record) + 7) & ~size_t{7});
+}
+
+template <class Record>
+int32_t AddPlain(DrawingStore& store, uint32_t type, int32_t layer, const void* record) {
+  if (!HeaderFits<Record>(type, record)) return kVxBadRecord;
+  return PlaceObject<Record>(store, type, layer, record, 0) != nullptr ? 1 : kVxNoMemory;
+}
+
+// Polyline and polygon: the vertex array copied behind the record, the record's pointer
+// re-aimed at it (null stays null for a record without vertices).
+template <class Record>
+int32_t AddPointed(DrawingStore& store, uint32_t type, int32_t layer, const void* record) {
+  if (!HeaderFits<Record>(type, record)) return kVxBadRecord;
+  const auto* in = static_cast<const unsigned char*>(record);
+  int32_t vertexCount = 0;
+  const VertexEntry* vertices = nullptr;
+  std::memcpy(&vertexCount, in + offsetof(Record, vertexCount), sizeof vertexCount);
+  std::memcpy(&vertices, in + offsetof(Record, vertices), sizeof vertices);
+  if (vertexCount < 0 || (vertexCount > 0 && vertices == nullptr)) return kVxBadRecord;
+  const size_t count = static_cast<size_t>(vertexCount);
+  if (count > (SIZE_MAX / 2) / sizeof(VertexEntry)) return kVxNoMemory;
+  const size_t vertexBytes = count * sizeof(VertexEntry);
+  StoredObject* object = PlaceObject<Record>(store, type, layer, record, vertexBytes);
+  if (object == nullptr) return kVxNoMemory;
+  VertexEntry* vertexCopy = nullptr;
+  if (count > 0) {
+    vertexCopy = reinterpret_cast<VertexEntry*>(ExtraRoom<Record>(object));
+    std::memcpy(static_cast<void*>(vertexCopy), vertices, vertexBytes);
+  }
+  object->vertices = {vertexCopy, count};
+  std::memcpy(object->record.data() + offsetof(Record, vertices), &vertexCopy, sizeof vertexCopy);
+  return 1;
+}
+
+// Text: the characters up to the 0, and the 0, copied behind the record as they are (16-bit
+// units, surrogates and all), the record's pointer re-aimed at the copy.
+int32_t AddText(DrawingStore& store, int32_t layer, const void* record) {
+  if (!HeaderFits<TextRecord>(kObjectText, record)) return kVxBadRecord;
+  const char16_t* text = nullptr;
+  std::memcpy(&text, static_cast<const unsigned char*>(record) + offsetof(TextRecord, text),
+              sizeof text);
+  if (text == nullptr) return kVxBadRecord;
+  size_t length = 0;
+  while (text[length] != 0) ++length;
+  if (length > (SIZE_MAX / 4) / sizeof(char16_t)) return kVxNoMemory;
+  const size_t textBytes = (length + 1) * sizeof(char16_t);
+  StoredObject* object = PlaceObject<TextRecord>(store, kObjectText, layer, record, textBytes);
+  if (object == nullptr) return kVxNoMemory;
+  auto* kept = reinterpret_cast<char16_t*>(ExtraRoom<TextRecord>(object));
+  std::memcpy(kept, text, textBytes);
+  object->text = {kept, length};
+  const char16_t* aimed = kept;
+  std::memcpy(object->record.data() + offsetof(TextRecord, text), &aimed, sizeof aimed);
+  return 1;
+}
+
+// Checks a record handed to ObjectAdd and copies it into the drawing's arena: 1, or the
+// refusal (kVxBadRecord, kVxNoMemory) with nothing added.
+int32_t AddRecord(DrawingStore& store, uint32_t type, int32_t layer, const void* record) {
+  if (record == nullptr) return kVxBadRecord;
   // Polyline and polygon records share the layout of their first fields.
   static_assert(offsetof(PolylineRecord, vertices) == offsetof(PolygonRecord, vertices));
   static_assert(offsetof(PolylineRecord, vertexCount) == offsetof(PolygonRecord, vertexCount));
-  const bool pointed = type == kObjectPolyline || type == kObjectPolygon;
-  int32_t vertexCount = 0;
-  const VertexEntry* vertices = nullptr;
-  const char16_t* text = nullptr;
-  const auto* in = static_cast<const unsigned char*>(record);
-  if (pointed) {
-    std::memcpy(&vertexCount, in + offsetof(PolylineRecord, vertexCount), sizeof vertexCount);
-    std::memcpy(&vertices, in + offsetof(PolylineRecord, vertices), sizeof vertices);
-    if (vertexCount < 0 || (vertexCount > 0 && vertices == nullptr)) return nullptr;
-  } else if (type == kObjectText) {
-    std::memcpy(&text, in + offsetof(TextRecord, text), sizeof text);
-    if (text == nullptr) return nullptr;
+  switch (type) {
+    case kObjectLine: return AddPlain<LineRecord>(store, type, layer, record);
+    case kObjectRectangle: return AddPlain<RectangleRecord>(store, type, layer, record);
+    case kObjectPolyline: return AddPointed<PolylineRecord>(store, type, layer, record);
+    case kObjectPolygon: return AddPointed<PolygonRecord>(store, type, layer, record);
+    case kObjectCircle: return AddPlain<CircleRecord>(store, type, layer, record);
+    case kObjectArc: return AddPlain<ArcRecord>(store, type, layer, record);
+    case kObjectFilledArc: return AddPlain<FilledArcRecord>(store, type, layer, record);
+    case kObjectText: return AddText(store, layer, record);
+    default: return kVxBadRecord;
   }
-
-  *status = kVxNoMemory;
-  if (store.objects.size() == store.objects.capacity()) {
-    store.objects.reserve(std::max<size_t>(64, store.objects.capacity() * 2));
-  }
-  StoreArena& arena = store.arena;
-  static_assert(sizeof(StoredObject) % 8 == 0, "the record copy follows the entry, aligned");
-  auto* place = static_cast<unsigned char*>(arena.Allocate(sizeof(StoredObject) + bytes));
-  if (place == nullptr) return nullptr;
-  VertexEntry* vertexCopy = nullptr;
-  const size_t vertexBytes = static_cast<size_t>(vertexCount) * sizeof(VertexEntry);
-  if (vertexCount > 0) {
-    vertexCopy = static_cast<VertexEntry*>(arena.Allocate(vertexBytes));
-    if (vertexCopy == nullptr) return nullptr;   // the arena keeps the entry's bytes unused
-    std::memcpy(static_cast<void*>(vertexCopy), vertices, vertexBytes);
-  }
-  auto* object = new (place) StoredObject{type, -1, {place + sizeof(StoredObject), bytes},
-                                          {vertexCopy, static_cast<size_t>(vertexCount)}, {}};
-  unsigned char* copy = object->record.data();
-  std::memcpy(copy, record, bytes);
-  if (pointed) {
-    std::memcpy(copy + offsetof(PolylineRecord, vertices), &vertexCopy, sizeof vertexCopy);
-  } else if (type == kObjectText) {
-    try {
-      object->text = text;   // up to its 0
-    } catch (const std::bad_alloc&) {
-      object->~StoredObject();
-      return nullptr;
-    }
-    const char16_t* kept = object->text.c_str();
-    std::memcpy(copy + offsetof(TextRecord, text), &kept, sizeof kept);
-  }
-  *status = 1;
-  return object;
 }
 
 std::string LayerArg(const LayerHandle layer) { return layer == nullptr ? "0" : "layer"; }
@@ -338,13 +385,7 @@ void* StoreArena::NewChunk(size_t room) {
   return std::malloc(sizeof(Chunk) + room);
 }
 
-void* StoreArena::Allocate(size_t bytes) {
-  const size_t need = (bytes + kAlign - 1) & ~(kAlign - 1);
-  if (need <= static_cast<size_t>(end_ - cursor_)) {
-    void* piece = cursor_;
-    cursor_ += need;
-    return piece;
-  }
+void* StoreArena::AllocateInNewChunk(size_t need) {
   // A piece too big for the running chunk size gets a chunk of its own, kept behind the
   // current one, so the room left in the current chunk is not given up for it.
   const bool alone = need > nextChunkBytes_ / 4;
@@ -367,23 +408,73 @@ void* StoreArena::Allocate(size_t bytes) {
   return base;
 }
 
-DrawingStore::~DrawingStore() {
-  for (StoredObject* o : objects) o->~StoredObject();   // the arena frees their bytes
+namespace {
+
+// The registry's answer for a drawing the memo does not vouch for, remembered when found.
+[[gnu::noinline]] DrawingStore* LookupInRegistry(const DrawingHandle* drawing,
+                                                DrawingStore* store) {
+  std::lock_guard<std::mutex> lock(gRegistryMutex);
+  if (Registry().count(store) == 0 || store->owner != drawing) return nullptr;
+  tLookupMemo = {drawing, store, gRegistryEpoch.load(std::memory_order_relaxed)};
+  return store;
 }
 
-DrawingStore* VxLookupStore(const DrawingHandle* drawing) {
+// VxLookupStore inline, for the store's own hot calls: the record's magic and store pointer
+// are read every time, and only the registry's answer comes from the memo.
+inline DrawingStore* LookupStore(const DrawingHandle* drawing) {
   if (drawing == nullptr || drawing->magic != kDrawingMagic) return nullptr;
   DrawingStore* store = drawing->store;
-  LookupMemo& memo = tLookupMemo;
+  const LookupMemo& memo = tLookupMemo;
   if (memo.drawing == drawing && memo.store == store &&
       memo.epoch == gRegistryEpoch.load(std::memory_order_acquire)) {
     return store;
   }
-  std::lock_guard<std::mutex> lock(gRegistryMutex);
-  if (Registry().count(store) == 0 || store->owner != drawing) return nullptr;
-  memo = {drawing, store, gRegistryEpoch.load(std::memory_order_relaxed)};
-  return store;
+  return LookupInRegistry(drawing, store);
 }
+
+// ObjectAdd's work: 1, or why the object was refused (nothing added then).
+int32_t AddObject(DrawingHandle* drawing, LayerHandle layer, uint32_t objectType,
+                  const void* record) {
+  DrawingStore* store = LookupStore(drawing);
+  if (store == nullptr) return kVxNoDrawing;
+  int32_t layerIndex = store->selectedLayer;
+  if (layer != nullptr) {
+    layerIndex = -2;
+    for (const auto& l : store->layers) {
+      if (l.get() == layer) layerIndex = l->index;
+    }
+    if (layerIndex == -2) return kVxBadArgument;
+  }
+  return AddRecord(*store, objectType, layerIndex, record);
+}
+
+// The hot calls while a test instrument is on: forced results, then the call-log line.
+[[gnu::noinline]] int32_t ObjectInitInstrumented(void* record) {
+  int32_t result = 1;
+  if (!VxTakeForced(kVxOpObjectInit, &result)) {
+    result = record != nullptr ? 1 : kVxBadArgument;
+  }
+  if (VxCallLogOn()) VxLogCall("ObjectInit() -> " + std::to_string(result));
+  return result;
+}
+
+[[gnu::noinline]] int32_t ObjectAddInstrumented(DrawingHandle* drawing, LayerHandle layer,
+                                                uint32_t objectType, const void* record,
+                                                int32_t flags) {
+  int32_t result = 1;
+  if (!VxTakeForced(kVxOpObjectAdd, &result)) {
+    result = AddObject(drawing, layer, objectType, record);
+  }
+  if (VxCallLogOn()) {
+    VxLogCall("ObjectAdd(" + LayerArg(layer) + ", " + std::to_string(objectType) + ", " +
+              std::to_string(flags) + ") -> " + std::to_string(result));
+  }
+  return result;
+}
+
+}  // namespace
+
+DrawingStore* VxLookupStore(const DrawingHandle* drawing) { return LookupStore(drawing); }
 
 extern "C" {
 
@@ -484,50 +575,16 @@ VEXTREL_API int32_t NAP_CDECL LayerSelect(DrawingHandle* drawing, LayerHandle* l
 }
 
 VEXTREL_API int32_t NAP_CDECL ObjectInit(void* record) {
-  int32_t result = 1;
-  if (!VxTakeForced(kVxOpObjectInit, &result)) {
-    result = record != nullptr ? 1 : kVxBadArgument;   // the zero-filled record stays as is
-  }
-  if (VxCallLogOn()) VxLogCall("ObjectInit() -> " + std::to_string(result));
-  return result;
+  if (!VxInstrumentsIdle()) return ObjectInitInstrumented(record);
+  return record != nullptr ? 1 : kVxBadArgument;   // the zero-filled record stays as is
 }
 
 VEXTREL_API int32_t NAP_CDECL ObjectAdd(DrawingHandle* drawing, LayerHandle layer,
                                         uint32_t objectType, const void* record, int32_t flags) {
-  int32_t result = 1;
-  if (!VxTakeForced(kVxOpObjectAdd, &result)) {
-    DrawingStore* store = VxLookupStore(drawing);
-    if (store == nullptr) {
-      result = kVxNoDrawing;
-    } else {
-      int32_t layerIndex = store->selectedLayer;
-      if (layer != nullptr) {
-        layerIndex = -2;
-        for (const auto& l : store->layers) {
-          if (l.get() == layer) layerIndex = l->index;
-        }
-      }
-      if (layerIndex == -2) {
-        result = kVxBadArgument;
-      } else {
-        try {
-          StoredObject* object = CopyRecord(*store, objectType, record, &result);
-          if (object != nullptr) {
-            object->layer = layerIndex;
-            store->objects.push_back(object);
-            store->extentSettled = false;
-          }
-        } catch (const std::bad_alloc&) {
-          result = kVxNoMemory;
-        }
-      }
-    }
+  if (!VxInstrumentsIdle()) {
+    return ObjectAddInstrumented(drawing, layer, objectType, record, flags);
   }
-  if (VxCallLogOn()) {
-    VxLogCall("ObjectAdd(" + LayerArg(layer) + ", " + std::to_string(objectType) + ", " +
-              std::to_string(flags) + ") -> " + std::to_string(result));
-  }
-  return result;
+  return AddObject(drawing, layer, objectType, record);
 }
 
 VEXTREL_API int32_t NAP_CDECL VxObjectCount(const DrawingHandle* drawing) {

@@ -8,6 +8,8 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "kernels/vextrel/vextrel_host.h"
@@ -29,8 +31,17 @@ class StoreArena {
   StoreArena& operator=(const StoreArena&) = delete;
   ~StoreArena();
 
-  // bytes of storage aligned for any record field (8), or null when memory is out.
-  void* Allocate(size_t bytes);
+  // bytes of storage aligned for any record field (8), or null when memory is out. The bump
+  // is inline: ObjectAdd makes one piece per object and most fit the running chunk.
+  void* Allocate(size_t bytes) {
+    const size_t need = (bytes + kAlign - 1) & ~(kAlign - 1);
+    if (need <= static_cast<size_t>(end_ - cursor_)) {
+      void* piece = cursor_;
+      cursor_ += need;
+      return piece;
+    }
+    return AllocateInNewChunk(need);
+  }
 
  private:
   struct Chunk {
@@ -43,6 +54,8 @@ class StoreArena {
 
   // A chunk with room usable bytes, from the pool of freed drawings' chunks or malloc.
   static void* NewChunk(size_t room);
+  // Allocate's way when the running chunk lacks need (already aligned) bytes.
+  void* AllocateInNewChunk(size_t need);
 
   Chunk* chunks_ = nullptr;          // newest first
   unsigned char* cursor_ = nullptr;  // free room of the current chunk
@@ -51,15 +64,17 @@ class StoreArena {
 };
 
 // One stored object: the record's bytes as handed in, with its vertex array or string pointer
-// re-aimed at the copies below. The entry, the record and the vertices live in the drawing's
-// arena, so the bytes never move.
+// re-aimed at the copies below. The entry, the record, the vertices and the characters (with
+// their 0) are one piece of the drawing's arena, so the bytes never move and nothing of an
+// entry needs destroying.
 struct StoredObject {
   uint32_t type;                      // kObjectLine .. kObjectText
   int32_t layer;                      // layer index, -1 when the drawing had none
   std::span<unsigned char> record;    // sizeof the kind's record
   std::span<VertexEntry> vertices;    // polyline and polygon
-  std::u16string text;                // text: the characters up to the 0
+  std::u16string_view text;           // text: the characters up to the 0 (0-terminated)
 };
+static_assert(std::is_trivially_destructible_v<StoredObject>, "the arena frees entries whole");
 
 struct DrawingStore {
   const DrawingHandle* owner;                        // the record it was made for
@@ -75,7 +90,6 @@ struct DrawingStore {
   DrawingStore() = default;
   DrawingStore(const DrawingStore&) = delete;
   DrawingStore& operator=(const DrawingStore&) = delete;
-  ~DrawingStore();
 };
 
 // The live store behind drawing, or null when the record is null, not initialised, freed or
