@@ -8,36 +8,61 @@
 #include <cmath>
 #include <limits>
 
-VxExtent VxChooseExtent(const VxPoint* points, size_t count) {
-  if (count == 0) return {0.0, 0.0, 256.0, 200.0};
-  for (int32_t length = 1; length <= 8; ++length) {
-    const double p = std::ldexp(1.0, 3 * length - 1);
-    const double h = p * 25.0 / 32.0;
-    // Counting stops as soon as the answer for this screen is known either way: most points
-    // of a drawing lie far outside the small screens, and all inside the right one.
-    size_t inside = 0;
-    for (size_t i = 0; i < count; ++i) {
-      const VxPoint& q = points[i];   // NaN fails every comparison: never inside
-      if (q.x >= -p / 8 && q.x <= p * 9 / 8 && q.y >= -h / 8 && q.y <= h * 9 / 8) {
-        if (++inside * 5 >= count * 4) return {0.0, 0.0, p, h};
-      } else if ((inside + (count - i - 1)) * 5 < count * 4) {
-        break;
-      }
+namespace {
+
+// A screen's bounds with its margins: x in [-P/8, 9P/8], y in [-H/8, 9H/8], H = 25P/32. Every
+// value is a power of two times a small whole number, so each is exact in a double.
+struct ScreenBounds {
+  double width, height;   // P and H
+  double loX, hiX, loY, hiY;
+};
+
+constexpr ScreenBounds Screen(int32_t length) {
+  double p = 1.0;
+  for (int32_t i = 0; i < 3 * length - 1; ++i) p *= 2.0;
+  const double h = p * 25.0 / 32.0;
+  return {p, h, -p / 8, p * 9 / 8, -h / 8, h * 9 / 8};
+}
+
+constexpr ScreenBounds kScreens[8] = {Screen(1), Screen(2), Screen(3), Screen(4),
+                                      Screen(5), Screen(6), Screen(7), Screen(8)};
+
+}  // namespace
+
+void VxExtentTally::Add(double x, double y) {
+  ++count_;
+  for (size_t k = 0; k < 8; ++k) {   // NaN fails every comparison: inside no screen
+    const ScreenBounds& s = kScreens[k];
+    if (x >= s.loX && x <= s.hiX && y >= s.loY && y <= s.hiY) {
+      ++smallest_[k];
+      break;
     }
   }
-  double minX = std::numeric_limits<double>::infinity();
-  double minY = minX;
-  double maxX = -minX;
-  double maxY = -minX;
-  for (size_t i = 0; i < count; ++i) {
-    const VxPoint& q = points[i];
-    if (!std::isfinite(q.x) || !std::isfinite(q.y)) continue;
-    minX = std::min(minX, q.x);
-    maxX = std::max(maxX, q.x);
-    minY = std::min(minY, q.y);
-    maxY = std::max(maxY, q.y);
+  if (!std::isfinite(x) || !std::isfinite(y)) return;
+  if (!anyFinite_) {
+    minX_ = maxX_ = x;
+    minY_ = maxY_ = y;
+    anyFinite_ = true;
+    return;
   }
-  if (!(minX <= maxX)) return {0.0, 0.0, 256.0, 200.0};   // no finite point at all
+  minX_ = std::min(minX_, x);
+  maxX_ = std::max(maxX_, x);
+  minY_ = std::min(minY_, y);
+  maxY_ = std::max(maxY_, y);
+}
+
+VxExtent VxExtentTally::Choose() const {
+  if (count_ == 0) return {0.0, 0.0, 256.0, 200.0};
+  size_t inside = 0;
+  for (size_t k = 0; k < 8; ++k) {
+    inside += smallest_[k];
+    if (inside * 5 >= count_ * 4) return {0.0, 0.0, kScreens[k].width, kScreens[k].height};
+  }
+  if (!anyFinite_) return {0.0, 0.0, 256.0, 200.0};   // no finite point at all
+  double minX = minX_;
+  double maxX = maxX_;
+  double minY = minY_;
+  double maxY = maxY_;
   // Widen about the centre; the width may overflow to infinity for extreme spreads, which
   // the transform refuses.
   if (maxX - minX < 1.0) {
@@ -51,6 +76,12 @@ VxExtent VxChooseExtent(const VxPoint* points, size_t count) {
     maxY = c + 0.5;
   }
   return {minX, minY, maxX, maxY};
+}
+
+VxExtent VxChooseExtent(const VxPoint* points, size_t count) {
+  VxExtentTally tally;
+  for (size_t i = 0; i < count; ++i) tally.Add(points[i].x, points[i].y);
+  return tally.Choose();
 }
 
 void VxFitAspect(const VxExtent& extent, int32_t* width, int32_t* height) {

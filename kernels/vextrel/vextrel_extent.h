@@ -18,6 +18,25 @@ struct VxPoint {
 // when there are no points; else the points' bounding box, at least 1 unit each way.
 VxExtent VxChooseExtent(const VxPoint* points, size_t count);
 
+// VxChooseExtent's answer gathered one point at a time, so that a drawing's points need not be
+// collected first. The screens are nested (each holds the one before), so a point is inside
+// every screen from the smallest that holds it on: one count per smallest screen tells how
+// many points each screen holds.
+class VxExtentTally {
+ public:
+  void Add(double x, double y);
+  VxExtent Choose() const;
+
+ private:
+  size_t count_ = 0;
+  size_t smallest_[8] = {};   // points whose smallest screen is L = index + 1
+  bool anyFinite_ = false;
+  double minX_ = 0.0;   // the finite points' box, once there is one
+  double minY_ = 0.0;
+  double maxX_ = 0.0;
+  double maxY_ = 0.0;
+};
+
 // The largest size with the extent's aspect ratio inside *width x *height (each at least 1).
 void VxFitAspect(const VxExtent& extent, int32_t* width, int32_t* height);
 

@@ -10,16 +10,9 @@
 namespace {
 
 // Every object's points, each once: corners, vertices, centres and text positions.
-std::vector<VxPoint> CollectPoints(const DrawingStore& store) {
-  size_t total = 0;
-  for (const StoredObject* o : store.objects) {
-    total += o->type == kObjectLine || o->type == kObjectRectangle ? 2
-             : o->type == kObjectPolyline || o->type == kObjectPolygon ? o->vertices.size()
-                                                                       : 1;
-  }
-  std::vector<VxPoint> points;
-  points.reserve(total);
-  auto add = [&points](const VertexEntry& v) { points.push_back({v.x, v.y}); };
+VxExtent ChooseStoreExtent(const DrawingStore& store) {
+  VxExtentTally tally;
+  auto add = [&tally](const VertexEntry& v) { tally.Add(v.x, v.y); };
   for (const auto& o : store.objects) {
     const void* r = o->record.data();
     switch (o->type) {
@@ -42,7 +35,7 @@ std::vector<VxPoint> CollectPoints(const DrawingStore& store) {
       default: break;   // ObjectAdd stores known kinds only
     }
   }
-  return points;
+  return tally.Choose();
 }
 
 std::string Result(int32_t result) { return " -> " + std::to_string(result); }
@@ -51,8 +44,7 @@ std::string Result(int32_t result) { return " -> " + std::to_string(result); }
 
 void VxSettleExtent(DrawingStore& store) {
   if (store.extentSettled) return;
-  const std::vector<VxPoint> points = CollectPoints(store);
-  store.extent = VxChooseExtent(points.data(), points.size());
+  store.extent = ChooseStoreExtent(store);
   store.extentSettled = true;
 }
 
