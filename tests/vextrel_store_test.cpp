@@ -1,5 +1,6 @@
 // The vector kernel's drawing store: deep copies, record validation, layers, forced results,
 // the call log, the dump, the extent chosen by the view calls and the size adjustment.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -228,6 +229,165 @@ TEST(VextrelStore, FreedRecordPutBackIsRefused) {
     EXPECT_LT(VxObjectCount(&d), 0);
     EXPECT_LT(ObjectAdd(&d, nullptr, kObjectLine, &line, 0), 0);
     EXPECT_LT(DrawingFree(&d), 0);
+  }
+}
+
+// A record freed and initialised again, here or in another thread, while this thread's lookups
+// still remember the first drawing: adds go to the new drawing only, which starts empty, and the
+// first drawing's handle bytes put back are refused.
+TEST(VextrelStore, RecordInitialisedAgainResolvesToTheNewDrawing) {
+  const LineRecord line = VxMakeLine(0, 0, 1, 1);
+  struct Case {
+    const char* name;
+    bool otherThread;    // the free and the new init happen in another thread
+    bool otherDrawing;   // a lookup of another drawing comes between
+  };
+  const Case cases[] = {{"again here", false, false},
+                        {"again in another thread", true, false},
+                        {"again here, another drawing between", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawingRig other;
+    DrawingHandle d;
+    std::memset(&d, 0, sizeof d);
+    ASSERT_EQ(DrawingInit(&d), 1);
+    ASSERT_EQ(ObjectAdd(&d, nullptr, kObjectLine, &line, 0), 1);
+    ASSERT_EQ(ObjectAdd(&d, nullptr, kObjectLine, &line, 0), 1);   // remembered
+    DrawingHandle first;
+    std::memcpy(&first, &d, sizeof d);
+    auto again = [&] {
+      EXPECT_EQ(DrawingFree(&d), 1);
+      EXPECT_EQ(DrawingInit(&d), 1);
+    };
+    if (c.otherThread) {
+      std::thread t(again);
+      t.join();
+    } else {
+      again();
+    }
+    if (c.otherDrawing) {
+      ASSERT_EQ(ObjectAdd(other.get(), nullptr, kObjectLine, &line, 0), 1);
+    }
+    EXPECT_EQ(VxObjectCount(&d), 0);
+    ASSERT_EQ(ObjectAdd(&d, nullptr, kObjectLine, &line, 0), 1);
+    EXPECT_EQ(VxObjectCount(&d), 1);
+    EXPECT_EQ(VxObjectCount(other.get()), c.otherDrawing ? 1 : 0);
+    // The store may come back at the old address; only then do the first bytes name it.
+    if (first.store != d.store) {
+      DrawingHandle current;
+      std::memcpy(&current, &d, sizeof d);
+      std::memcpy(&d, &first, sizeof d);
+      EXPECT_LT(ObjectAdd(&d, nullptr, kObjectLine, &line, 0), 0);
+      std::memcpy(&d, &current, sizeof d);
+    }
+    EXPECT_EQ(DrawingFree(&d), 1);
+  }
+}
+
+// Forcings and the call log set in another thread reach the next call of this one, after many
+// calls that took the path for nothing forced.
+TEST(VextrelStore, InstrumentsSetInAnotherThreadApplyToTheNextCall) {
+  struct Case {
+    const char* name;
+    VxOperation op;
+    int32_t forced;
+  };
+  const Case cases[] = {{"ObjectInit", kVxOpObjectInit, -9}, {"ObjectAdd", kVxOpObjectAdd, -8}};
+  const LineRecord line = VxMakeLine(0, 0, 1, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawingRig rig;
+    auto call = [&]() -> int32_t {
+      CircleRecord r = {};
+      return c.op == kVxOpObjectInit ? ObjectInit(&r)
+                                     : ObjectAdd(rig.get(), nullptr, kObjectLine, &line, 0);
+    };
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(call(), 1);
+    const int32_t objects = rig.ObjectCount();
+    std::thread([&] { VxForceResult(c.op, 1, c.forced); }).join();
+    EXPECT_EQ(call(), c.forced);
+    EXPECT_EQ(rig.ObjectCount(), objects);
+    EXPECT_EQ(call(), 1);
+    std::thread([] { VxCallLogEnable(1); }).join();
+    EXPECT_EQ(call(), 1);
+    std::thread([] { VxCallLogEnable(0); }).join();
+    EXPECT_EQ(call(), 1);   // not logged
+    EXPECT_EQ(CallLog(),
+              c.op == kVxOpObjectInit ? "ObjectInit() -> 1\n" : "ObjectAdd(0, 2, 0) -> 1\n");
+  }
+}
+
+// Text is kept as the 16-bit units handed in, up to the 0: beyond ASCII, surrogates paired or
+// lone, the largest unit, and runs longer than a chunk of the drawing's arena.
+TEST(VextrelStore, TextKeepsEveryUnit) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+  };
+  const Case cases[] = {
+      {"empty", u""},
+      {"Latin-1 and CJK", u"\u00e9\u00ff\u4e2d\u6587"},
+      {"surrogate pair", u"a\xD83D\xDE00z"},
+      {"lone surrogates and the largest unit", u"\xDC00\xD800\xFFFF\x0100"},
+      {"control characters", u"\x01\x1F\x7F\x9F\r\n"},
+      {"longer than a chunk", std::u16string(3000, u'\u0416')},
+  };
+  DrawingRig rig;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    auto text = std::make_unique<char16_t[]>(c.text.size() + 1);
+    std::memcpy(text.get(), c.text.c_str(), (c.text.size() + 1) * sizeof(char16_t));
+    const TextRecord label = VxMakeText(1, 2, text.get(), 10);
+    ASSERT_EQ(Add(rig, label), 1);
+    std::memset(text.get(), 0xEE, (c.text.size() + 1) * sizeof(char16_t));
+    text.reset();
+    const auto* t = rig.Object<TextRecord>(static_cast<int32_t>(i));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(std::u16string(t->text), c.text);
+    // Every other byte of the record as handed in.
+    TextRecord kept;
+    std::memcpy(&kept, t, sizeof kept);
+    kept.text = label.text;
+    EXPECT_EQ(std::memcmp(&kept, &label, sizeof kept), 0);
+  }
+  // Each earlier copy is still whole after the later ones.
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(std::u16string(rig.Object<TextRecord>(static_cast<int32_t>(i))->text),
+              cases[i].text);
+  }
+}
+
+// Vertex arrays of every size, small ones and ones larger than a chunk of the arena between
+// them, are copied whole and stay whole as more objects come.
+TEST(VextrelStore, VertexArraysOfEverySizeStayWhole) {
+  const int32_t counts[] = {1, 2, 7, 200, 3, 5000, 1};
+  DrawingRig rig;
+  std::vector<std::vector<VertexEntry>> handed;
+  for (size_t k = 0; k < std::size(counts); ++k) {
+    SCOPED_TRACE(counts[k]);
+    std::vector<VertexEntry> v;
+    for (int32_t i = 0; i < counts[k]; ++i) v.push_back(VxVertex(i * 0.5 + k, -i - 1.25));
+    const PolygonRecord poly = VxMakePolygon(v.data(), counts[k], {}, {true, 0x123456});
+    ASSERT_EQ(Add(rig, poly), 1);
+    ASSERT_EQ(Add(rig, VxMakeLine(k, 0, 0, k)), 1);
+    const auto* p = rig.Object<PolygonRecord>(static_cast<int32_t>(2 * k));
+    PolygonRecord kept;
+    std::memcpy(&kept, p, sizeof kept);
+    kept.vertices = poly.vertices;
+    EXPECT_EQ(std::memcmp(&kept, &poly, sizeof kept), 0);
+    handed.push_back(v);
+    std::fill(v.begin(), v.end(), VxVertex(99, 99));
+  }
+  for (size_t k = 0; k < std::size(counts); ++k) {
+    SCOPED_TRACE(counts[k]);
+    const auto* p = rig.Object<PolygonRecord>(static_cast<int32_t>(2 * k));
+    ASSERT_EQ(p->vertexCount, counts[k]);
+    const size_t bytes = handed[k].size() * sizeof(VertexEntry);
+    EXPECT_EQ(std::memcmp(p->vertices, handed[k].data(), bytes), 0);
+    const auto* l = rig.Object<LineRecord>(static_cast<int32_t>(2 * k + 1));
+    EXPECT_EQ(double{l->start.x}, static_cast<double>(k));
   }
 }
 
