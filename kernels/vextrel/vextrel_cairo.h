@@ -1,5 +1,7 @@
 // Painting a drawing onto a cairo context or surface of the host's (PNG rows, SVG, replays).
 // Kept apart from vextrel_host.h and platform/ so that only cairo users see cairo types.
+// These live in the cairo module, libvextrel_cairo.so (target vextrel_cairo): hosts that call
+// them link it, and with it cairo.
 #pragma once
 
 #include <cairo.h>

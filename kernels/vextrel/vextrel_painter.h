@@ -61,6 +61,7 @@ int32_t VxPaintStore(DrawingStore& store, const NapRect& view, int32_t surfaceWi
                      VxPainter& painter);
 
 // The backend's painting of a drawing (all objects, or the first limit when limit >= 0) onto
-// a device context of SurfaceOpen: cairo on Linux, GDI on Windows. Result 1, or a negative
-// code for a bad context or drawing.
+// a device context of SurfaceOpen: on Linux cairo, through the module that
+// vextrel_cairo_loader.cpp loads on the first paint; GDI on Windows. Result 1, or a negative
+// code for a bad context or drawing (kVxNoPainter: the cairo module did not load).
 int32_t VxBackendPaint(DeviceContext context, DrawingHandle* drawing, int32_t limit);
