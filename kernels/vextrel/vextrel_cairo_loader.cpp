@@ -38,11 +38,12 @@ ModuleState& State() {
 }
 
 // The absolute path of the module beside libvextrel.so (whose folder the loader keeps as
-// this library's origin), or empty when it cannot be told.
+// this library's origin), or empty when it cannot be told. The address asked about is this
+// function's own: a local one, which no other object can interpose.
 std::string BesideKernel() {
   Dl_info info;
   void* map = nullptr;
-  if (dladdr1(reinterpret_cast<void*>(&VxBackendPaint), &info, &map, RTLD_DL_LINKMAP) == 0 ||
+  if (dladdr1(reinterpret_cast<void*>(&BesideKernel), &info, &map, RTLD_DL_LINKMAP) == 0 ||
       map == nullptr) {
     return {};
   }
