@@ -40,7 +40,8 @@ namespace {
 constexpr uint64_t kMaxBlockBytes = 0xFFFFFFFFull;  // sizes are 32-bit in this system
 constexpr uint32_t kModuleUnknown = 0;
 constexpr uint32_t kModuleKernel = 1;
-constexpr uint32_t kFirstNamedModule = 2;            // Ledger::modules[0] is module 2
+constexpr uint32_t kModuleKept = 2;                  // not a live block: one kept for reuse
+constexpr uint32_t kFirstNamedModule = 3;            // Ledger::modules[0] is module 3
 constexpr size_t kMaxModuleUnits = 64;               // longer module names are cut
 
 // 24 bytes, so that a table slot with its key is 32 and two share a cache line. Sizes and
@@ -50,22 +51,36 @@ struct BlockInfo {
   uint32_t capacity;      // bytes actually held (>= size, >= 1)
   uint64_t sequence;      // allocation order, for a stable report
   int32_t line;           // caller's source line
-  uint32_t module;        // kModuleUnknown, a named module, or kModuleKernel; see ModuleUtf8
+  uint32_t module;        // kModuleUnknown, a named module, kModuleKernel or kModuleKept
 };
 static_assert(sizeof(BlockInfo) == 24);
 
 // The kernel's own records (bitmap storage, surfaces) are the blocks of module kModuleKernel,
-// and only they: a caller's module name gets an index of its own, even "corvane".
+// and only they: a caller's module name gets an index of its own, even "corvane". Entries of
+// module kModuleKept are blocks in the spare lists, live for no one.
 CV_INLINE bool IsCallerBlock(const BlockInfo* info) {
-  return info != nullptr && info->module != kModuleKernel;
+  return info != nullptr && (info->module == kModuleUnknown || info->module >= kFirstNamedModule);
 }
 CV_INLINE bool IsInternalBlock(const BlockInfo* info) {
   return info != nullptr && info->module == kModuleKernel;
 }
 
+// A block kept for reuse (see SpareList) holds, in its first bytes, the next kept block of its
+// list and its own entry in the table, so that handing it out again needs no table search.
+struct KeptLink {
+  void* next;
+  BlockInfo* entry;
+};
+
+CV_INLINE void WriteKeptEntry(const void* block, BlockInfo* entry) {
+  std::memcpy(static_cast<unsigned char*>(const_cast<void*>(block)) + offsetof(KeptLink, entry),
+              &entry, sizeof(entry));
+}
+
 // Address -> BlockInfo, open addressing with linear probing and backward-shift deletion. Keys
 // are never null. Grows at half full, so probes stay short. Before its first entry the table is
-// a shared pair of empty slots, so that Find needs no test for an empty table.
+// a shared pair of empty slots, so that Find needs no test for an empty table. An entry that
+// moves (Grow, EraseFound) and is a kept block's tells the block where it went.
 class BlockTable {
  public:
   struct Slot {
@@ -108,6 +123,7 @@ class BlockTable {
       const bool movable = ((j - home) & mask_) >= ((j - i) & mask_);
       if (movable) {
         slots_[i] = slots_[j];
+        if (slots_[i].info.module == kModuleKept) WriteKeptEntry(slots_[i].key, &slots_[i].info);
         i = j;
       }
     }
@@ -115,13 +131,17 @@ class BlockTable {
     --count_;
   }
 
+  // Entries, kept blocks' included.
   size_t Size() const { return count_; }
 
+  // The live blocks' entries.
   std::vector<std::pair<const void*, BlockInfo>> Entries() const {
     std::vector<std::pair<const void*, BlockInfo>> out;
     out.reserve(count_);
     for (size_t i = 0; i <= mask_; ++i) {
-      if (slots_[i].key != nullptr) out.emplace_back(slots_[i].key, slots_[i].info);
+      if (slots_[i].key != nullptr && slots_[i].info.module != kModuleKept) {
+        out.emplace_back(slots_[i].key, slots_[i].info);
+      }
     }
     return out;
   }
@@ -145,7 +165,10 @@ class BlockTable {
     shift_ = 64 - std::countr_zero(n);
     count_ = 0;
     for (size_t i = 0; i < oldCount; ++i) {
-      if (old[i].key != nullptr) *Insert(old[i].key) = old[i].info;
+      if (old[i].key == nullptr) continue;
+      BlockInfo* entry = Insert(old[i].key);
+      *entry = old[i].info;
+      if (entry->module == kModuleKept) WriteKeptEntry(old[i].key, entry);
     }
     if (old != kNoSlots) std::free(old);
     return true;
@@ -161,8 +184,9 @@ class BlockTable {
 
 // Freed blocks kept for reuse in release mode: one list per capacity of 16, 32, ... 512
 // (kSmallDepth deep), then 1 KiB, 2 KiB, ... 64 KiB (kLargeDepth deep: file copies, contexts,
-// point lists and row buffers come and go once or a few times per load). A kept block's first
-// 8 bytes point to the next one of its list.
+// point lists and row buffers come and go once or a few times per load). A kept block keeps its
+// table entry, marked kModuleKept, and begins with a KeptLink: freeing it and handing it out
+// again neither erases nor inserts an entry.
 constexpr uint64_t kSpareGrain = 16;
 constexpr uint64_t kSmallMaxBytes = 512;
 constexpr uint64_t kSpareMaxBytes = 64 * 1024;
@@ -170,12 +194,14 @@ constexpr size_t kSmallClasses = kSmallMaxBytes / kSpareGrain;
 constexpr size_t kSpareClasses = kSmallClasses + 7;   // 1 KiB .. 64 KiB
 constexpr uint32_t kSmallDepth = 256;
 constexpr uint32_t kLargeDepth = 16;
-static_assert(kSpareGrain >= sizeof(void*));
+static_assert(kSpareGrain >= sizeof(KeptLink));
 
 struct SpareList {
   void* head = nullptr;   // the last block given back; null when none is kept
   uint32_t room = 0;      // blocks the list may still take
 };
+
+constexpr uint32_t SpareDepth(size_t k) { return k < kSmallClasses ? kSmallDepth : kLargeDepth; }
 
 // The spare class (index into Ledger::spare) of a release-mode block of bytes
 // (0 .. kSpareMaxBytes; 0 is given a block of the smallest class).
@@ -263,7 +289,7 @@ struct Ledger {
   uint32_t failModule = 0;           // its module index
 
   constexpr Ledger() {
-    for (size_t k = 0; k < kSpareClasses; ++k) spare[k].room = k < kSmallClasses ? kSmallDepth : kLargeDepth;
+    for (size_t k = 0; k < kSpareClasses; ++k) spare[k].room = SpareDepth(k);
   }
 };
 
@@ -407,21 +433,49 @@ CV_COLD void NoteBadFree(Ledger& l, const void* block, int32_t line, const char1
   }
 }
 
-// Under the lock: gives a block's memory back, to the spare lists when release mode can reuse
-// it (capacity exactly a class's), else to malloc.
-CV_INLINE void ReleaseMemory(Ledger& l, void* block, uint64_t capacity) {
-  if (l.mode == kCvLedgerRelease) [[likely]] {
-    const int32_t k = SpareClass(capacity);
-    if (k >= 0) [[likely]] {
-      SpareList& list = l.spare[k];
-      if (list.room != 0) [[likely]] {
-        std::memcpy(block, &list.head, sizeof(void*));
-        list.head = block;
-        --list.room;
-        return;
-      }
+// Under the lock: keeps a freed block of spare class k, whose list has room, for reuse; its
+// table entry stays, marked kept.
+CV_INLINE void KeepBlock(Ledger& l, size_t k, void* block, BlockInfo* entry) {
+  SpareList& list = l.spare[k];
+  entry->module = kModuleKept;
+  const KeptLink link{list.head, entry};
+  std::memcpy(block, &link, sizeof(link));
+  list.head = block;
+  --list.room;
+}
+
+// Under the lock: the last block kept in class k (whose list is not empty), taken off its list;
+// *entry is its table entry, still marked kept. Its bytes are not cleared.
+CV_INLINE void* TakeKeptBlock(Ledger& l, size_t k, BlockInfo** entry) {
+  SpareList& list = l.spare[k];
+  void* block = list.head;
+  KeptLink link;
+  std::memcpy(&link, block, sizeof(link));
+  list.head = link.next;
+  ++list.room;
+  *entry = link.entry;
+  return block;
+}
+
+// Under the lock: blocks in the spare lists (their entries are in the table, not live).
+size_t KeptBlocks(const Ledger& l) {
+  size_t n = 0;
+  for (size_t k = 0; k < kSpareClasses; ++k) n += SpareDepth(k) - l.spare[k].room;
+  return n;
+}
+
+// Under the lock: gives a block's memory back, its bytes already uncounted: kept when release
+// mode can reuse it (capacity exactly a class's, room in the list), else its entry erased and
+// the memory freed.
+CV_INLINE void ReleaseBlock(Ledger& l, BlockInfo* entry, void* block) {
+  if (l.mode == kCvLedgerRelease) {
+    const int32_t k = SpareClass(entry->capacity);
+    if (k >= 0 && l.spare[k].room != 0) {
+      KeepBlock(l, static_cast<size_t>(k), block, entry);
+      return;
     }
   }
+  l.blocks.EraseFound(entry);
   std::free(block);
 }
 
@@ -431,49 +485,40 @@ CV_INLINE bool ShrinkGivesBack(uint64_t capacity, uint32_t newSize) {
   return capacity > 4096 && newSize < capacity / 4;
 }
 
-// Under the lock: frees a live block found in the table, its entry dropped and its bytes no
-// longer counted.
+// Under the lock: frees a live block found in the table, its bytes no longer counted.
 CV_INLINE void FreeFound(Ledger& l, BlockInfo* found, void* block) {
   l.liveBytes -= found->size;
-  const uint64_t capacity = found->capacity;
-  l.blocks.EraseFound(found);
-  ReleaseMemory(l, block, capacity);
-}
-
-// Under the lock, release mode: memory of spare class k from its list or malloc; its bytes are
-// not cleared. Null when memory is out.
-CV_INLINE void* TakeClassMemory(Ledger& l, size_t k) {
-  SpareList& list = l.spare[k];
-  void* block = list.head;
-  if (block != nullptr) [[likely]] {
-    std::memcpy(&list.head, block, sizeof(void*));
-    ++list.room;
-    return block;
-  }
-  return std::malloc(static_cast<size_t>(ClassCapacity(k)));
+  ReleaseBlock(l, found, block);
 }
 
 // Under the lock: the whole allocation, for every mode and size.
 void* AllocLocked(Ledger& l, uint64_t size, int32_t line, uint32_t module) {
   if (size > kMaxBlockBytes || OverLimit(l, size)) return nullptr;
-  if (!l.blocks.Reserve()) return nullptr;
   uint64_t capacity;
   void* block;
+  BlockInfo* entry;
   if (l.mode == kCvLedgerRelease && size <= kSpareMaxBytes) {
     // Rounded up to a spare class, so the block can be reused when it comes back.
     const size_t k = ClassOfBytes(size);
     capacity = ClassCapacity(k);
-    block = TakeClassMemory(l, k);
-    if (block == nullptr) return nullptr;
+    if (l.spare[k].head != nullptr) {
+      block = TakeKeptBlock(l, k, &entry);
+    } else {
+      if (!l.blocks.Reserve()) return nullptr;
+      block = std::malloc(static_cast<size_t>(capacity));
+      if (block == nullptr) return nullptr;
+      entry = l.blocks.Insert(block);
+    }
     FillBytes(block, 0, size);   // blocks come back zero-filled
   } else {
+    if (!l.blocks.Reserve()) return nullptr;
     capacity = size == 0 ? 1 : size;  // 0 bytes: still a unique address
     block = std::calloc(1, static_cast<size_t>(capacity));
     if (block == nullptr) return nullptr;
+    entry = l.blocks.Insert(block);
   }
-  *l.blocks.Insert(block) =
-      BlockInfo{static_cast<uint32_t>(size), static_cast<uint32_t>(capacity), ++l.sequence, line,
-                module};
+  *entry = BlockInfo{static_cast<uint32_t>(size), static_cast<uint32_t>(capacity), ++l.sequence,
+                     line, module};
   NoteGrowth(l, size);
   return block;
 }
@@ -529,11 +574,24 @@ void* AllocLocked(Ledger& l, uint64_t size, int32_t line, uint32_t module) {
     if (l.mode == kCvLedgerRelease && wanted <= kSpareMaxBytes) {
       // Moved into a block of a spare class, so that both stay reusable.
       const size_t k = ClassOfBytes(wanted);
-      moved = TakeClassMemory(l, k);
+      BlockInfo* entry = nullptr;
+      if (l.spare[k].head != nullptr) {
+        moved = TakeKeptBlock(l, k, &entry);
+      } else if (l.blocks.Reserve()) {
+        found = l.blocks.Find(block);   // a grown table has moved every entry
+        moved = std::malloc(static_cast<size_t>(ClassCapacity(k)));
+      }
       if (moved != nullptr) {
         std::memcpy(moved, block, static_cast<size_t>(info.size));
-        ReleaseMemory(l, block, capacity);
-        wanted = ClassCapacity(k);
+        ReleaseBlock(l, found, block);
+        // The new block's entry: a kept one's may have moved if the old one's was erased; a
+        // block from malloc has none yet, and room was reserved for it.
+        entry = entry != nullptr ? l.blocks.Find(moved) : l.blocks.Insert(moved);
+        FillBytes(static_cast<uint8_t*>(moved) + info.size, l.tailFill, newSize - info.size);
+        NoteGrowth(l, newSize - info.size);
+        *entry = BlockInfo{newSize, static_cast<uint32_t>(ClassCapacity(k)), info.sequence, line,
+                           ModuleIndex(l, module)};
+        return moved;
       }
     }
     if (moved == nullptr) moved = std::realloc(block, static_cast<size_t>(wanted));
@@ -611,18 +669,16 @@ void* NAP_CDECL BlockAlloc(uint32_t count, uint32_t elementSize, int32_t line,
   Ledger& l = TheLedger();
   const uint64_t size = static_cast<uint64_t>(count) * elementSize;  // cannot overflow 64 bits
   if (size <= corvane::kSpareMaxBytes && l.mutex.TryLock()) [[likely]] {
-    // Release mode (module unknown), not the failing attempt, within the limit, room in the
-    // table, a kept block of the class.
+    // Release mode (module unknown), not the failing attempt, within the limit, and a kept block
+    // of the class.
     const size_t k = corvane::ClassOfBytes(size);
-    void* block = l.spare[k].head;
     if (l.mode == kCvLedgerRelease && l.attemptsTotal + 1 != l.failAt &&
-        !corvane::OverLimit(l, size) && l.blocks.HasRoom() && block != nullptr) [[likely]] {
+        !corvane::OverLimit(l, size) && l.spare[k].head != nullptr) [[likely]] {
       ++l.attemptsTotal;
-      std::memcpy(&l.spare[k].head, block, sizeof(void*));
-      ++l.spare[k].room;
-      *l.blocks.Insert(block) =
-          BlockInfo{static_cast<uint32_t>(size), static_cast<uint32_t>(corvane::ClassCapacity(k)),
-                    ++l.sequence, line, corvane::kModuleUnknown};
+      BlockInfo* entry;
+      void* block = corvane::TakeKeptBlock(l, k, &entry);
+      *entry = BlockInfo{static_cast<uint32_t>(size), static_cast<uint32_t>(corvane::ClassCapacity(k)),
+                         ++l.sequence, line, corvane::kModuleUnknown};
       corvane::NoteGrowth(l, size);
       l.mutex.unlock();
       // Zeroed outside the lock: the block is the caller's already.
@@ -647,11 +703,7 @@ int32_t NAP_CDECL BlockFree(void* block, int32_t line, const char16_t* module) {
       const int32_t k = corvane::SpareClass(found->capacity);
       if (k >= 0 && l.spare[k].room != 0) [[likely]] {
         l.liveBytes -= found->size;
-        l.blocks.EraseFound(found);
-        corvane::SpareList& list = l.spare[k];
-        std::memcpy(block, &list.head, sizeof(void*));
-        list.head = block;
-        --list.room;
+        corvane::KeepBlock(l, static_cast<size_t>(k), block, found);
         l.mutex.unlock();
         return 1;
       }
@@ -716,7 +768,7 @@ void NAP_CDECL CvLedgerSetMode(int32_t mode) {
 int64_t NAP_CDECL CvLedgerLiveBlocks(void) {
   Ledger& l = TheLedger();
   LedgerLock lock(l.mutex);
-  return static_cast<int64_t>(l.blocks.Size());
+  return static_cast<int64_t>(l.blocks.Size() - corvane::KeptBlocks(l));
 }
 
 int64_t NAP_CDECL CvLedgerLiveBytes(void) { return ReadCounter(&Ledger::liveBytes); }
