@@ -8,41 +8,12 @@
 #include <cmath>
 #include <limits>
 
-namespace {
-
-// A screen's bounds with its margins: x in [-P/8, 9P/8], y in [-H/8, 9H/8], H = 25P/32. Every
-// value is a power of two times a small whole number, so each is exact in a double.
-struct ScreenBounds {
-  double width, height;   // P and H
-  double loX, hiX, loY, hiY;
-};
-
-constexpr ScreenBounds Screen(int32_t length) {
-  double p = 1.0;
-  for (int32_t i = 0; i < 3 * length - 1; ++i) p *= 2.0;
-  const double h = p * 25.0 / 32.0;
-  return {p, h, -p / 8, p * 9 / 8, -h / 8, h * 9 / 8};
-}
-
-constexpr ScreenBounds kScreens[8] = {Screen(1), Screen(2), Screen(3), Screen(4),
-                                      Screen(5), Screen(6), Screen(7), Screen(8)};
-
-}  // namespace
-
-void VxExtentTally::Add(double x, double y) {
-  ++count_;
-  for (size_t k = 0; k < 8; ++k) {   // NaN fails every comparison: inside no screen
-    const ScreenBounds& s = kScreens[k];
-    if (x >= s.loX && x <= s.hiX && y >= s.loY && y <= s.hiY) {
-      ++smallest_[k];
-      break;
-    }
-  }
+void VxBoxTally::Add(double x, double y) {
   if (!std::isfinite(x) || !std::isfinite(y)) return;
-  if (!anyFinite_) {
+  if (!any_) {
     minX_ = maxX_ = x;
     minY_ = maxY_ = y;
-    anyFinite_ = true;
+    any_ = true;
     return;
   }
   minX_ = std::min(minX_, x);
@@ -51,14 +22,8 @@ void VxExtentTally::Add(double x, double y) {
   maxY_ = std::max(maxY_, y);
 }
 
-VxExtent VxExtentTally::Choose() const {
-  if (count_ == 0) return {0.0, 0.0, 256.0, 200.0};
-  size_t inside = 0;
-  for (size_t k = 0; k < 8; ++k) {
-    inside += smallest_[k];
-    if (inside * 5 >= count_ * 4) return {0.0, 0.0, kScreens[k].width, kScreens[k].height};
-  }
-  if (!anyFinite_) return {0.0, 0.0, 256.0, 200.0};   // no finite point at all
+VxExtent VxBoxTally::Box() const {
+  if (!any_) return {0.0, 0.0, 256.0, 200.0};   // no finite point at all
   double minX = minX_;
   double maxX = maxX_;
   double minY = minY_;
@@ -79,9 +44,11 @@ VxExtent VxExtentTally::Choose() const {
 }
 
 VxExtent VxChooseExtent(const VxPoint* points, size_t count) {
-  VxExtentTally tally;
-  for (size_t i = 0; i < count; ++i) tally.Add(points[i].x, points[i].y);
-  return tally.Choose();
+  return VxChooseExtentOver(count, [points, count](auto&& visit) {
+    for (size_t i = 0; i < count; ++i) {
+      if (!visit(points[i].x, points[i].y)) return;
+    }
+  });
 }
 
 void VxFitAspect(const VxExtent& extent, int32_t* width, int32_t* height) {

@@ -18,24 +18,65 @@ struct VxPoint {
 // when there are no points; else the points' bounding box, at least 1 unit each way.
 VxExtent VxChooseExtent(const VxPoint* points, size_t count);
 
-// VxChooseExtent's answer gathered one point at a time, so that a drawing's points need not be
-// collected first. The screens are nested (each holds the one before), so a point is inside
-// every screen from the smallest that holds it on: one count per smallest screen tells how
-// many points each screen holds.
-class VxExtentTally {
+// VxChooseExtent over points that need not lie in one array: forEach(visit) calls
+// visit(x, y) for each of the count points in a fixed order and stops early when visit
+// returns false. Counting stops as soon as a screen's answer is known either way: most
+// points of a drawing lie far outside the small screens, and all inside the right one.
+struct VxScreen {
+  double width, height;       // P and H = 25P/32
+  double loX, hiX, loY, hiY;  // with the margins: [-P/8, 9P/8] x [-H/8, 9H/8]
+};
+// Every value is a power of two times a small whole number, so each is exact in a double.
+constexpr VxScreen VxScreenOf(int32_t length) {
+  double p = 1.0;
+  for (int32_t i = 0; i < 3 * length - 1; ++i) p *= 2.0;
+  const double h = p * 25.0 / 32.0;
+  return {p, h, -p / 8, p * 9 / 8, -h / 8, h * 9 / 8};
+}
+
+// The bounding box of the finite points, at least 1 unit each way; 256 x 200 without one.
+class VxBoxTally {
  public:
   void Add(double x, double y);
-  VxExtent Choose() const;
+  VxExtent Box() const;
 
  private:
-  size_t count_ = 0;
-  size_t smallest_[8] = {};   // points whose smallest screen is L = index + 1
-  bool anyFinite_ = false;
-  double minX_ = 0.0;   // the finite points' box, once there is one
+  bool any_ = false;
+  double minX_ = 0.0;
   double minY_ = 0.0;
   double maxX_ = 0.0;
   double maxY_ = 0.0;
 };
+
+template <class ForEach>
+VxExtent VxChooseExtentOver(size_t count, ForEach forEach) {
+  if (count == 0) return {0.0, 0.0, 256.0, 200.0};
+  for (int32_t length = 1; length <= 8; ++length) {
+    const VxScreen s = VxScreenOf(length);
+    size_t inside = 0;
+    size_t seen = 0;
+    bool holds = false;
+    forEach([&](double x, double y) {
+      ++seen;
+      if (x >= s.loX && x <= s.hiX && y >= s.loY && y <= s.hiY) {   // NaN: never inside
+        if (++inside * 5 >= count * 4) {
+          holds = true;
+          return false;
+        }
+      } else if ((inside + (count - seen)) * 5 < count * 4) {
+        return false;
+      }
+      return true;
+    });
+    if (holds) return {0.0, 0.0, s.width, s.height};
+  }
+  VxBoxTally box;
+  forEach([&box](double x, double y) {
+    box.Add(x, y);
+    return true;
+  });
+  return box.Box();
+}
 
 // The largest size with the extent's aspect ratio inside *width x *height (each at least 1).
 void VxFitAspect(const VxExtent& extent, int32_t* width, int32_t* height);

@@ -9,33 +9,58 @@
 
 namespace {
 
-// Every object's points, each once: corners, vertices, centres and text positions.
-VxExtent ChooseStoreExtent(const DrawingStore& store) {
-  VxExtentTally tally;
-  auto add = [&tally](const VertexEntry& v) { tally.Add(v.x, v.y); };
+// Calls visit(x, y) for every object's points, each once (corners, vertices, centres and text
+// positions), in the order of the objects, until visit returns false.
+template <class Visit>
+void VisitPoints(const DrawingStore& store, Visit&& visit) {
+  auto at = [&visit](const VertexEntry& v) { return visit(v.x, v.y); };
   for (const auto& o : store.objects) {
     const void* r = o->record.data();
     switch (o->type) {
       case kObjectLine:
-        add(static_cast<const LineRecord*>(r)->start);
-        add(static_cast<const LineRecord*>(r)->end);
+        if (!at(static_cast<const LineRecord*>(r)->start)) return;
+        if (!at(static_cast<const LineRecord*>(r)->end)) return;
         break;
       case kObjectRectangle:
-        add(static_cast<const RectangleRecord*>(r)->corner1);
-        add(static_cast<const RectangleRecord*>(r)->corner2);
+        if (!at(static_cast<const RectangleRecord*>(r)->corner1)) return;
+        if (!at(static_cast<const RectangleRecord*>(r)->corner2)) return;
         break;
       case kObjectPolyline:
       case kObjectPolygon:
-        for (const VertexEntry& v : o->vertices) add(v);
+        for (const VertexEntry& v : o->vertices) {
+          if (!at(v)) return;
+        }
         break;
-      case kObjectCircle: add(static_cast<const CircleRecord*>(r)->center); break;
-      case kObjectArc: add(static_cast<const ArcRecord*>(r)->center); break;
-      case kObjectFilledArc: add(static_cast<const FilledArcRecord*>(r)->center); break;
-      case kObjectText: add(static_cast<const TextRecord*>(r)->position); break;
+      case kObjectCircle:
+        if (!at(static_cast<const CircleRecord*>(r)->center)) return;
+        break;
+      case kObjectArc:
+        if (!at(static_cast<const ArcRecord*>(r)->center)) return;
+        break;
+      case kObjectFilledArc:
+        if (!at(static_cast<const FilledArcRecord*>(r)->center)) return;
+        break;
+      case kObjectText:
+        if (!at(static_cast<const TextRecord*>(r)->position)) return;
+        break;
       default: break;   // ObjectAdd stores known kinds only
     }
   }
-  return tally.Choose();
+}
+
+size_t CountPoints(const DrawingStore& store) {
+  size_t total = 0;
+  for (const auto& o : store.objects) {
+    total += o->type == kObjectLine || o->type == kObjectRectangle ? 2
+             : o->type == kObjectPolyline || o->type == kObjectPolygon ? o->vertices.size()
+                                                                       : 1;
+  }
+  return total;
+}
+
+VxExtent ChooseStoreExtent(const DrawingStore& store) {
+  return VxChooseExtentOver(CountPoints(store),
+                            [&store](auto&& visit) { VisitPoints(store, visit); });
 }
 
 std::string Result(int32_t result) { return " -> " + std::to_string(result); }
