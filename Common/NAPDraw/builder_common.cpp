@@ -54,9 +54,12 @@ VertexEntry* CopyVertices(const NapContext* ctx) {
   auto* vertices = static_cast<VertexEntry*>(
       DRAW_ALLOC(static_cast<uint32_t>(ctx->pointCount), sizeof(VertexEntry)));
   if (vertices == nullptr) return nullptr;
-  for (int32_t i = 0; i < ctx->pointCount; ++i) {
-    vertices[i].x = ctx->points[i].x;
-    vertices[i].y = ctx->points[i].y;
+  // Held in locals: stores into the copy might otherwise be taken to change ctx.
+  const VertexEntry* points = ctx->points;
+  const int32_t count = ctx->pointCount;
+  for (int32_t i = 0; i < count; ++i) {
+    vertices[i].x = points[i].x;
+    vertices[i].y = points[i].y;
     vertices[i].z = 0.0;
   }
   return vertices;
