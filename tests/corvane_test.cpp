@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -194,6 +196,52 @@ TEST_F(Corvane, RegrowAfterShrinkIsNotStale) {
   }
 }
 
+// Growth within a block's capacity, in steps of one to seventeen bytes (strings grow by one
+// character per call): every step keeps the contents and fills exactly the bytes it exposes.
+struct StepCase {
+  const char* name;
+  uint32_t step;
+  bool pattern;
+};
+const StepCase kStepCases[] = {{"1-byte steps", 1, false},
+                               {"2-byte steps with pattern", 2, true},
+                               {"16-byte steps with pattern", 16, true},
+                               {"17-byte steps", 17, false},
+                               {"17-byte steps with pattern", 17, true}};
+
+TEST_F(Corvane, GrowthWithinCapacityFillsEachStep) {
+  constexpr uint32_t kCapacity = 64;   // a spare class's size: no step moves the block
+  for (const LedgerModeCase& m : kBlockModes) {
+    SCOPED_TRACE(m.name);
+    CvLedgerSetMode(m.mode);
+    for (const StepCase& c : kStepCases) {
+      SCOPED_TRACE(c.name);
+      auto* block = static_cast<uint8_t*>(Alloc(kCapacity, 1));
+      ASSERT_NE(block, nullptr);
+      std::memset(block, 0x5C, kCapacity);   // stale bytes the steps must cover up
+      block = static_cast<uint8_t*>(BlockResize(block, 0, kLine, u"tests"));
+      ASSERT_NE(block, nullptr);
+      CvSetResizePattern(c.pattern ? 1 : 0);
+      const uint8_t tail = c.pattern ? 0xA5 : 0x00;
+      uint32_t size = 0;
+      while (size + c.step <= kCapacity) {
+        const uint32_t to = size + c.step;
+        auto* grown = static_cast<uint8_t*>(BlockResize(block, to, kLine, u"tests"));
+        ASSERT_NE(grown, nullptr);
+        EXPECT_EQ(CvLedgerLiveBytes(), baseBytes_ + to);
+        for (uint32_t i = 0; i < size; ++i) ASSERT_EQ(grown[i], static_cast<uint8_t>(i)) << i;
+        for (uint32_t i = size; i < to; ++i) ASSERT_EQ(grown[i], tail) << "byte " << i;
+        for (uint32_t i = size; i < to; ++i) grown[i] = static_cast<uint8_t>(i);
+        block = grown;
+        size = to;
+      }
+      CvSetResizePattern(0);
+      Free(block);
+      EXPECT_EQ(CvLedgerLiveBytes(), baseBytes_);
+    }
+  }
+}
+
 struct ResizeFailure {
   const char* name;
   bool byLimit;  // else by the fail-k-th switch
@@ -307,6 +355,113 @@ TEST_F(Corvane, ReleaseModeKeepsCountsOnly) {
   Free(a);
 }
 
+size_t ReportLines() {
+  const std::string text = Report();
+  return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// Release mode keeps freed blocks for reuse: a kept block is no live block, is not in the
+// report, and a second free or a resize of it is a bad free that leaves the spare list whole.
+TEST_F(Corvane, KeptBlockIsNotLiveAndCannotBeFreedAgain) {
+  CvLedgerSetMode(kCvLedgerRelease);
+  const size_t lines = ReportLines();
+  auto* a = static_cast<uint8_t*>(Alloc(40, 1));
+  ASSERT_NE(a, nullptr);
+  std::memset(a, 0xEE, 40);
+  Free(a);
+  EXPECT_EQ(CvLedgerLiveBlocks(), baseBlocks_);
+  EXPECT_EQ(ReportLines(), lines);
+  const int64_t bad = CvLedgerBadFrees();
+  EXPECT_EQ(BlockFree(a, kLine, u"tests"), kCvErrBadBlock);
+  EXPECT_EQ(BlockResize(a, 44, kLine, u"tests"), nullptr);
+  EXPECT_EQ(BlockResize(a, 8, kLine, u"tests"), nullptr);
+  EXPECT_EQ(CvLedgerBadFrees(), bad + 3);
+  // Two blocks of the class: the bad free did not enter the kept block twice.
+  auto* b = static_cast<uint8_t*>(Alloc(40, 1));
+  auto* c = static_cast<uint8_t*>(Alloc(40, 1));
+  ASSERT_NE(b, nullptr);
+  ASSERT_NE(c, nullptr);
+  EXPECT_NE(b, c);
+  for (int i = 0; i < 40; ++i) ASSERT_EQ(b[i] | c[i], 0) << "byte " << i;
+  EXPECT_EQ(CvLedgerLiveBlocks(), baseBlocks_ + 2);
+  EXPECT_EQ(ReportLines(), lines + 2);
+  Free(b);
+  Free(c);
+  EXPECT_EQ(CvLedgerBadFrees(), bad + 3);
+}
+
+// Blocks handed out again come zero-filled whatever their last owner or the resize pattern left
+// in them; the pattern is for grown tails only.
+struct ReuseCase {
+  const char* name;
+  uint32_t first, grownTo, second;   // first allocation, grown (in place or moved), reused size
+  bool pattern;
+};
+const ReuseCase kReuseCases[] = {
+    {"pattern tail in place, then the same class", 4, 16, 16, true},
+    {"pattern tail moved, then the old class", 8, 40, 16, true},
+    {"pattern tail moved, then the new class", 8, 40, 48, true},
+    {"grown within 1 KiB, then the class again", 600, 1000, 1024, true},
+    {"zero tail, then a smaller size of the class", 20, 30, 17, false},
+};
+
+TEST_F(Corvane, ReusedBlocksComeZeroFilled) {
+  CvLedgerSetMode(kCvLedgerRelease);
+  for (const ReuseCase& c : kReuseCases) {
+    SCOPED_TRACE(c.name);
+    CvSetResizePattern(c.pattern ? 1 : 0);
+    auto* a = static_cast<uint8_t*>(Alloc(c.first, 1));
+    ASSERT_NE(a, nullptr);
+    std::memset(a, 0x3B, c.first);
+    a = static_cast<uint8_t*>(BlockResize(a, c.grownTo, kLine, u"tests"));
+    ASSERT_NE(a, nullptr);
+    Free(a);
+    auto* b = static_cast<uint8_t*>(Alloc(c.second, 1));
+    ASSERT_NE(b, nullptr);
+    for (uint32_t i = 0; i < c.second; ++i) ASSERT_EQ(b[i], 0) << "byte " << i;
+    Free(b);
+    CvSetResizePattern(0);
+  }
+}
+
+// A churn of blocks of every kind, kept and given back to malloc, large enough that the table
+// grows and erasures pull entries (kept blocks' among them) back along their probe runs. A kept
+// block whose entry was lost on the way would turn a later good free into a bad one.
+TEST_F(Corvane, KeptBlocksSurviveTableGrowthAndErasure) {
+  CvLedgerSetMode(kCvLedgerRelease);
+  const uint32_t kSizes[] = {1, 16, 40, 100, 512, 513, 3000, 65536, 65537, 70000};
+  constexpr int kRounds = 6000;
+  const int64_t bad = CvLedgerBadFrees();
+  std::vector<uint8_t*> held;
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  for (int i = 0; i < kRounds; ++i) {
+    const uint32_t size = kSizes[(next() >> 8) % std::size(kSizes)];
+    auto* b = static_cast<uint8_t*>(Alloc(size, 1));
+    ASSERT_NE(b, nullptr);
+    for (uint32_t j = 0; j < size; j += 97) ASSERT_EQ(b[j], 0) << "size " << size << " byte " << j;
+    std::memset(b, 0x6D, size < 256 ? size : 256);
+    held.push_back(b);
+    // Mostly growing, at times drained, so that many blocks are live at once and many kept.
+    if (held.size() > 1500 || (next() >> 8) % 3 == 0) {
+      const size_t at = (next() >> 8) % held.size();
+      Free(held[at]);
+      held[at] = held.back();
+      held.pop_back();
+    }
+    if (i == kRounds / 2) {
+      while (!held.empty()) {
+        Free(held.back());
+        held.pop_back();
+      }
+    }
+  }
+  EXPECT_EQ(CvLedgerLiveBlocks(), baseBlocks_ + static_cast<int64_t>(held.size()));
+  for (uint8_t* b : held) Free(b);
+  EXPECT_EQ(CvLedgerBadFrees(), bad);
+  EXPECT_EQ(CvLedgerLiveBlocks(), baseBlocks_);
+}
+
 struct BadFreeCase {
   const char* name;
   int kind;  // 0 double free, 1 stack address, 2 inside a block, 3 resize after free
@@ -396,29 +551,75 @@ TEST_F(Corvane, ByteLimitRefusesWhatWouldPassIt) {
 }
 
 TEST_F(Corvane, LedgerIsThreadSafe) {
-  constexpr int kThreads = 8;
-  constexpr int kRounds = 2000;
-  std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t) {
-    threads.emplace_back([t] {
-      std::vector<void*> held;
-      for (int i = 0; i < kRounds; ++i) {
-        void* b = BlockAlloc(1 + (i % 50), 1 + t, i, u"threads");
-        if (b == nullptr) continue;
-        if (i % 3 == 0) b = BlockResize(b, 200 + i % 7, i, u"threads");
-        held.push_back(b);
-        if (held.size() > 16) {
-          (void)BlockFree(held.front(), i, u"threads");
-          held.erase(held.begin());
+  for (const LedgerModeCase& m : kBlockModes) {
+    SCOPED_TRACE(m.name);
+    CvLedgerSetMode(m.mode);
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 2000;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+      threads.emplace_back([t] {
+        std::vector<void*> held;
+        for (int i = 0; i < kRounds; ++i) {
+          void* b = BlockAlloc(1 + (i % 50), 1 + t, i, u"threads");
+          if (b == nullptr) continue;
+          if (i % 3 == 0) b = BlockResize(b, 200 + i % 7, i, u"threads");
+          held.push_back(b);
+          if (held.size() > 16) {
+            (void)BlockFree(held.front(), i, u"threads");
+            held.erase(held.begin());
+          }
         }
-      }
-      for (void* b : held) (void)BlockFree(b, 0, u"threads");
-    });
+        for (void* b : held) (void)BlockFree(b, 0, u"threads");
+      });
+    }
+    const int64_t bad = CvLedgerBadFrees();
+    for (std::thread& th : threads) th.join();
+    EXPECT_EQ(CvLedgerLiveBlocks(), baseBlocks_);
+    EXPECT_EQ(CvLedgerLiveBytes(), baseBytes_);
+    EXPECT_EQ(CvLedgerBadFrees(), bad);
   }
+}
+
+// Blocks freed on one thread and handed out again on another: zero-filled there, and the
+// counters exact when all threads are done.
+TEST_F(Corvane, BlocksFreedOnOneThreadAreReusedOnAnother) {
+  CvLedgerSetMode(kCvLedgerRelease);
+  constexpr int kBlocks = 300;
+  const uint32_t kSizes[] = {2, 24, 200, 2000};
   const int64_t bad = CvLedgerBadFrees();
-  for (std::thread& th : threads) th.join();
-  EXPECT_EQ(CvLedgerLiveBlocks(), baseBlocks_);
-  EXPECT_EQ(CvLedgerLiveBytes(), baseBytes_);
+  for (uint32_t size : kSizes) {
+    SCOPED_TRACE("size " + std::to_string(size));
+    std::vector<void*> made(kBlocks, nullptr);
+    std::thread maker([&] {
+      for (void*& b : made) {
+        b = Alloc(size, 1);
+        if (b != nullptr) std::memset(b, 0x99, size);
+      }
+    });
+    maker.join();
+    std::thread freer([&] {
+      for (void* b : made) Free(b);
+    });
+    freer.join();
+    std::vector<void*> again(kBlocks, nullptr);
+    bool allZero = true;
+    std::thread taker([&] {
+      for (void*& b : again) {
+        b = Alloc(size, 1);
+        const auto* bytes = static_cast<const uint8_t*>(b);
+        for (uint32_t i = 0; b != nullptr && i < size; ++i) allZero = allZero && bytes[i] == 0;
+      }
+    });
+    taker.join();
+    EXPECT_TRUE(allZero);
+    EXPECT_EQ(CvLedgerLiveBlocks(), baseBlocks_ + kBlocks);
+    EXPECT_EQ(CvLedgerLiveBytes(), baseBytes_ + int64_t{kBlocks} * size);
+    for (void* b : again) {
+      ASSERT_NE(b, nullptr);
+      Free(b);
+    }
+  }
   EXPECT_EQ(CvLedgerBadFrees(), bad);
 }
 
