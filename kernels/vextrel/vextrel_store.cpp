@@ -285,6 +285,16 @@ int32_t AddPointed(DrawingStore& store, uint32_t type, int32_t layer, const void
   return 1;
 }
 
+// The 16-bit units before the first 0, looked at four to a step (texts run to tens of units).
+size_t UnitsBeforeZero(const char16_t* s) {
+  for (size_t n = 0;; n += 4) {
+    if (s[n] == 0) return n;
+    if (s[n + 1] == 0) return n + 1;
+    if (s[n + 2] == 0) return n + 2;
+    if (s[n + 3] == 0) return n + 3;
+  }
+}
+
 // Text: the characters up to the 0, and the 0, copied behind the record as they are (16-bit
 // units, surrogates and all), the record's pointer re-aimed at the copy.
 int32_t AddText(DrawingStore& store, int32_t layer, const void* record) {
@@ -293,8 +303,7 @@ int32_t AddText(DrawingStore& store, int32_t layer, const void* record) {
   std::memcpy(&text, static_cast<const unsigned char*>(record) + offsetof(TextRecord, text),
               sizeof text);
   if (text == nullptr) return kVxBadRecord;
-  size_t length = 0;
-  while (text[length] != 0) ++length;
+  const size_t length = UnitsBeforeZero(text);
   if (length > (SIZE_MAX / 4) / sizeof(char16_t)) return kVxNoMemory;
   const size_t textBytes = (length + 1) * sizeof(char16_t);
   StoredObject* object = PlaceObject<TextRecord>(store, kObjectText, layer, record, textBytes);
