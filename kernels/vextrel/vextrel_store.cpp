@@ -212,8 +212,14 @@ std::string DumpLine(const StoredObject& o) {
   }
 }
 
-inline bool RoomForOneMore(DrawingStore& store) {
+[[gnu::always_inline]] inline bool RoomForOneMore(DrawingStore& store) {
   return store.objects.size() < store.objects.capacity() || GrowObjects(store);
+}
+
+// Null, with *refusal set to why.
+inline StoredObject* Refuse(int32_t* refusal, int32_t why) {
+  *refusal = why;
+  return nullptr;
 }
 
 // A record's header fields, read in place: the kind's size and type, against the type argument.
@@ -228,8 +234,9 @@ bool HeaderFits(uint32_t type, const void* record) {
 }
 
 // The entry and the record's copy in one arena piece with extra more bytes behind the record
-// (8-aligned) for its vertices or characters; the record is copied with its kind's fixed size
-// and the entry joins store.objects. Null when memory is out.
+// (8-aligned) for its vertices or characters; the record is copied with its kind's fixed size.
+// Null when memory is out. Room for the entry in store.objects is made first, so that AddObject
+// can push it without a failure.
 template <class Record>
 StoredObject* PlaceObject(DrawingStore& store, uint32_t type, int32_t layer, const void* record,
                           size_t extra) {
@@ -241,10 +248,7 @@ StoredObject* PlaceObject(DrawingStore& store, uint32_t type, int32_t layer, con
   if (place == nullptr) return nullptr;
   unsigned char* copy = place + sizeof(StoredObject);
   std::memcpy(copy, record, sizeof(Record));
-  auto* object = new (place) StoredObject{type, layer, {copy, sizeof(Record)}, {}, {}};
-  store.objects.push_back(object);   // room made above: no throw
-  store.extentSettled = false;
-  return object;
+  return new (place) StoredObject{type, layer, {copy, sizeof(Record)}, {}, {}};
 }
 
 // Where PlaceObject left the extra bytes.
@@ -253,28 +257,34 @@ unsigned char* ExtraRoom(StoredObject* object) {
   return object->record.data() + ((sizeof(Record) + 7) & ~size_t{7});
 }
 
+// The adds of each kind: the entry made, or null with *refusal set (kVxBadRecord, kVxNoMemory).
 template <class Record>
-int32_t AddPlain(DrawingStore& store, uint32_t type, int32_t layer, const void* record) {
-  if (!HeaderFits<Record>(type, record)) return kVxBadRecord;
-  return PlaceObject<Record>(store, type, layer, record, 0) != nullptr ? 1 : kVxNoMemory;
+StoredObject* AddPlain(DrawingStore& store, uint32_t type, int32_t layer, const void* record,
+                       int32_t* refusal) {
+  if (!HeaderFits<Record>(type, record)) return Refuse(refusal, kVxBadRecord);
+  StoredObject* object = PlaceObject<Record>(store, type, layer, record, 0);
+  return object != nullptr ? object : Refuse(refusal, kVxNoMemory);
 }
 
 // Polyline and polygon: the vertex array copied behind the record, the record's pointer
 // re-aimed at it (null stays null for a record without vertices).
 template <class Record>
-int32_t AddPointed(DrawingStore& store, uint32_t type, int32_t layer, const void* record) {
-  if (!HeaderFits<Record>(type, record)) return kVxBadRecord;
+StoredObject* AddPointed(DrawingStore& store, uint32_t type, int32_t layer, const void* record,
+                         int32_t* refusal) {
+  if (!HeaderFits<Record>(type, record)) return Refuse(refusal, kVxBadRecord);
   const auto* in = static_cast<const unsigned char*>(record);
   int32_t vertexCount = 0;
   const VertexEntry* vertices = nullptr;
   std::memcpy(&vertexCount, in + offsetof(Record, vertexCount), sizeof vertexCount);
   std::memcpy(&vertices, in + offsetof(Record, vertices), sizeof vertices);
-  if (vertexCount < 0 || (vertexCount > 0 && vertices == nullptr)) return kVxBadRecord;
+  if (vertexCount < 0 || (vertexCount > 0 && vertices == nullptr)) {
+    return Refuse(refusal, kVxBadRecord);
+  }
   const size_t count = static_cast<size_t>(vertexCount);
-  if (count > (SIZE_MAX / 2) / sizeof(VertexEntry)) return kVxNoMemory;
+  if (count > (SIZE_MAX / 2) / sizeof(VertexEntry)) return Refuse(refusal, kVxNoMemory);
   const size_t vertexBytes = count * sizeof(VertexEntry);
   StoredObject* object = PlaceObject<Record>(store, type, layer, record, vertexBytes);
-  if (object == nullptr) return kVxNoMemory;
+  if (object == nullptr) return Refuse(refusal, kVxNoMemory);
   VertexEntry* vertexCopy = nullptr;
   if (count > 0) {
     vertexCopy = reinterpret_cast<VertexEntry*>(ExtraRoom<Record>(object));
@@ -282,7 +292,7 @@ int32_t AddPointed(DrawingStore& store, uint32_t type, int32_t layer, const void
   }
   object->vertices = {vertexCopy, count};
   std::memcpy(object->record.data() + offsetof(Record, vertices), &vertexCopy, sizeof vertexCopy);
-  return 1;
+  return object;
 }
 
 // The 16-bit units before the first 0, looked at four to a step (texts run to tens of units).
@@ -297,42 +307,43 @@ size_t UnitsBeforeZero(const char16_t* s) {
 
 // Text: the characters up to the 0, and the 0, copied behind the record as they are (16-bit
 // units, surrogates and all), the record's pointer re-aimed at the copy.
-int32_t AddText(DrawingStore& store, int32_t layer, const void* record) {
-  if (!HeaderFits<TextRecord>(kObjectText, record)) return kVxBadRecord;
+StoredObject* AddText(DrawingStore& store, int32_t layer, const void* record, int32_t* refusal) {
+  if (!HeaderFits<TextRecord>(kObjectText, record)) return Refuse(refusal, kVxBadRecord);
   const char16_t* text = nullptr;
   std::memcpy(&text, static_cast<const unsigned char*>(record) + offsetof(TextRecord, text),
               sizeof text);
-  if (text == nullptr) return kVxBadRecord;
+  if (text == nullptr) return Refuse(refusal, kVxBadRecord);
   const size_t length = UnitsBeforeZero(text);
-  if (length > (SIZE_MAX / 4) / sizeof(char16_t)) return kVxNoMemory;
+  if (length > (SIZE_MAX / 4) / sizeof(char16_t)) return Refuse(refusal, kVxNoMemory);
   const size_t textBytes = (length + 1) * sizeof(char16_t);
   StoredObject* object = PlaceObject<TextRecord>(store, kObjectText, layer, record, textBytes);
-  if (object == nullptr) return kVxNoMemory;
+  if (object == nullptr) return Refuse(refusal, kVxNoMemory);
   auto* kept = reinterpret_cast<char16_t*>(ExtraRoom<TextRecord>(object));
   std::memcpy(kept, text, textBytes);
   object->text = {kept, length};
   const char16_t* aimed = kept;
   std::memcpy(object->record.data() + offsetof(TextRecord, text), &aimed, sizeof aimed);
-  return 1;
+  return object;
 }
 
-// Checks a record handed to ObjectAdd and copies it into the drawing's arena: 1, or the
-// refusal (kVxBadRecord, kVxNoMemory) with nothing added.
-int32_t AddRecord(DrawingStore& store, uint32_t type, int32_t layer, const void* record) {
-  if (record == nullptr) return kVxBadRecord;
+// Checks a record handed to ObjectAdd and copies it into the drawing's arena: its entry, not
+// yet in store.objects, or null with *refusal set.
+StoredObject* AddRecord(DrawingStore& store, uint32_t type, int32_t layer, const void* record,
+                        int32_t* refusal) {
+  if (record == nullptr) return Refuse(refusal, kVxBadRecord);
   // Polyline and polygon records share the layout of their first fields.
   static_assert(offsetof(PolylineRecord, vertices) == offsetof(PolygonRecord, vertices));
   static_assert(offsetof(PolylineRecord, vertexCount) == offsetof(PolygonRecord, vertexCount));
   switch (type) {
-    case kObjectLine: return AddPlain<LineRecord>(store, type, layer, record);
-    case kObjectRectangle: return AddPlain<RectangleRecord>(store, type, layer, record);
-    case kObjectPolyline: return AddPointed<PolylineRecord>(store, type, layer, record);
-    case kObjectPolygon: return AddPointed<PolygonRecord>(store, type, layer, record);
-    case kObjectCircle: return AddPlain<CircleRecord>(store, type, layer, record);
-    case kObjectArc: return AddPlain<ArcRecord>(store, type, layer, record);
-    case kObjectFilledArc: return AddPlain<FilledArcRecord>(store, type, layer, record);
-    case kObjectText: return AddText(store, layer, record);
-    default: return kVxBadRecord;
+    case kObjectLine: return AddPlain<LineRecord>(store, type, layer, record, refusal);
+    case kObjectRectangle: return AddPlain<RectangleRecord>(store, type, layer, record, refusal);
+    case kObjectPolyline: return AddPointed<PolylineRecord>(store, type, layer, record, refusal);
+    case kObjectPolygon: return AddPointed<PolygonRecord>(store, type, layer, record, refusal);
+    case kObjectCircle: return AddPlain<CircleRecord>(store, type, layer, record, refusal);
+    case kObjectArc: return AddPlain<ArcRecord>(store, type, layer, record, refusal);
+    case kObjectFilledArc: return AddPlain<FilledArcRecord>(store, type, layer, record, refusal);
+    case kObjectText: return AddText(store, layer, record, refusal);
+    default: return Refuse(refusal, kVxBadRecord);
   }
 }
 
@@ -454,7 +465,12 @@ int32_t AddObject(DrawingHandle* drawing, LayerHandle layer, uint32_t objectType
     }
     if (layerIndex == -2) return kVxBadArgument;
   }
-  return AddRecord(*store, objectType, layerIndex, record);
+  int32_t refusal = kVxBadRecord;
+  StoredObject* object = AddRecord(*store, objectType, layerIndex, record, &refusal);
+  if (object == nullptr) return refusal;
+  store->objects.push_back(object);   // AddRecord made the room: no throw
+  store->extentSettled = false;
+  return 1;
 }
 
 // The hot calls while a test instrument is on: forced results, then the call-log line.

@@ -32,8 +32,9 @@ class StoreArena {
   ~StoreArena();
 
   // bytes of storage aligned for any record field (8), or null when memory is out. The bump
-  // is inline: ObjectAdd makes one piece per object and most fit the running chunk.
-  void* Allocate(size_t bytes) {
+  // is inline (forced: link-time inlining may keep it a call): ObjectAdd makes one piece per
+  // object and most fit the running chunk.
+  [[gnu::always_inline]] void* Allocate(size_t bytes) {
     const size_t need = (bytes + kAlign - 1) & ~(kAlign - 1);
     if (need <= static_cast<size_t>(end_ - cursor_)) {
       void* piece = cursor_;
