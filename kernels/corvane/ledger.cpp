@@ -11,12 +11,14 @@
 // list, record, vertex copy) and grows each text string one character per call: the table is
 // open-addressed (no node allocation per block), and small blocks freed in release mode are kept
 // in per-size lists, linked through their own first bytes, and handed out again, zeroed, instead
-// of going back to malloc. Debug and strict modes take the plain malloc path, so that sanitizers
-// see every block's own lifetime. The lock is a spin lock whose release is a plain store: every
-// call holds it for a few dozen instructions, where a futex mutex's second atomic operation and
-// its call overhead cost as much as the work they guard. The common calls (an allocation from a
-// spare list, a free, a resize within capacity) are written as straight lines; what is rare (a
-// bad free, the fail switch hitting, a table or block that must grow) is out of line.
+// of going back to malloc; a kept block keeps its table entry, marked as kept (not live), so
+// that neither its free nor its reuse moves anything in the table. Debug and strict modes take
+// the plain malloc path, so that sanitizers see every block's own lifetime. The lock is a spin
+// lock whose release is a plain store: every call holds it for a few dozen instructions, where a
+// futex mutex's second atomic operation and its call overhead cost as much as the work they
+// guard. The common calls (an allocation from a spare list, a free to one, a resize within
+// capacity) are written as straight lines; what is rare (a bad free, the fail switch hitting, a
+// table or block that must grow) is out of line.
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -206,7 +208,9 @@ constexpr uint32_t SpareDepth(size_t k) { return k < kSmallClasses ? kSmallDepth
 // The spare class (index into Ledger::spare) of a release-mode block of bytes
 // (0 .. kSpareMaxBytes; 0 is given a block of the smallest class).
 CV_INLINE size_t ClassOfBytes(uint64_t bytes) {
-  if (bytes <= kSmallMaxBytes) return bytes == 0 ? 0 : static_cast<size_t>((bytes - 1) / kSpareGrain);
+  if (bytes <= kSmallMaxBytes) {
+    return bytes == 0 ? 0 : static_cast<size_t>((bytes - 1) / kSpareGrain);
+  }
   return kSmallClasses + static_cast<size_t>(std::bit_width(bytes - 1)) - 10;
 }
 
@@ -677,8 +681,9 @@ void* NAP_CDECL BlockAlloc(uint32_t count, uint32_t elementSize, int32_t line,
       ++l.attemptsTotal;
       BlockInfo* entry;
       void* block = corvane::TakeKeptBlock(l, k, &entry);
-      *entry = BlockInfo{static_cast<uint32_t>(size), static_cast<uint32_t>(corvane::ClassCapacity(k)),
-                         ++l.sequence, line, corvane::kModuleUnknown};
+      *entry = BlockInfo{static_cast<uint32_t>(size),
+                         static_cast<uint32_t>(corvane::ClassCapacity(k)), ++l.sequence, line,
+                         corvane::kModuleUnknown};
       corvane::NoteGrowth(l, size);
       l.mutex.unlock();
       // Zeroed outside the lock: the block is the caller's already.
