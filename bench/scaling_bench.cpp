@@ -21,10 +21,17 @@ using napbench::Bytes;
 constexpr size_t kBaseMixedBytes = 256 * 1024;
 constexpr size_t kMiB = 1024 * 1024;
 
+// One load, kept out of line so that bench/instructions.sh can count exactly its instructions
+// (callgrind --toggle-collect): instruction counts scale with the work alone, where times also
+// show the caches that a large drawing outgrows.
+[[gnu::noinline]] int32_t LoadOnce(FileHandle file, int32_t* objects) {
+  return napbench::VectorLoad(file, objects);
+}
+
 void RunVectorLoads(benchmark::State& state, const Bytes& bytes) {
   const napbench::MemoryHostFile file(bytes);
   int32_t objects = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(napbench::VectorLoad(file.handle(), &objects));
+  for (auto _ : state) benchmark::DoNotOptimize(LoadOnce(file.handle(), &objects));
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
   state.counters["objects"] = objects;
 }
