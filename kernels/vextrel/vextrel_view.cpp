@@ -9,6 +9,18 @@
 
 namespace {
 
+// The one point of a circle, an arc or a filled arc (its centre) or of a text (its position);
+// null for the other kinds.
+const VertexEntry* SinglePoint(uint32_t type, const void* r) {
+  switch (type) {
+    case kObjectCircle: return &static_cast<const CircleRecord*>(r)->center;
+    case kObjectArc: return &static_cast<const ArcRecord*>(r)->center;
+    case kObjectFilledArc: return &static_cast<const FilledArcRecord*>(r)->center;
+    case kObjectText: return &static_cast<const TextRecord*>(r)->position;
+    default: return nullptr;   // ObjectAdd stores known kinds only
+  }
+}
+
 // Calls visit(x, y) for every object's points, each once (corners, vertices, centres and text
 // positions), in the order of the objects, until visit returns false.
 template <class Visit>
@@ -31,19 +43,11 @@ void VisitPoints(const DrawingStore& store, Visit&& visit) {
           if (!at(v)) return;
         }
         break;
-      case kObjectCircle:
-        if (!at(static_cast<const CircleRecord*>(r)->center)) return;
+      default: {
+        const VertexEntry* single = SinglePoint(o->type, r);
+        if (single != nullptr && !at(*single)) return;
         break;
-      case kObjectArc:
-        if (!at(static_cast<const ArcRecord*>(r)->center)) return;
-        break;
-      case kObjectFilledArc:
-        if (!at(static_cast<const FilledArcRecord*>(r)->center)) return;
-        break;
-      case kObjectText:
-        if (!at(static_cast<const TextRecord*>(r)->position)) return;
-        break;
-      default: break;   // ObjectAdd stores known kinds only
+      }
     }
   }
 }
