@@ -8,6 +8,8 @@
 #include <cstdint>
 
 #include "Common/NAPDesc/nap_context.h"
+#include "Common/nap_status.h"
+#include "platform/vextrel.h"
 #include "platform/object_records.h"
 
 // Clears size bytes at record and hands the record to ObjectInit. Returns ObjectInit's result;
@@ -36,3 +38,25 @@ void WriteBrush(BrushBlock* brush, const NapContext* ctx, bool filled, BrushWord
 // or null when it cannot be allocated. Released with FreeVertexCopy.
 [[nodiscard]] VertexEntry* CopyVertices(const NapContext* ctx);
 void FreeVertexCopy(VertexEntry* vertices);
+
+// PrepareRecord, then the header of a kind whose record is Record: ObjectInit's result, the
+// header written only when it is 1.
+template <class Record>
+[[nodiscard]] int32_t StartRecord(Record* record, uint32_t type) {
+  const int32_t init = PrepareRecord(record, sizeof(Record));
+  if (init == kNapOk) WriteHeader(&record->header, sizeof(Record), type);
+  return init;
+}
+
+// Adds a polyline or polygon record with a vertex copy of ctx's point list, released whatever
+// the kernel answered (it keeps a copy of its own). ObjectAdd's result, or -1 without a copy.
+template <class Record>
+[[nodiscard]] int32_t AddWithVertexCopy(NapContext* ctx, Record* record, uint32_t type) {
+  VertexEntry* vertices = CopyVertices(ctx);
+  if (vertices == nullptr) return kNapNoMemory;
+  record->vertices = vertices;
+  record->vertexCount = ctx->pointCount;
+  const int32_t added = ObjectAdd(ctx->vector, nullptr, type, record, 0);
+  FreeVertexCopy(vertices);
+  return added;
+}

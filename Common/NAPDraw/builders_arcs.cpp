@@ -5,12 +5,25 @@
 #include "Common/nap_status.h"
 #include "platform/vextrel.h"
 
+namespace {
+
+// The arc in hand, from the drawing state as it stands: centre, radius and both angles.
+template <class Record>
+void WriteArcGeometry(Record* record, const NapContext* ctx) {
+  record->center.x = ctx->centerX;
+  record->center.y = ctx->centerY;
+  record->radius = ctx->radius;
+  record->startAngle = ctx->startAngle;
+  record->sweepAngle = ctx->sweepAngle;
+}
+
+}  // namespace
+
 // A circle is fillable like a rectangle: only fillNext == 1 fills it, and is consumed.
 int32_t AddCircleObject(NapContext* ctx, double centerX, double centerY, double radius) {
   CircleRecord record;
-  const int32_t init = PrepareRecord(&record, sizeof(record));
+  const int32_t init = StartRecord(&record, kObjectCircle);
   if (init != kNapOk) return init;
-  WriteHeader(&record.header, sizeof(record), kObjectCircle);
   record.center.x = centerX;
   record.center.y = centerY;
   WritePen(&record.pen, ctx, ctx->lineStyle, PenWord60::kLeave);
@@ -22,31 +35,21 @@ int32_t AddCircleObject(NapContext* ctx, double centerX, double centerY, double 
 // An outlined arc has no brush and leaves fillNext alone.
 int32_t AddArcObject(NapContext* ctx) {
   ArcRecord record;
-  const int32_t init = PrepareRecord(&record, sizeof(record));
+  const int32_t init = StartRecord(&record, kObjectArc);
   if (init != kNapOk) return init;
-  WriteHeader(&record.header, sizeof(record), kObjectArc);
-  record.center.x = ctx->centerX;
-  record.center.y = ctx->centerY;
+  WriteArcGeometry(&record, ctx);
   WritePen(&record.pen, ctx, ctx->lineStyle, PenWord60::kLeave);
-  record.radius = ctx->radius;
-  record.startAngle = ctx->startAngle;
-  record.sweepAngle = ctx->sweepAngle;
   return ObjectAdd(ctx->vector, nullptr, kObjectArc, &record, 0);
 }
 
 // A filled arc is always filled, and always clears fillNext, whatever it held.
 int32_t AddFilledArcObject(NapContext* ctx) {
   FilledArcRecord record;
-  const int32_t init = PrepareRecord(&record, sizeof(record));
+  const int32_t init = StartRecord(&record, kObjectFilledArc);
   if (init != kNapOk) return init;
-  WriteHeader(&record.header, sizeof(record), kObjectFilledArc);
-  record.center.x = ctx->centerX;
-  record.center.y = ctx->centerY;
+  WriteArcGeometry(&record, ctx);
   WritePen(&record.pen, ctx, ctx->lineStyle, PenWord60::kLeave);
   WriteBrush(&record.brush, ctx, true, BrushWord4::kLeave);
   ctx->fillNext = 0;
-  record.radius = ctx->radius;
-  record.startAngle = ctx->startAngle;
-  record.sweepAngle = ctx->sweepAngle;
   return ObjectAdd(ctx->vector, nullptr, kObjectFilledArc, &record, 0);
 }

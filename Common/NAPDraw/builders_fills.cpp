@@ -7,9 +7,8 @@
 
 int32_t AddRectangleObject(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   RectangleRecord record;
-  const int32_t init = PrepareRecord(&record, sizeof(record));
+  const int32_t init = StartRecord(&record, kObjectRectangle);
   if (init != kNapOk) return init;
-  WriteHeader(&record.header, sizeof(record), kObjectRectangle);
   record.corner1.x = x1;
   record.corner1.y = y1;
   record.corner2.x = x2;
@@ -22,18 +21,10 @@ int32_t AddRectangleObject(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2, 
 // Result: ObjectAdd's, ObjectInit's when it refuses, or -1 without a vertex copy.
 int32_t AddPolygonObject(NapContext* ctx) {
   PolygonRecord record;
-  const int32_t init = PrepareRecord(&record, sizeof(record));
+  const int32_t init = StartRecord(&record, kObjectPolygon);
   if (init != kNapOk) return init;
-  WriteHeader(&record.header, sizeof(record), kObjectPolygon);
   WritePen(&record.pen, ctx, ctx->lineStyle, PenWord60::kWriteZero);
   WriteBrush(&record.brush, ctx, ConsumeFillNext(ctx), BrushWord4::kLeave);
   record.word280 = 1;
-  VertexEntry* vertices = CopyVertices(ctx);
-  if (vertices == nullptr) return kNapNoMemory;
-  record.vertices = vertices;
-  record.vertexCount = ctx->pointCount;
-  // The kernel copies the vertices; ours are released whatever it answered.
-  const int32_t added = ObjectAdd(ctx->vector, nullptr, kObjectPolygon, &record, 0);
-  FreeVertexCopy(vertices);
-  return added;
+  return AddWithVertexCopy(ctx, &record, kObjectPolygon);
 }

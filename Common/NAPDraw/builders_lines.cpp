@@ -6,9 +6,8 @@
 
 int32_t AddLineObject(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   LineRecord record;
-  const int32_t init = PrepareRecord(&record, sizeof(record));
+  const int32_t init = StartRecord(&record, kObjectLine);
   if (init != kNapOk) return init;
-  WriteHeader(&record.header, sizeof(record), kObjectLine);
   record.start.x = x1;
   record.start.y = y1;
   record.end.x = x2;
@@ -20,16 +19,8 @@ int32_t AddLineObject(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32
 // Result: ObjectAdd's, ObjectInit's when it refuses, or -1 without a vertex copy.
 int32_t AddPolylineObject(NapContext* ctx) {
   PolylineRecord record;
-  const int32_t init = PrepareRecord(&record, sizeof(record));
+  const int32_t init = StartRecord(&record, kObjectPolyline);
   if (init != kNapOk) return init;
-  WriteHeader(&record.header, sizeof(record), kObjectPolyline);
   WritePen(&record.pen, ctx, ctx->lineStyle, PenWord60::kWriteZero);
-  VertexEntry* vertices = CopyVertices(ctx);
-  if (vertices == nullptr) return kNapNoMemory;
-  record.vertices = vertices;
-  record.vertexCount = ctx->pointCount;
-  // The kernel copies the vertices; ours are released whatever it answered.
-  const int32_t added = ObjectAdd(ctx->vector, nullptr, kObjectPolyline, &record, 0);
-  FreeVertexCopy(vertices);
-  return added;
+  return AddWithVertexCopy(ctx, &record, kObjectPolyline);
 }

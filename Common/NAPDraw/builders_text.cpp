@@ -12,9 +12,8 @@ constexpr int32_t kTextPenLineStyle = 2;
 
 int32_t AddTextObject(NapContext* ctx, const char16_t* text) {
   TextRecord record;
-  const int32_t init = PrepareRecord(&record, sizeof(record));
+  const int32_t init = StartRecord(&record, kObjectText);
   if (init != kNapOk) return init;
-  WriteHeader(&record.header, sizeof(record), kObjectText);
   // text is valid for the whole parse; without it (a builder called outside one) the field
   // is taken as empty.
   const double charHeight = ctx->text != nullptr ? ctx->text->charHeight : 0.0;
