@@ -66,15 +66,10 @@ int RunBatch(const RenderCommand& command) {
     ReportError("", "-o names one output; use -d OUTDIR alone for a batch");
     return kExitUsage;
   }
-  std::vector<std::string> problems;
-  const std::vector<InputPicture> inputs =
-      CollectInputs(command.inputs, command.recursive, problems);
-  for (const std::string& problem : problems) ReportError("", problem);
-
+  std::vector<InputPicture> inputs;
   FolderRef root;
-  std::string error;
-  if (!OpenOutputRoot(command.outDir, root, error)) {
-    ReportError(command.outDir, error);
+  size_t problems = 0;
+  if (!StartBatch(command.inputs, command.recursive, command.outDir, inputs, root, problems)) {
     return kExitFailed;
   }
 
@@ -123,7 +118,7 @@ int RunBatch(const RenderCommand& command) {
     }
   }
   std::fflush(stdout);
-  return progress.failed() > 0 || !problems.empty() ? kExitFailed : kExitOk;
+  return progress.failed() > 0 || problems > 0 ? kExitFailed : kExitOk;
 }
 
 }  // namespace napcli

@@ -210,14 +210,10 @@ int RunGallery(const GalleryCommand& command) {
     ReportError(command.folder, "not a folder");
     return kExitFailed;
   }
-  std::vector<std::string> problems;
-  const std::vector<InputPicture> inputs =
-      CollectInputs({command.folder}, command.recursive, problems);
-  for (const std::string& problem : problems) ReportError("", problem);
+  std::vector<InputPicture> inputs;
   FolderRef root;
-  std::string error;
-  if (!OpenOutputRoot(command.outDir, root, error)) {
-    ReportError(command.outDir, error);
+  size_t problems = 0;
+  if (!StartBatch({command.folder}, command.recursive, command.outDir, inputs, root, problems)) {
     return kExitFailed;
   }
   std::vector<GalleryItem> items(inputs.size());
@@ -234,6 +230,7 @@ int RunGallery(const GalleryCommand& command) {
   while (title.size() > 1 && title.back() == '/') title.pop_back();
   const std::string page = PageText(title, items, command.thumbSide, progress.failed());
   OutputFile output;
+  std::string error;
   if (!output.Open(root.fd(), "index.html", error) ||
       std::fwrite(page.data(), 1, page.size(), output.stream()) != page.size() ||
       !output.Commit(/*replace=*/true, error)) {
@@ -242,7 +239,7 @@ int RunGallery(const GalleryCommand& command) {
   }
   std::printf("gallery of %zu pictures (%zu failed) in %.2f s: %s/index.html\n", items.size(),
               progress.failed(), progress.elapsedSeconds(), command.outDir.c_str());
-  return progress.failed() > 0 || !problems.empty() ? kExitFailed : kExitOk;
+  return progress.failed() > 0 || problems > 0 ? kExitFailed : kExitOk;
 }
 
 }  // namespace napcli

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "cli/commands.h"
 #include "cli/input_walk.h"
 
 namespace napcli {
@@ -21,6 +22,21 @@ bool OpenOutputRoot(const std::string& outDir, FolderRef& root, std::string& err
     return false;
   }
   root = FolderRef(fd);
+  return true;
+}
+
+bool StartBatch(const std::vector<std::string>& arguments, bool recursive,
+                const std::string& outDir, std::vector<InputPicture>& inputs, FolderRef& root,
+                size_t& problems) {
+  std::vector<std::string> found;
+  inputs = CollectInputs(arguments, recursive, found);
+  for (const std::string& problem : found) ReportError("", problem);
+  problems = found.size();
+  std::string error;
+  if (!OpenOutputRoot(outDir, root, error)) {
+    ReportError(outDir, error);
+    return false;
+  }
   return true;
 }
 

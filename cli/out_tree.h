@@ -2,14 +2,24 @@
 // symbolic links, so that no output lands outside OUTDIR.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
+#include "cli/input_walk.h"
 #include "cli/output_file.h"
 
 namespace napcli {
 
 // Opens (making it when missing) OUTDIR itself; it may be a symbolic link, as the user named it.
 bool OpenOutputRoot(const std::string& outDir, FolderRef& root, std::string& error);
+
+// The start of a folder command: the pictures of arguments (CollectInputs; its problems are
+// reported and counted in problems, and the command goes on without them) and OUTDIR opened
+// as root. False, with the reason reported, when OUTDIR cannot be opened.
+bool StartBatch(const std::vector<std::string>& arguments, bool recursive,
+                const std::string& outDir, std::vector<InputPicture>& inputs, FolderRef& root,
+                size_t& problems);
 
 // Opens the folder that will hold relative (a path that StaysInside) below root, making the
 // folders that are missing; fails when one of them is a symbolic link or not a folder.
