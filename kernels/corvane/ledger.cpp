@@ -729,22 +729,21 @@ void* NAP_CDECL BlockResize(void* block, uint32_t newSize, int32_t line, const c
     if (l.mode == kCvLedgerRelease && corvane::IsCallerBlock(found) &&
         l.attemptsTotal + 1 != l.failAt) [[likely]] {
       const uint32_t oldSize = found->size;
+      bool inPlace = false;
       if (newSize > oldSize) {
         const uint32_t grown = newSize - oldSize;
         if (newSize <= found->capacity && grown <= 16 && !corvane::OverLimit(l, grown))
             [[likely]] {
-          ++l.attemptsTotal;
           corvane::FillBytes(static_cast<uint8_t*>(block) + oldSize, l.tailFill, grown);
           corvane::NoteGrowth(l, grown);
-          found->size = newSize;
-          found->line = line;
-          found->module = corvane::kModuleUnknown;
-          l.mutex.unlock();
-          return block;
+          inPlace = true;
         }
       } else if (!corvane::ShrinkGivesBack(found->capacity, newSize)) {
-        ++l.attemptsTotal;
         l.liveBytes -= oldSize - newSize;
+        inPlace = true;
+      }
+      if (inPlace) [[likely]] {
+        ++l.attemptsTotal;
         found->size = newSize;
         found->line = line;
         found->module = corvane::kModuleUnknown;
