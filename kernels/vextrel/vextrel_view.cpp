@@ -52,12 +52,17 @@ void VisitPoints(const DrawingStore& store, Visit&& visit) {
   }
 }
 
+// The points VisitPoints visits, counted by kind without visiting them.
 size_t CountPoints(const DrawingStore& store) {
   size_t total = 0;
   for (const auto& o : store.objects) {
-    total += o->type == kObjectLine || o->type == kObjectRectangle ? 2
-             : o->type == kObjectPolyline || o->type == kObjectPolygon ? o->vertices.size()
-                                                                       : 1;
+    switch (o->type) {
+      case kObjectLine:
+      case kObjectRectangle: total += 2; break;
+      case kObjectPolyline:
+      case kObjectPolygon: total += o->vertices.size(); break;
+      default: total += SinglePoint(o->type, o->record.data()) != nullptr ? 1 : 0; break;
+    }
   }
   return total;
 }
