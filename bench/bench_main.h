@@ -1,5 +1,5 @@
-// The main of every Google Benchmark program here: the debug ledger off (release mode), so
-// that a figure measures the filter and not the ledger's bookkeeping.
+// The main of every Google Benchmark program here: the ledger in release mode (the system
+// allocator alone), so that a figure measures what nap and hosts run.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -11,7 +11,7 @@ namespace napbench {
 // Runs the benchmarks the command line selects, reporting through reporter (the console's
 // when null). Returns main's exit status: 1 for an unknown argument, else 0.
 inline int RunBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter* reporter = nullptr) {
-  CvLedgerSetMode(kCvLedgerRelease);
+  (void)CvLedgerSetMode(kCvLedgerRelease);   // the default already; said for the reader
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks(reporter);

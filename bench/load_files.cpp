@@ -83,7 +83,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
   if (argc < 3) return Usage();
-  CvLedgerSetMode(kCvLedgerRelease);
+  (void)CvLedgerSetMode(kCvLedgerRelease);   // the default already: what nap runs
   const std::string mode = argv[1];
   int first = 2;
   int32_t width = 0;

@@ -1,5 +1,5 @@
-// Peak live bytes of one load, through our allocator's accounting (the ledger in its release
-// mode). A raster load may hold the bitmap (the painter's surface), one row buffer and the
+// Peak live bytes of one load, through our allocator's accounting (the ledger in its debug
+// mode, which counts; the blocks are those of the release mode that nap runs). A raster load may hold the bitmap (the painter's surface), one row buffer and the
 // drawing's small records, never a second copy of the picture; a vector load holds the file
 // bytes and small records only. Prints the figures and fails (exit 1) when a bound is broken:
 // a plain memory check that ctest runs, with no timing in it.
@@ -142,7 +142,7 @@ void VectorCase(const char* name, const Bytes& bytes, int64_t transient = 0) {
 }  // namespace
 
 int main() {
-  CvLedgerSetMode(kCvLedgerRelease);
+  if (CvLedgerSetMode(kCvLedgerDebug) != 1) return 1;
   const Bytes mixed = napbench::MakeStream(napbench::StreamClass::kMixed, 16 * 1024, nullptr);
   const Bytes lines = napbench::MakeStream(napbench::StreamClass::kLines, 256 * 1024, nullptr);
   const Bytes polyline = napbench::MakePolyline(kPolylinePoints);

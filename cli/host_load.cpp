@@ -10,6 +10,7 @@
 #include "Common/nap_status.h"
 #include "cli/text_utf.h"
 #include "host/load_requests.h"
+#include "host/status_text.h"
 #include "kernels/corvane/corvane_host.h"
 #include "kernels/vextrel/vextrel_host.h"
 
@@ -45,17 +46,7 @@ int32_t NAP_CDECL OnRow(void* callbackArg, HostBitmap*, uint8_t* buffer, int32_t
 }  // namespace
 
 std::string FilterErrorText(int32_t code) {
-  switch (code) {
-    case kNapBadRequest: return "not a .nap file name";
-    case kNapNoMemory: return "out of memory";
-    case kNapNoDrawing: return "no drawing for a vector load";
-    case kNapNoOperands: return "an instruction lacks its operands";
-    case kNapIncomplete: return "the picture is incomplete";
-    case kCvErrBadBitmapSize: return "bitmap size out of range";
-    default: break;
-  }
-  const char* text = CvErrorText(code);
-  if (text != nullptr && std::strcmp(text, "unknown error") != 0) return text;
+  if (const char* text = naphost::StatusTextOf(code)) return text;
   return "filter error " + std::to_string(code);
 }
 
@@ -71,7 +62,7 @@ bool HostFileRef::Open(const std::string& path, std::string& error) {
     if (result == kCvErrNotRegular && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
       error = "is a directory";
     } else {
-      error = CvErrorText(result);
+      error = FilterErrorText(result);
     }
     return false;
   }

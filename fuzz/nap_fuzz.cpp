@@ -2,13 +2,12 @@
 // The last byte of an input picks the load (even: raster at 32 x 24, odd: vector into a drawing
 // of ours); the bytes before it are the file. One input in eight also runs with one allocation
 // made to fail, the k-th of a clean run of the same input, k taken from a hash of the input, so
-// the failure paths are fuzzed with the same corpus; one in four runs again with the ledger in
-// its release mode, where blocks are reused from spare lists.
+// the failure paths are fuzzed with the same corpus. The ledger is in strict mode: its blocks
+// are those of release mode (the same system-allocator blocks) inside its table.
 //
 // What counts as a fault (beside what the sanitizers and the strict ledger catch): a clean run
 // whose result is not 1, a run with a failed allocation whose result is neither 1 nor -1, rows
-// delivered with wrong flags or numbers, any block still live after the load, or a bad free
-// counted in release mode. Each aborts.
+// delivered with wrong flags or numbers, or any block still live after the load. Each aborts.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -114,7 +113,7 @@ Outcome LoadOnce(const uint8_t* file, size_t size, bool raster, int64_t failAt) 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  CvLedgerSetMode(kCvLedgerStrict);
+  if (CvLedgerSetMode(kCvLedgerStrict) != 1) Fault("the ledger cannot be made strict", 0);
   CvSetResizePattern(1);
   // cairo and fontconfig keep process-wide caches; hand them back before the leak check
   // (libvextrel does, when a raster load has loaded its cairo module).
@@ -132,16 +131,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int64_t k = 1 + static_cast<int64_t>((h >> 3) % static_cast<uint64_t>(clean.allocations));
     const Outcome failed = LoadOnce(data, fileSize, raster, k);
     if (!failed.failed) Fault("the k-th allocation of a clean run was not made", k);
-  }
-  // One input in four loads again with the ledger in its release mode, whose fast paths
-  // (spare lists, resizes within capacity) strict mode never takes. There a bad free is
-  // counted instead of stopping the process, so the count is checked.
-  if (((h >> 8) & 3) == 0) {
-    const int64_t badBefore = CvLedgerBadFrees();
-    CvLedgerSetMode(kCvLedgerRelease);
-    (void)LoadOnce(data, fileSize, raster, 0);
-    CvLedgerSetMode(kCvLedgerStrict);
-    if (CvLedgerBadFrees() != badBefore) Fault("bad free in release mode", CvLedgerBadFrees());
   }
   return 0;
 }

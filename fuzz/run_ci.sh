@@ -36,3 +36,11 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
   "$work" "$seeds"
 
 "$replay" "$root/tests/regress" "$root/fuzz/seeds" 2>/dev/null
+
+# The memory kernel's block contract in release mode, from an empty corpus: every input is a
+# sequence of steps, so the fuzzer needs no seeds to reach every path of the allocator.
+block_work=$build/block-corpus
+rm -rf "$block_work"
+mkdir -p "$block_work"
+"$build/bin/block_fuzz" -seed=1 -runs="${NAP_BLOCK_FUZZ_RUNS:-20000}" -max_total_time=60 \
+  -max_len=20000 -timeout=20 -artifact_prefix="$artifacts/" -print_final_stats=1 "$block_work"

@@ -332,6 +332,7 @@ TEST(ArcHandlers, TooFewOperandsAllocateNothing) {
 }
 
 TEST(ArcHandlers, ArcPointsAllocationFailureChangesNothing) {
+  NAP_NEEDS_LEDGER_INSTRUMENT();   // the fail-the-k-th switch
   for (const char* hex : {"2C 78 78 72 78 70 60", "2E 40 48 46 78 78 72 78 70 60"}) {
     SCOPED_TRACE(hex);
     {

@@ -151,8 +151,8 @@ TEST(Builders, PolylineRecordAndVertexCopy) {
   const int64_t live = CvLedgerLiveBlocks();
   CvLedgerResetCounts();
   ASSERT_EQ(AddPolylineObject(rig.ctx()), kNapOk);
-  EXPECT_EQ(CvLedgerAllocationCount(), 1);   // one fresh vertex array...
-  EXPECT_EQ(CvLedgerLiveBlocks(), live);     // ...freed after ObjectAdd
+  EXPECT_EQ(CvLedgerAllocationCount(), IfCounted(1));   // one fresh vertex array...
+  EXPECT_EQ(CvLedgerLiveBlocks(), live);                // ...freed after ObjectAdd
   const auto* got = rig.drawing().Object<PolylineRecord>(0);
   ASSERT_NE(got, nullptr);
   PolylineRecord want = Zeroed<PolylineRecord>();
@@ -414,6 +414,7 @@ TEST(Builders, ObjectAddFailsAndItsResultPassesUp) {
 }
 
 TEST(Builders, VertexCopyCannotBeAllocated) {
+  NAP_NEEDS_LEDGER_INSTRUMENT();   // the fail-the-k-th switch
   for (const Kind& k : kKinds) {
     if (!k.copiesVertices) continue;
     SCOPED_TRACE(k.name);

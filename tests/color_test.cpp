@@ -94,6 +94,7 @@ TEST(SetColor, ColourOperandTable) {
 }
 
 TEST(SetColor, ScratchAllocationFailureGivesBlackAndMovesNothing) {
+  NAP_NEEDS_LEDGER_INSTRUMENT();   // the fail-the-k-th switch
   {
     HandlerRig rig(Hex("3C 7F 7F 7F"));
     SetColour(rig.ctx(), kWhite);
@@ -346,6 +347,7 @@ TEST(SelectColor, DefiningFormResultAndReadPosition) {
 
 // Creating the map fails: no map, count 0, -1, after the colour has been set.
 TEST(ColorMap, CreationFailureLeavesNoMap) {
+  NAP_NEEDS_LEDGER_INSTRUMENT();   // the fail-the-k-th switch
   {
     HandlerRig rig(Hex("3E 45 3C 7F 7F 7F"));
     CvFailAllocationAt(2);   // 1: SET COLOR's scratch operand, 2: the map
@@ -360,6 +362,7 @@ TEST(ColorMap, CreationFailureLeavesNoMap) {
 
 // Growing the map fails: the old map and its count stay, and later selections still work.
 TEST(ColorMap, GrowthFailureKeepsTheOldMap) {
+  NAP_NEEDS_LEDGER_INSTRUMENT();   // the fail-the-k-th switch
   {
     HandlerRig rig(Hex("3E 45 3C 7F 7F 7F 3E 49 3C 48 40 40 3E 45"));
     ASSERT_EQ(PdiSelectColor(rig.in(), rig.bytes(), rig.ctx()), kNapOk);

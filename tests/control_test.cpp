@@ -116,12 +116,13 @@ TEST(Control, ShortPelScratchIsReleased) {
   const int64_t live = CvLedgerLiveBlocks();
   CvLedgerResetCounts();
   EXPECT_EQ(LogicalPelSize(rig.in(), rig.bytes(), rig.ctx()), kNapOk);
-  EXPECT_EQ(CvLedgerAllocationCount(), 1);
+  EXPECT_EQ(CvLedgerAllocationCount(), IfCounted(1));
   EXPECT_EQ(CvLedgerLiveBlocks(), live);
   EXPECT_EQ(rig.ctx()->penWidth, 86);
 }
 
 TEST(Control, ShortPelScratchAllocationFails) {
+  NAP_NEEDS_LEDGER_INSTRUMENT();   // the fail-the-k-th switch
   HandlerRig rig(Hex("21 48 48 24"));
   rig.in()->readPosition = 1;
   rig.ctx()->penWidth = 7;

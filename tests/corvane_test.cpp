@@ -24,7 +24,9 @@ namespace {
 
 constexpr int32_t kLine = 4242;
 
-// Every test leaves the kernel's switches as it found them, whatever it asserted.
+// Every test leaves the kernel's switches as it found them, whatever it asserted. The program
+// runs in the ledger mode ctest gives it (release, and debug): the block contract is tested in
+// both, the instrument's figures and switches where they exist.
 class Corvane : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -36,10 +38,14 @@ class Corvane : public ::testing::Test {
     CvSetByteLimit(0);
     CvSetResizePattern(0);
     CvForceResult(0, 0, 0);
-    CvLedgerSetMode(kCvLedgerDebug);
     EXPECT_EQ(CvLedgerLiveBlocks(), baseBlocks_);
     EXPECT_EQ(CvLedgerLiveBytes(), baseBytes_);
   }
+  // Live blocks and bytes since SetUp, where the ledger counts them (0 in release mode).
+  int64_t NewBlocks() const { return CvLedgerLiveBlocks() - baseBlocks_; }
+  int64_t NewBytes() const { return CvLedgerLiveBytes() - baseBytes_; }
+  static int64_t Counted(int64_t n) { return LedgerInstrumented() ? n : 0; }
+
   int64_t baseBlocks_ = 0;
   int64_t baseBytes_ = 0;
 };
@@ -56,15 +62,6 @@ std::string Report() {
 }
 
 // ---- Blocks ---------------------------------------------------------------------------------
-
-// Release mode hands freed blocks out again and moves growing blocks between size classes;
-// debug mode takes malloc's path. The block contracts hold in both.
-struct LedgerModeCase {
-  const char* name;
-  int32_t mode;
-};
-const LedgerModeCase kBlockModes[] = {{"debug ledger", kCvLedgerDebug},
-                                      {"release ledger", kCvLedgerRelease}};
 
 struct AllocCase {
   const char* name;
@@ -83,34 +80,28 @@ const AllocCase kAllocCases[] = {
 };
 
 TEST_F(Corvane, BlockAllocZeroFilledAccountedOrRefused) {
-  for (const LedgerModeCase& m : kBlockModes) {
-    SCOPED_TRACE(m.name);
-    CvLedgerSetMode(m.mode);
-    for (const AllocCase& c : kAllocCases) {
-      SCOPED_TRACE(c.name);
-      // Dirty a block of the same size first, so that a recycled address cannot pass for zero
-      // fill by luck.
-      const uint64_t n = static_cast<uint64_t>(c.count) * c.size;
-      if (c.granted) {
-        void* dirty = Alloc(static_cast<uint32_t>(n), 1);
-        ASSERT_NE(dirty, nullptr);
-        std::memset(dirty, 0xCD, n);
-        Free(dirty);
-      }
-      const int64_t blocks = CvLedgerLiveBlocks();
-      const int64_t bytes = CvLedgerLiveBytes();
-      auto* block = static_cast<uint8_t*>(Alloc(c.count, c.size));
-      if (!c.granted) {
-        EXPECT_EQ(block, nullptr);
-        EXPECT_EQ(CvLedgerLiveBlocks(), blocks);
-        continue;
-      }
-      ASSERT_NE(block, nullptr);
-      EXPECT_EQ(CvLedgerLiveBlocks(), blocks + 1);
-      EXPECT_EQ(CvLedgerLiveBytes(), bytes + static_cast<int64_t>(n));
-      for (uint64_t i = 0; i < n; ++i) ASSERT_EQ(block[i], 0) << "byte " << i;
-      Free(block);
+  for (const AllocCase& c : kAllocCases) {
+    SCOPED_TRACE(c.name);
+    // Dirty a block of the same size first, so that a recycled address cannot pass for zero
+    // fill by luck.
+    const uint64_t n = static_cast<uint64_t>(c.count) * c.size;
+    if (c.granted) {
+      void* dirty = Alloc(static_cast<uint32_t>(n), 1);
+      ASSERT_NE(dirty, nullptr);
+      std::memset(dirty, 0xCD, n);
+      Free(dirty);
     }
+    auto* block = static_cast<uint8_t*>(Alloc(c.count, c.size));
+    if (!c.granted) {
+      EXPECT_EQ(block, nullptr);
+      EXPECT_EQ(NewBlocks(), 0);
+      continue;
+    }
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(NewBlocks(), Counted(1));
+    EXPECT_EQ(NewBytes(), Counted(static_cast<int64_t>(n)));
+    for (uint64_t i = 0; i < n; ++i) ASSERT_EQ(block[i], 0) << "byte " << i;
+    Free(block);
   }
 }
 
@@ -120,7 +111,7 @@ TEST_F(Corvane, EmptyBlocksAreUniqueAndFreeable) {
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
   EXPECT_NE(a, b);
-  EXPECT_EQ(CvLedgerLiveBlocks(), baseBlocks_ + 2);
+  EXPECT_EQ(NewBlocks(), Counted(2));
   Free(a);
   Free(b);
 }
@@ -128,7 +119,7 @@ TEST_F(Corvane, EmptyBlocksAreUniqueAndFreeable) {
 struct ResizeCase {
   const char* name;
   uint32_t from, to;
-  bool pattern;
+  bool pattern;   // the debug ledger's 0xA5 tail (release mode has no pattern: zeros)
 };
 const ResizeCase kResizeCases[] = {
     {"grow 4 to 100", 4, 100, false},
@@ -137,67 +128,65 @@ const ResizeCase kResizeCases[] = {
     {"shrink 100 to 0", 100, 0, false},
     {"grow 0 to 10 with pattern", 0, 10, true},
     {"same size", 16, 16, true},
-    {"large shrink 65536 to 8", 65536, 8, false},
+    {"large shrink 65536 to 8, memory given back", 65536, 8, false},
     {"grow 1 to 1 MiB", 1, 1u << 20, true},
-    {"grow 500 to 600, past the small blocks", 500, 600, false},
+    {"grow 500 to 600", 500, 600, false},
     {"grow 3000 to 5000", 3000, 5000, true},
-    {"grow 60000 to 70000, past the kept blocks", 60000, 70000, false},
+    {"grow 60000 to 70000", 60000, 70000, false},
 };
 
 TEST_F(Corvane, BlockResizeKeepsContentsAndFillsTheTail) {
-  for (const LedgerModeCase& m : kBlockModes) {
-    SCOPED_TRACE(m.name);
-    CvLedgerSetMode(m.mode);
-    for (const ResizeCase& c : kResizeCases) {
-      SCOPED_TRACE(c.name);
-      // A dirty block of the target size freed first, so that recycled memory cannot pass for a
-      // filled tail by luck.
-      void* dirty = Alloc(c.to, 1);
-      ASSERT_NE(dirty, nullptr);
-      std::memset(dirty, 0x5C, c.to);
-      Free(dirty);
-      CvSetResizePattern(c.pattern ? 1 : 0);
-      auto* block = static_cast<uint8_t*>(Alloc(c.from, 1));
-      ASSERT_NE(block, nullptr);
-      for (uint32_t i = 0; i < c.from; ++i) block[i] = static_cast<uint8_t>(i * 7 + 1);
-      const int64_t bytes = CvLedgerLiveBytes();
-      auto* grown = static_cast<uint8_t*>(BlockResize(block, c.to, kLine, u"tests"));
-      ASSERT_NE(grown, nullptr);
-      EXPECT_EQ(CvLedgerLiveBytes(), bytes + static_cast<int64_t>(c.to) - c.from);
-      const uint32_t kept = c.from < c.to ? c.from : c.to;
-      for (uint32_t i = 0; i < kept; ++i) ASSERT_EQ(grown[i], static_cast<uint8_t>(i * 7 + 1));
-      const uint8_t tail = c.pattern ? 0xA5 : 0x00;
-      for (uint32_t i = kept; i < c.to; ++i) ASSERT_EQ(grown[i], tail) << "byte " << i;
-      Free(grown);
-    }
+  for (const ResizeCase& c : kResizeCases) {
+    SCOPED_TRACE(c.name);
+    // A dirty block of the target size freed first, so that recycled memory cannot pass for a
+    // filled tail by luck.
+    void* dirty = Alloc(c.to, 1);
+    ASSERT_NE(dirty, nullptr);
+    std::memset(dirty, 0x5C, c.to);
+    Free(dirty);
+    CvSetResizePattern(c.pattern ? 1 : 0);
+    auto* block = static_cast<uint8_t*>(Alloc(c.from, 1));
+    ASSERT_NE(block, nullptr);
+    for (uint32_t i = 0; i < c.from; ++i) block[i] = static_cast<uint8_t>(i * 7 + 1);
+    auto* grown = static_cast<uint8_t*>(BlockResize(block, c.to, kLine, u"tests"));
+    ASSERT_NE(grown, nullptr);
+    EXPECT_EQ(NewBytes(), Counted(c.to));
+    const uint32_t kept = c.from < c.to ? c.from : c.to;
+    for (uint32_t i = 0; i < kept; ++i) ASSERT_EQ(grown[i], static_cast<uint8_t>(i * 7 + 1));
+    const uint8_t tail = c.pattern && LedgerInstrumented() ? 0xA5 : 0x00;
+    for (uint32_t i = kept; i < c.to; ++i) ASSERT_EQ(grown[i], tail) << "byte " << i;
+    Free(grown);
+    CvSetResizePattern(0);
   }
 }
 
 TEST_F(Corvane, BlockResizeOfNullAllocates) {
   auto* block = static_cast<uint8_t*>(BlockResize(nullptr, 24, kLine, u"tests"));
   ASSERT_NE(block, nullptr);
-  EXPECT_EQ(CvLedgerLiveBytes(), baseBytes_ + 24);
+  EXPECT_EQ(NewBytes(), Counted(24));
   for (int i = 0; i < 24; ++i) EXPECT_EQ(block[i], 0);
   Free(block);
 }
 
 TEST_F(Corvane, RegrowAfterShrinkIsNotStale) {
   // Shrinking keeps capacity; growing again must not bring the old bytes back.
-  for (const LedgerModeCase& m : kBlockModes) {
-    SCOPED_TRACE(m.name);
-    CvLedgerSetMode(m.mode);
-    auto* block = static_cast<uint8_t*>(Alloc(64, 1));
-    std::memset(block, 0x77, 64);
+  const uint32_t kSizes[] = {64, 8000, 100000};
+  for (uint32_t size : kSizes) {
+    SCOPED_TRACE(size);
+    auto* block = static_cast<uint8_t*>(Alloc(size, 1));
+    std::memset(block, 0x77, size);
     block = static_cast<uint8_t*>(BlockResize(block, 8, kLine, u"tests"));
-    block = static_cast<uint8_t*>(BlockResize(block, 64, kLine, u"tests"));
+    block = static_cast<uint8_t*>(BlockResize(block, size, kLine, u"tests"));
     ASSERT_NE(block, nullptr);
-    for (int i = 8; i < 64; ++i) EXPECT_EQ(block[i], 0) << "byte " << i;
+    for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(block[i], 0x77) << "byte " << i;
+    for (uint32_t i = 8; i < size; ++i) ASSERT_EQ(block[i], 0) << "byte " << i;
     Free(block);
   }
 }
 
-// Growth within a block's capacity, in steps of one to seventeen bytes (strings grow by one
-// character per call): every step keeps the contents and fills exactly the bytes it exposes.
+// Growth in steps of one to seventeen bytes (strings grow by one character per call): every
+// step keeps the contents and fills exactly the bytes it exposes, whether the block had the
+// room already or moved.
 struct StepCase {
   const char* name;
   uint32_t step;
@@ -209,64 +198,31 @@ const StepCase kStepCases[] = {{"1-byte steps", 1, false},
                                {"17-byte steps", 17, false},
                                {"17-byte steps with pattern", 17, true}};
 
-TEST_F(Corvane, GrowthWithinCapacityFillsEachStep) {
-  constexpr uint32_t kCapacity = 64;   // a spare class's size: no step moves the block
-  for (const LedgerModeCase& m : kBlockModes) {
-    SCOPED_TRACE(m.name);
-    CvLedgerSetMode(m.mode);
-    for (const StepCase& c : kStepCases) {
-      SCOPED_TRACE(c.name);
-      auto* block = static_cast<uint8_t*>(Alloc(kCapacity, 1));
-      ASSERT_NE(block, nullptr);
-      std::memset(block, 0x5C, kCapacity);   // stale bytes the steps must cover up
-      block = static_cast<uint8_t*>(BlockResize(block, 0, kLine, u"tests"));
-      ASSERT_NE(block, nullptr);
-      CvSetResizePattern(c.pattern ? 1 : 0);
-      const uint8_t tail = c.pattern ? 0xA5 : 0x00;
-      uint32_t size = 0;
-      while (size + c.step <= kCapacity) {
-        const uint32_t to = size + c.step;
-        auto* grown = static_cast<uint8_t*>(BlockResize(block, to, kLine, u"tests"));
-        ASSERT_NE(grown, nullptr);
-        EXPECT_EQ(CvLedgerLiveBytes(), baseBytes_ + to);
-        for (uint32_t i = 0; i < size; ++i) ASSERT_EQ(grown[i], static_cast<uint8_t>(i)) << i;
-        for (uint32_t i = size; i < to; ++i) ASSERT_EQ(grown[i], tail) << "byte " << i;
-        for (uint32_t i = size; i < to; ++i) grown[i] = static_cast<uint8_t>(i);
-        block = grown;
-        size = to;
-      }
-      CvSetResizePattern(0);
-      Free(block);
-      EXPECT_EQ(CvLedgerLiveBytes(), baseBytes_);
-    }
-  }
-}
-
-struct ResizeFailure {
-  const char* name;
-  bool byLimit;  // else by the fail-k-th switch
-};
-const ResizeFailure kResizeFailures[] = {{"fail switch", false}, {"byte limit", true}};
-
-TEST_F(Corvane, FailedResizeKeepsTheOldBlock) {
-  for (const ResizeFailure& c : kResizeFailures) {
+TEST_F(Corvane, GrowthStepByStepFillsEachStep) {
+  constexpr uint32_t kLargest = 700;
+  for (const StepCase& c : kStepCases) {
     SCOPED_TRACE(c.name);
-    auto* block = static_cast<uint8_t*>(Alloc(32, 1));
+    auto* block = static_cast<uint8_t*>(Alloc(kLargest, 1));
     ASSERT_NE(block, nullptr);
-    std::memset(block, 0x3C, 32);
-    if (c.byLimit) {
-      CvSetByteLimit(CvLedgerLiveBytes() + 100);
-    } else {
-      CvFailAllocationAt(1);
+    std::memset(block, 0x5C, kLargest);   // stale bytes the steps must cover up
+    block = static_cast<uint8_t*>(BlockResize(block, 0, kLine, u"tests"));
+    ASSERT_NE(block, nullptr);
+    CvSetResizePattern(c.pattern ? 1 : 0);
+    const uint8_t tail = c.pattern && LedgerInstrumented() ? 0xA5 : 0x00;
+    uint32_t size = 0;
+    while (size + c.step <= kLargest) {
+      const uint32_t to = size + c.step;
+      auto* grown = static_cast<uint8_t*>(BlockResize(block, to, kLine, u"tests"));
+      ASSERT_NE(grown, nullptr);
+      EXPECT_EQ(NewBytes(), Counted(to));
+      for (uint32_t i = 0; i < size; ++i) ASSERT_EQ(grown[i], static_cast<uint8_t>(i)) << i;
+      for (uint32_t i = size; i < to; ++i) ASSERT_EQ(grown[i], tail) << "byte " << i;
+      for (uint32_t i = size; i < to; ++i) grown[i] = static_cast<uint8_t>(i);
+      block = grown;
+      size = to;
     }
-    EXPECT_EQ(BlockResize(block, 4096, kLine, u"tests"), nullptr);
-    CvSetByteLimit(0);
-    CvFailAllocationAt(0);
-    EXPECT_EQ(CvLedgerLiveBytes(), baseBytes_ + 32);
-    for (int i = 0; i < 32; ++i) ASSERT_EQ(block[i], 0x3C);
-    const int64_t bad = CvLedgerBadFrees();
-    Free(block);  // still live, still ours
-    EXPECT_EQ(CvLedgerBadFrees(), bad);
+    CvSetResizePattern(0);
+    Free(block);
   }
 }
 
@@ -282,7 +238,7 @@ TEST_F(Corvane, OneByteGrowthStaysLinear) {
     text[n - 1] = static_cast<uint8_t>('a' + (n - 1) % 26);
   }
   for (uint32_t i = 0; i < kGrowths; ++i) ASSERT_EQ(text[i], 'a' + i % 26) << "byte " << i;
-  EXPECT_EQ(CvLedgerLiveBytes(), baseBytes_ + kGrowths);
+  EXPECT_EQ(NewBytes(), Counted(kGrowths));
   Free(text);
 }
 
@@ -313,9 +269,151 @@ TEST_F(Corvane, BlockFillSetsEveryByte) {
   EXPECT_LT(BlockFill(nullptr, 0, 4), 0);
 }
 
-// ---- Ledger ---------------------------------------------------------------------------------
+TEST_F(Corvane, NullFreeIsNoFree) { EXPECT_EQ(BlockFree(nullptr, kLine, u"tests"), 1); }
+
+TEST_F(Corvane, BlocksAreSafeAcrossThreads) {
+  constexpr int kThreads = 8;
+  constexpr int kRounds = 2000;
+  std::vector<std::thread> threads;
+  std::vector<int> broken(kThreads, 0);
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([t, &broken] {
+      std::vector<std::pair<uint8_t*, uint32_t>> held;
+      for (int i = 0; i < kRounds; ++i) {
+        uint32_t size = 1 + static_cast<uint32_t>(i % 50) * (1 + t);
+        auto* b = static_cast<uint8_t*>(BlockAlloc(size, 1, i, u"threads"));
+        if (b == nullptr) continue;
+        std::memset(b, t + 1, size);
+        if (i % 3 == 0) {
+          const uint32_t to = 200 + i % 7;
+          b = static_cast<uint8_t*>(BlockResize(b, to, i, u"threads"));
+          if (to > size) std::memset(b + size, t + 1, to - size);
+          size = to;
+        }
+        held.emplace_back(b, size);
+        if (held.size() > 16) {
+          for (uint32_t k = 0; k < held.front().second; ++k) {
+            if (held.front().first[k] != t + 1) ++broken[t];
+          }
+          (void)BlockFree(held.front().first, i, u"threads");
+          held.erase(held.begin());
+        }
+      }
+      for (auto& [b, size] : held) (void)BlockFree(b, 0, u"threads");
+    });
+  }
+  for (std::thread& th : threads) th.join();
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(broken[t], 0) << "thread " << t;
+}
+
+// Blocks freed on one thread and allocated again on another come zero-filled there.
+TEST_F(Corvane, BlocksFreedOnOneThreadAreReusedOnAnother) {
+  constexpr int kBlocks = 300;
+  const uint32_t kSizes[] = {2, 24, 200, 2000};
+  for (uint32_t size : kSizes) {
+    SCOPED_TRACE("size " + std::to_string(size));
+    std::vector<void*> made(kBlocks, nullptr);
+    std::thread maker([&] {
+      for (void*& b : made) {
+        b = Alloc(size, 1);
+        if (b != nullptr) std::memset(b, 0x99, size);
+      }
+    });
+    maker.join();
+    std::thread freer([&] {
+      for (void* b : made) Free(b);
+    });
+    freer.join();
+    std::vector<void*> again(kBlocks, nullptr);
+    bool allZero = true;
+    std::thread taker([&] {
+      for (void*& b : again) {
+        b = Alloc(size, 1);
+        const auto* bytes = static_cast<const uint8_t*>(b);
+        for (uint32_t i = 0; b != nullptr && i < size; ++i) allZero = allZero && bytes[i] == 0;
+      }
+    });
+    taker.join();
+    EXPECT_TRUE(allZero);
+    EXPECT_EQ(NewBlocks(), Counted(kBlocks));
+    EXPECT_EQ(NewBytes(), Counted(int64_t{kBlocks} * size));
+    for (void* b : again) {
+      ASSERT_NE(b, nullptr);
+      Free(b);
+    }
+  }
+}
+
+// ---- Ledger modes ---------------------------------------------------------------------------
+
+TEST_F(Corvane, ModeIsFixedOnceABlockIsMade) {
+  const int32_t mode = CvLedgerMode();
+  void* block = Alloc(4, 1);
+  ASSERT_NE(block, nullptr);
+  const int32_t other = mode == kCvLedgerRelease ? kCvLedgerDebug : kCvLedgerRelease;
+  EXPECT_EQ(CvLedgerSetMode(other), kCvErrModeFixed);
+  EXPECT_EQ(CvLedgerMode(), mode);
+  EXPECT_EQ(CvLedgerSetMode(mode), 1) << "asking for the mode in force is no change";
+  EXPECT_EQ(CvLedgerSetMode(7), kCvErrBadMode);
+  EXPECT_EQ(CvLedgerSetMode(-1), kCvErrBadMode);
+  Free(block);
+}
+
+// Release mode is the system allocator alone: nothing is counted or reported, and the fault
+// switches of the tests change nothing.
+TEST_F(Corvane, ReleaseModeKeepsNoFigures) {
+  if (LedgerInstrumented()) GTEST_SKIP() << "release-mode behaviour";
+  CvLedgerResetCounts();
+  CvFailAllocationAt(1);
+  CvSetByteLimit(1);
+  CvSetResizePattern(1);
+  auto* a = static_cast<uint8_t*>(BlockAlloc(7, 1, 31, u"NAPParser"));
+  ASSERT_NE(a, nullptr);
+  a = static_cast<uint8_t*>(BlockResize(a, 9, 31, u"NAPParser"));
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a[8], 0) << "no pattern in release mode";
+  EXPECT_EQ(CvLedgerLiveBlocks(), 0);
+  EXPECT_EQ(CvLedgerLiveBytes(), 0);
+  EXPECT_EQ(CvLedgerPeakBytes(), 0);
+  EXPECT_EQ(CvLedgerAllocationCount(), 0);
+  EXPECT_EQ(CvLedgerFailedSite(nullptr, nullptr, 0), 0);
+  EXPECT_EQ(Report(), "");
+  Free(a);
+}
+
+// ---- The instrument (debug and strict modes) ------------------------------------------------
+
+struct ResizeFailure {
+  const char* name;
+  bool byLimit;  // else by the fail-k-th switch
+};
+const ResizeFailure kResizeFailures[] = {{"fail switch", false}, {"byte limit", true}};
+
+TEST_F(Corvane, FailedResizeKeepsTheOldBlock) {
+  NAP_NEEDS_LEDGER_INSTRUMENT();
+  for (const ResizeFailure& c : kResizeFailures) {
+    SCOPED_TRACE(c.name);
+    auto* block = static_cast<uint8_t*>(Alloc(32, 1));
+    ASSERT_NE(block, nullptr);
+    std::memset(block, 0x3C, 32);
+    if (c.byLimit) {
+      CvSetByteLimit(CvLedgerLiveBytes() + 100);
+    } else {
+      CvFailAllocationAt(1);
+    }
+    EXPECT_EQ(BlockResize(block, 4096, kLine, u"tests"), nullptr);
+    CvSetByteLimit(0);
+    CvFailAllocationAt(0);
+    EXPECT_EQ(NewBytes(), 32);
+    for (int i = 0; i < 32; ++i) ASSERT_EQ(block[i], 0x3C);
+    const int64_t bad = CvLedgerBadFrees();
+    Free(block);  // still live, still ours
+    EXPECT_EQ(CvLedgerBadFrees(), bad);
+  }
+}
 
 TEST_F(Corvane, PeakFollowsTheHighestLiveBytes) {
+  NAP_NEEDS_LEDGER_INSTRUMENT();
   CvLedgerResetPeak();
   EXPECT_EQ(CvLedgerPeakBytes(), baseBytes_);
   void* big = Alloc(1000, 1);
@@ -328,15 +426,21 @@ TEST_F(Corvane, PeakFollowsTheHighestLiveBytes) {
 }
 
 TEST_F(Corvane, ReportNamesLineAndModule) {
+  NAP_NEEDS_LEDGER_INSTRUMENT();
   void* a = BlockAlloc(3, 5, 17, u"NAPDesc");
   void* b = BlockAlloc(1, 1, 99, u"M\u00f6dul");  // UTF-16 in, UTF-8 out
+  void* c = BlockAlloc(1, 2, 5, u"\U0001F600");    // a surrogate pair is one code point
+  void* d = BlockAlloc(1, 3, 6, nullptr);
   const std::string report = Report();
   EXPECT_NE(report.find("size 15 line 17 module NAPDesc\n"), std::string::npos) << report;
   EXPECT_NE(report.find("size 1 line 99 module M\xc3\xb6" "dul\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("size 2 line 5 module \xf0\x9f\x98\x80\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("size 3 line 6 module -\n"), std::string::npos) << report;
   EXPECT_LT(report.find("module NAPDesc"), report.find("module M")) << "allocation order";
   // A resize retags the block with its new size and caller.
   a = BlockResize(a, 40, 23, u"NAPDraw");
   EXPECT_NE(Report().find("size 40 line 23 module NAPDraw\n"), std::string::npos);
+  EXPECT_LT(Report().find("module NAPDraw"), Report().find("module M")) << "order kept";
   // A short buffer gets a cut, 0-terminated report; the result is still the full length.
   char small[8];
   std::memset(small, 'x', sizeof(small));
@@ -345,121 +449,8 @@ TEST_F(Corvane, ReportNamesLineAndModule) {
   EXPECT_EQ(std::string(small), Report().substr(0, 7));
   EXPECT_EQ(BlockFree(a, 1, u"NAPDraw"), 1);
   EXPECT_EQ(BlockFree(b, 1, u"tests"), 1);
-}
-
-TEST_F(Corvane, ReleaseModeKeepsCountsOnly) {
-  CvLedgerSetMode(kCvLedgerRelease);
-  void* a = BlockAlloc(7, 1, 31, u"NAPParser");
-  EXPECT_EQ(CvLedgerLiveBlocks(), baseBlocks_ + 1);
-  EXPECT_NE(Report().find("size 7 line 31 module -\n"), std::string::npos) << Report();
-  Free(a);
-}
-
-size_t ReportLines() {
-  const std::string text = Report();
-  return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
-}
-
-// Release mode keeps freed blocks for reuse: a kept block is no live block, is not in the
-// report, and a second free or a resize of it is a bad free that leaves the spare list whole.
-TEST_F(Corvane, KeptBlockIsNotLiveAndCannotBeFreedAgain) {
-  CvLedgerSetMode(kCvLedgerRelease);
-  const size_t lines = ReportLines();
-  auto* a = static_cast<uint8_t*>(Alloc(40, 1));
-  ASSERT_NE(a, nullptr);
-  std::memset(a, 0xEE, 40);
-  Free(a);
-  EXPECT_EQ(CvLedgerLiveBlocks(), baseBlocks_);
-  EXPECT_EQ(ReportLines(), lines);
-  const int64_t bad = CvLedgerBadFrees();
-  EXPECT_EQ(BlockFree(a, kLine, u"tests"), kCvErrBadBlock);
-  EXPECT_EQ(BlockResize(a, 44, kLine, u"tests"), nullptr);
-  EXPECT_EQ(BlockResize(a, 8, kLine, u"tests"), nullptr);
-  EXPECT_EQ(CvLedgerBadFrees(), bad + 3);
-  // Two blocks of the class: the bad free did not enter the kept block twice.
-  auto* b = static_cast<uint8_t*>(Alloc(40, 1));
-  auto* c = static_cast<uint8_t*>(Alloc(40, 1));
-  ASSERT_NE(b, nullptr);
-  ASSERT_NE(c, nullptr);
-  EXPECT_NE(b, c);
-  for (int i = 0; i < 40; ++i) ASSERT_EQ(b[i] | c[i], 0) << "byte " << i;
-  EXPECT_EQ(CvLedgerLiveBlocks(), baseBlocks_ + 2);
-  EXPECT_EQ(ReportLines(), lines + 2);
-  Free(b);
-  Free(c);
-  EXPECT_EQ(CvLedgerBadFrees(), bad + 3);
-}
-
-// Blocks handed out again come zero-filled whatever their last owner or the resize pattern left
-// in them; the pattern is for grown tails only.
-struct ReuseCase {
-  const char* name;
-  uint32_t first, grownTo, second;   // first allocation, grown (in place or moved), reused size
-  bool pattern;
-};
-const ReuseCase kReuseCases[] = {
-    {"pattern tail in place, then the same class", 4, 16, 16, true},
-    {"pattern tail moved, then the old class", 8, 40, 16, true},
-    {"pattern tail moved, then the new class", 8, 40, 48, true},
-    {"grown within 1 KiB, then the class again", 600, 1000, 1024, true},
-    {"zero tail, then a smaller size of the class", 20, 30, 17, false},
-};
-
-TEST_F(Corvane, ReusedBlocksComeZeroFilled) {
-  CvLedgerSetMode(kCvLedgerRelease);
-  for (const ReuseCase& c : kReuseCases) {
-    SCOPED_TRACE(c.name);
-    CvSetResizePattern(c.pattern ? 1 : 0);
-    auto* a = static_cast<uint8_t*>(Alloc(c.first, 1));
-    ASSERT_NE(a, nullptr);
-    std::memset(a, 0x3B, c.first);
-    a = static_cast<uint8_t*>(BlockResize(a, c.grownTo, kLine, u"tests"));
-    ASSERT_NE(a, nullptr);
-    Free(a);
-    auto* b = static_cast<uint8_t*>(Alloc(c.second, 1));
-    ASSERT_NE(b, nullptr);
-    for (uint32_t i = 0; i < c.second; ++i) ASSERT_EQ(b[i], 0) << "byte " << i;
-    Free(b);
-    CvSetResizePattern(0);
-  }
-}
-
-// A churn of blocks of every kind, kept and given back to malloc, large enough that the table
-// grows and erasures pull entries (kept blocks' among them) back along their probe runs. A kept
-// block whose entry was lost on the way would turn a later good free into a bad one.
-TEST_F(Corvane, KeptBlocksSurviveTableGrowthAndErasure) {
-  CvLedgerSetMode(kCvLedgerRelease);
-  const uint32_t kSizes[] = {1, 16, 40, 100, 512, 513, 3000, 65536, 65537, 70000};
-  constexpr int kRounds = 6000;
-  const int64_t bad = CvLedgerBadFrees();
-  std::vector<uint8_t*> held;
-  uint32_t seed = 12345;
-  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
-  for (int i = 0; i < kRounds; ++i) {
-    const uint32_t size = kSizes[(next() >> 8) % std::size(kSizes)];
-    auto* b = static_cast<uint8_t*>(Alloc(size, 1));
-    ASSERT_NE(b, nullptr);
-    for (uint32_t j = 0; j < size; j += 97) ASSERT_EQ(b[j], 0) << "size " << size << " byte " << j;
-    std::memset(b, 0x6D, size < 256 ? size : 256);
-    held.push_back(b);
-    // Mostly growing, at times drained, so that many blocks are live at once and many kept.
-    if (held.size() > 1500 || (next() >> 8) % 3 == 0) {
-      const size_t at = (next() >> 8) % held.size();
-      Free(held[at]);
-      held[at] = held.back();
-      held.pop_back();
-    }
-    if (i == kRounds / 2) {
-      while (!held.empty()) {
-        Free(held.back());
-        held.pop_back();
-      }
-    }
-  }
-  EXPECT_EQ(CvLedgerLiveBlocks(), baseBlocks_ + static_cast<int64_t>(held.size()));
-  for (uint8_t* b : held) Free(b);
-  EXPECT_EQ(CvLedgerBadFrees(), bad);
-  EXPECT_EQ(CvLedgerLiveBlocks(), baseBlocks_);
+  EXPECT_EQ(BlockFree(c, 1, u"tests"), 1);
+  EXPECT_EQ(BlockFree(d, 1, u"tests"), 1);
 }
 
 struct BadFreeCase {
@@ -471,6 +462,8 @@ const BadFreeCase kBadFrees[] = {
     {"resize of a freed block", 3}};
 
 TEST_F(Corvane, BadFreesAreCountedNotFatal) {
+  NAP_NEEDS_LEDGER_INSTRUMENT();
+  if (CvLedgerMode() == kCvLedgerStrict) GTEST_SKIP() << "strict mode aborts instead";
   for (const BadFreeCase& c : kBadFrees) {
     SCOPED_TRACE(c.name);
     auto* block = static_cast<uint8_t*>(Alloc(16, 1));
@@ -496,15 +489,15 @@ TEST_F(Corvane, BadFreesAreCountedNotFatal) {
     }
     EXPECT_EQ(CvLedgerBadFrees(), before + 1);
   }
-  EXPECT_EQ(BlockFree(nullptr, kLine, u"tests"), 1);  // a null free is no free at all
 }
 
 TEST_F(Corvane, StrictModeAbortsOnForeignFree) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   int local = 0;
+  // The death test's child runs this test alone: no block is made before the mode is set.
   EXPECT_DEATH(
       {
-        CvLedgerSetMode(kCvLedgerStrict);
+        if (CvLedgerSetMode(kCvLedgerStrict) != 1) std::exit(3);
         (void)BlockFree(&local, 7, u"NAPDraw");
       },
       "not a live block.*module NAPDraw");
@@ -512,6 +505,7 @@ TEST_F(Corvane, StrictModeAbortsOnForeignFree) {
 
 // Allocation attempts a, r (resize) in order; the k-th fails and only that one.
 TEST_F(Corvane, FailKthAttemptCountsAllocsAndResizes) {
+  NAP_NEEDS_LEDGER_INSTRUMENT();
   for (int64_t k = 1; k <= 4; ++k) {
     SCOPED_TRACE("k = " + std::to_string(k));
     CvLedgerResetCounts();
@@ -539,6 +533,7 @@ TEST_F(Corvane, FailKthAttemptCountsAllocsAndResizes) {
 }
 
 TEST_F(Corvane, ByteLimitRefusesWhatWouldPassIt) {
+  NAP_NEEDS_LEDGER_INSTRUMENT();
   CvSetByteLimit(CvLedgerLiveBytes() + 1000);
   void* a = Alloc(600, 1);
   ASSERT_NE(a, nullptr);
@@ -550,76 +545,29 @@ TEST_F(Corvane, ByteLimitRefusesWhatWouldPassIt) {
   Free(b);
 }
 
-TEST_F(Corvane, LedgerIsThreadSafe) {
-  for (const LedgerModeCase& m : kBlockModes) {
-    SCOPED_TRACE(m.name);
-    CvLedgerSetMode(m.mode);
-    constexpr int kThreads = 8;
-    constexpr int kRounds = 2000;
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
-      threads.emplace_back([t] {
-        std::vector<void*> held;
-        for (int i = 0; i < kRounds; ++i) {
-          void* b = BlockAlloc(1 + (i % 50), 1 + t, i, u"threads");
-          if (b == nullptr) continue;
-          if (i % 3 == 0) b = BlockResize(b, 200 + i % 7, i, u"threads");
-          held.push_back(b);
-          if (held.size() > 16) {
-            (void)BlockFree(held.front(), i, u"threads");
-            held.erase(held.begin());
-          }
-        }
-        for (void* b : held) (void)BlockFree(b, 0, u"threads");
-      });
-    }
-    const int64_t bad = CvLedgerBadFrees();
-    for (std::thread& th : threads) th.join();
-    EXPECT_EQ(CvLedgerLiveBlocks(), baseBlocks_);
-    EXPECT_EQ(CvLedgerLiveBytes(), baseBytes_);
-    EXPECT_EQ(CvLedgerBadFrees(), bad);
-  }
-}
-
-// Blocks freed on one thread and handed out again on another: zero-filled there, and the
-// counters exact when all threads are done.
-TEST_F(Corvane, BlocksFreedOnOneThreadAreReusedOnAnother) {
-  CvLedgerSetMode(kCvLedgerRelease);
-  constexpr int kBlocks = 300;
-  const uint32_t kSizes[] = {2, 24, 200, 2000};
+TEST_F(Corvane, CountsStayExactAcrossThreads) {
+  NAP_NEEDS_LEDGER_INSTRUMENT();
   const int64_t bad = CvLedgerBadFrees();
-  for (uint32_t size : kSizes) {
-    SCOPED_TRACE("size " + std::to_string(size));
-    std::vector<void*> made(kBlocks, nullptr);
-    std::thread maker([&] {
-      for (void*& b : made) {
-        b = Alloc(size, 1);
-        if (b != nullptr) std::memset(b, 0x99, size);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([t] {
+      std::vector<void*> held;
+      for (int i = 0; i < 2000; ++i) {
+        void* b = BlockAlloc(1 + (i % 50), 1 + t, i, u"threads");
+        if (b == nullptr) continue;
+        if (i % 3 == 0) b = BlockResize(b, 200 + i % 7, i, u"threads");
+        held.push_back(b);
+        if (held.size() > 16) {
+          (void)BlockFree(held.front(), i, u"threads");
+          held.erase(held.begin());
+        }
       }
+      for (void* b : held) (void)BlockFree(b, 0, u"threads");
     });
-    maker.join();
-    std::thread freer([&] {
-      for (void* b : made) Free(b);
-    });
-    freer.join();
-    std::vector<void*> again(kBlocks, nullptr);
-    bool allZero = true;
-    std::thread taker([&] {
-      for (void*& b : again) {
-        b = Alloc(size, 1);
-        const auto* bytes = static_cast<const uint8_t*>(b);
-        for (uint32_t i = 0; b != nullptr && i < size; ++i) allZero = allZero && bytes[i] == 0;
-      }
-    });
-    taker.join();
-    EXPECT_TRUE(allZero);
-    EXPECT_EQ(CvLedgerLiveBlocks(), baseBlocks_ + kBlocks);
-    EXPECT_EQ(CvLedgerLiveBytes(), baseBytes_ + int64_t{kBlocks} * size);
-    for (void* b : again) {
-      ASSERT_NE(b, nullptr);
-      Free(b);
-    }
   }
+  for (std::thread& th : threads) th.join();
+  EXPECT_EQ(NewBlocks(), 0);
+  EXPECT_EQ(NewBytes(), 0);
   EXPECT_EQ(CvLedgerBadFrees(), bad);
 }
 
@@ -932,7 +880,25 @@ TEST_F(Corvane, BitmapSetupSizesAndRefusals) {
   EXPECT_EQ(BitmapSetup(nullptr, 168, 1, 1, 24), kCvErrBadRecord);
 }
 
-TEST_F(Corvane, StorageIsBlackAccountedAndFreedOnce) {
+TEST_F(Corvane, StorageIsBlackAndFreedOnce) {
+  BitmapRecord bitmap;
+  ASSERT_EQ(BitmapSetup(bitmap.get(), 168, 7, 5, 24), 1);
+  const int64_t bytes = CvLedgerLiveBytes();
+  const int64_t blocks = CvLedgerLiveBlocks();
+  ASSERT_EQ(BitmapStorageAlloc(bitmap.get(), 1), 1);
+  EXPECT_EQ(CvLedgerLiveBytes() - bytes, Counted(7 * 4 * 5));
+  for (int i = 0; i < 7 * 4 * 5; ++i) ASSERT_EQ(bitmap.get()->pixels[i], 0);
+  const uint8_t* pixels = bitmap.get()->pixels;
+  EXPECT_EQ(BitmapStorageAlloc(bitmap.get(), 1), 1);  // already there: nothing new
+  EXPECT_EQ(bitmap.get()->pixels, pixels);
+  EXPECT_EQ(BitmapStorageFree(bitmap.get()), 1);
+  EXPECT_EQ(bitmap.get()->pixels, nullptr);
+  EXPECT_EQ(BitmapStorageFree(bitmap.get()), 1);   // freed already: nothing to do
+  EXPECT_EQ(CvLedgerLiveBlocks(), blocks);
+}
+
+TEST_F(Corvane, StorageIsTheKernelsBlockInTheLedger) {
+  NAP_NEEDS_LEDGER_INSTRUMENT();
   BitmapRecord bitmap;
   ASSERT_EQ(BitmapSetup(bitmap.get(), 168, 7, 5, 24), 1);
   const int64_t bytes = CvLedgerLiveBytes();
@@ -940,24 +906,26 @@ TEST_F(Corvane, StorageIsBlackAccountedAndFreedOnce) {
   CvLedgerResetCounts();
   ASSERT_EQ(BitmapStorageAlloc(bitmap.get(), 1), 1);
   EXPECT_EQ(CvLedgerAllocationCount(), 0);  // the kernel's block, not the caller's attempt
-  EXPECT_EQ(CvLedgerLiveBytes(), bytes + 7 * 4 * 5);
   EXPECT_EQ(CvLedgerLiveBlocks(), blocks + 1);
   EXPECT_NE(Report().find("size 140 line"), std::string::npos);
   EXPECT_NE(Report().find("module corvane\n"), std::string::npos);
-  for (int i = 0; i < 7 * 4 * 5; ++i) ASSERT_EQ(bitmap.get()->pixels[i], 0);
-  EXPECT_EQ(BitmapStorageAlloc(bitmap.get(), 1), 1);  // already there: nothing new
-  EXPECT_EQ(CvLedgerLiveBlocks(), blocks + 1);
-  EXPECT_EQ(BlockFree(bitmap.get()->pixels, kLine, u"tests"), kCvErrBadBlock);  // not the caller's
+  if (CvLedgerMode() != kCvLedgerStrict) {
+    // Not the caller's: a caller's free of it is refused and counted, and frees nothing.
+    EXPECT_EQ(BlockFree(bitmap.get()->pixels, kLine, u"tests"), kCvErrBadBlock);
+  }
   EXPECT_EQ(BitmapStorageFree(bitmap.get()), 1);
   EXPECT_EQ(CvLedgerLiveBytes(), bytes);
-  EXPECT_EQ(BitmapStorageFree(bitmap.get()), 1);
-  EXPECT_EQ(CvLedgerLiveBlocks(), blocks);
 }
 
-TEST_F(Corvane, StorageNeedsASetUpRecordAndMemory) {
+TEST_F(Corvane, StorageNeedsASetUpRecord) {
   BitmapRecord bitmap;
   EXPECT_EQ(BitmapStorageAlloc(bitmap.get(), 1), kCvErrBadRecord);
   EXPECT_EQ(BitmapStorageFree(bitmap.get()), kCvErrBadRecord);
+}
+
+TEST_F(Corvane, StorageUnderTheByteLimitOnly) {
+  NAP_NEEDS_LEDGER_INSTRUMENT();
+  BitmapRecord bitmap;
   ASSERT_EQ(BitmapSetup(bitmap.get(), 168, 100, 100, 24), 1);
   CvSetByteLimit(CvLedgerLiveBytes() + 1000);
   EXPECT_EQ(BitmapStorageAlloc(bitmap.get(), 1), kCvErrNoMemory);
@@ -1100,7 +1068,7 @@ TEST_F(Corvane, ForcedResultHitsTheChosenCallOnly) {
   EXPECT_EQ(CallThrice(kCvOpSurfaceOpen), std::vector<int32_t>(3, 1));
 }
 
-// ---- Screen context and texts ---------------------------------------------------------------
+// ---- Screen context ---------------------------------------------------------------
 
 TEST_F(Corvane, ScreenContextIs96Dpi) {
   DeviceContext screen = ScreenContextGet(nullptr, kLine, u"NAPDesc");
@@ -1111,24 +1079,6 @@ TEST_F(Corvane, ScreenContextIs96Dpi) {
   EXPECT_EQ(ScreenContextRelease(nullptr, screen, kLine, u"NAPDesc"), 1);
   EXPECT_EQ(SurfaceClose(screen), kCvErrBadHandle);  // not a bitmap's surface
   EXPECT_EQ(CvLedgerLiveBlocks(), baseBlocks_);
-}
-
-struct TextCase {
-  int32_t code;
-  const char* text;
-};
-const TextCase kTexts[] = {
-    {kCvErrNotRegular, "not a regular file"}, {kCvErrNotFound, "no such file"},
-    {kCvErrUnreadable, "cannot read the file"}, {kCvErrTooLarge, "file too large (over 1 GiB)"},
-    {kCvErrNoMemory, "out of memory"}, {kCvErrBadBitmapSize, "bad bitmap size"},
-    {12345, "unknown error"},
-};
-
-TEST_F(Corvane, ErrorTexts) {
-  for (const TextCase& c : kTexts) {
-    SCOPED_TRACE(c.code);
-    EXPECT_STREQ(CvErrorText(c.code), c.text);
-  }
 }
 
 }  // namespace

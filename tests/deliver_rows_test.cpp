@@ -72,7 +72,7 @@ TEST(DeliverRows, NoRowsStillAllocatesAndFreesTheBuffer) {
   CvLedgerResetCounts();
   EXPECT_EQ(DeliverRows(&record, nullptr, nullptr, &Record, &calls), kNapOk);
   EXPECT_TRUE(calls.rows.empty());
-  EXPECT_EQ(CvLedgerAllocationCount(), 1);
+  EXPECT_EQ(CvLedgerAllocationCount(), IfCounted(1));
   EXPECT_TRUE(NoLiveBlocks());
 }
 
@@ -95,6 +95,7 @@ TEST(DeliverRows, StopsAtTheFirstResultOtherThanOne) {
 }
 
 TEST(DeliverRows, NoBufferNoCallback) {
+  NAP_NEEDS_LEDGER_INSTRUMENT();   // the fail-the-k-th switch
   MarkedBitmap bitmap(3);
   Calls calls;
   CvFailAllocationAt(1);

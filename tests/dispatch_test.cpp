@@ -151,6 +151,7 @@ TEST_F(DriverTest, ParseSucceedsWhenEveryInstructionFails) {
 }
 
 TEST_F(DriverTest, OwnAllocationFailures) {
+  NAP_NEEDS_LEDGER_INSTRUMENT();   // the fail-the-k-th switch
   // Allocations of ParseNap: input record, text attributes, byte block.
   for (int64_t k = 1; k <= 3; ++k) {
     SCOPED_TRACE(k);

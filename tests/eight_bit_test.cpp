@@ -82,6 +82,7 @@ TEST(EightBit, CaptionBytesChangeNoDrawingState) {
 }
 
 TEST(EightBit, GlRunGrowsOneCharacterAtATime) {
+  NAP_NEEDS_LEDGER_INSTRUMENT();   // the fail-the-k-th switch
   // Allocations of the parse: input record, text attributes, byte block, then the run's string
   // and one growth for each character, the first (A) included. A failure drops the characters
   // taken so far; the walk resumes after the last one taken, where a new run begins.

@@ -187,13 +187,8 @@ TEST_F(EntryTest, InfoReportsSuccessWhenTheParseFails) {
 
 TEST_F(EntryTest, InfoFailures) {
   MemoryFile file(Hex(kLinePicture));
-  {
-    CvFailAllocationAt(1);
-    InfoHost host(u"a.nap", file.handle(), 0, 0, 1);
-    EXPECT_EQ(fltInfo(&host.request), kNapNoMemory);
-  }
-  {
-    CvFailAllocationAt(2);
+  for (int64_t failAt = 1; failAt <= 2 && LedgerInstrumented(); ++failAt) {
+    CvFailAllocationAt(failAt);
     InfoHost host(u"a.nap", file.handle(), 0, 0, 1);
     EXPECT_EQ(fltInfo(&host.request), kNapNoMemory);
   }
@@ -221,7 +216,7 @@ TEST_F(EntryTest, LoadRefusesBadModesBeforeReading) {
     request->loadMode = c.mode;
     CvLedgerResetCounts();
     EXPECT_EQ(fltLoad(request.get()), c.want);
-    EXPECT_EQ(CvLedgerAllocationCount(), 1) << "only the drawing state, then freed";
+    EXPECT_EQ(CvLedgerAllocationCount(), IfCounted(1)) << "only the drawing state, then freed";
     EXPECT_EQ(drawing.ObjectCount(), 0);
   }
 }
@@ -376,6 +371,7 @@ TEST_F(EntryTest, RasterWithoutCallbackIsRefused) {
 // Every allocation of a clean load made to fail in turn: each run gives a result the entry
 // points allow for that failure, and releases everything.
 TEST_F(EntryTest, AllocationFailureSweepLeavesNothingBehind) {
+  NAP_NEEDS_LEDGER_INSTRUMENT();   // the fail-the-k-th switch
   MemoryFile file(Hex("3C 7F 7F 7F 29 40 49 40 09 41 42 0E 35 40 41 40 40 48 40"));
   for (int32_t mode : {kLoadModeRaster, kLoadModeVector}) {
     SCOPED_TRACE(mode);

@@ -299,6 +299,7 @@ TEST(Lines, HandlersLeaveTheFillFlagToTheBuilder) {
 }
 
 TEST(Lines, PointListCannotBeAllocated) {
+  NAP_NEEDS_LEDGER_INSTRUMENT();   // the fail-the-k-th switch
   for (const Named& h : kAllHandlers) {
     if (h.handler == PdiPointSetAbs || h.handler == PdiSetLineAbs ||
         h.handler == PdiSetLineRel || h.handler == PdiRect || h.handler == PdiSetRect) {

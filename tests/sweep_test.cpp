@@ -126,6 +126,7 @@ void SweepFileBytes(const std::vector<uint8_t>& bytes, std::map<Site, int32_t>* 
 }
 
 TEST_F(Sweep, EveryAllocationFailureGivesItsResultAndLeavesNothing) {
+  NAP_NEEDS_LEDGER_INSTRUMENT();   // the fail-the-k-th switch
   std::map<Site, int32_t> reached;   // site -> runs whose failure landed there
   int64_t runs = 0;
   for (const SweepFile& f : kFiles) {
@@ -150,6 +151,7 @@ TEST_F(Sweep, EveryAllocationFailureGivesItsResultAndLeavesNothing) {
 
 // The same over two small real files: states that crafted files may not think of.
 TEST_F(Sweep, RealFiles) {
+  NAP_NEEDS_LEDGER_INSTRUMENT();   // the fail-the-k-th switch
   std::vector<std::string> paths = CorpusFiles();
   if (paths.empty()) GTEST_SKIP() << "no shared corpus beside the checkout";
   std::sort(paths.begin(), paths.end(), [](const std::string& a, const std::string& b) {

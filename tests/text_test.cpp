@@ -181,7 +181,7 @@ TEST(CollectText, GrowsByOneCharacterPerCharacter) {
       const int32_t r = CollectText(rig.ctx(), rig.in(), rig.bytes());
       VxForceResult(0, 0, 0);
       EXPECT_EQ(r, k == 0 ? kNapOk : -7);
-      EXPECT_EQ(CvLedgerAllocationCount(), 1 + k);
+      EXPECT_EQ(CvLedgerAllocationCount(), IfCounted(1 + k));
     }
     {
       HandlerRig rig(bytes);

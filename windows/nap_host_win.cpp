@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/status_text.h"
 #include "kernels/corvane/corvane_host.h"
 #include "kernels/vextrel/vextrel_host.h"
 #include "platform/host_records.h"
@@ -391,7 +392,8 @@ int RenderToBmp(const char* in, const char* out, int32_t width, int32_t height) 
   FileHandle file = nullptr;
   const int32_t opened = CvHostFileOpenPath(in, &file);
   if (opened != 1) {
-    std::printf("cannot open %s: %s\n", in, CvErrorText(opened));
+    const char* why = naphost::StatusTextOf(opened);
+    std::printf("cannot open %s: %s\n", in, why != nullptr ? why : "unknown error");
     return 1;
   }
   RasterHost host;
@@ -447,7 +449,10 @@ int RenderToBmp(const char* in, const char* out, int32_t width, int32_t height) 
 }  // namespace
 
 int main(int argc, char** argv) {
-  CvLedgerSetMode(kCvLedgerDebug);
+  if (CvLedgerSetMode(kCvLedgerDebug) != 1) {
+    std::printf("cannot put the ledger in debug mode\n");
+    return 1;
+  }
   HMODULE filter = LoadLibraryW(L"napfilter.dll");
   if (filter == nullptr) {
     std::printf("FAIL  LoadLibrary(napfilter.dll): error %lu\n", GetLastError());

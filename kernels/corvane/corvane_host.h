@@ -17,9 +17,13 @@ constexpr int32_t kCvErrBadBlock = -64;      // a free or fill of something not 
 constexpr int32_t kCvErrBadHandle = -65;     // a file handle, context or surface not ours
 constexpr int32_t kCvErrBadRow = -72;        // RowCopy: row outside 0..rowCount-1, or bad buffer
 constexpr int32_t kCvErrNoStorage = -73;     // a bitmap without pixel storage
+constexpr int32_t kCvErrModeFixed = -66;     // CvLedgerSetMode after the first block, to another mode
+constexpr int32_t kCvErrBadMode = -67;       // CvLedgerSetMode with a value that is no mode
 
-// Ledger modes: release counts blocks and bytes only; debug also keeps line and module of
-// every live block for the leak report; strict aborts the process on a double or foreign free.
+// Ledger modes. Release (the default, what the nap tool and hosts run): the system allocator and
+// nothing else; no figures are kept and the fault switches have no effect. Debug: every block in
+// one table with its size, line and module, for the leak report, the figures, bad-free counts
+// and the fault switches. Strict: debug, and a double or foreign free aborts the process.
 constexpr int32_t kCvLedgerRelease = 0;
 constexpr int32_t kCvLedgerDebug = 1;
 constexpr int32_t kCvLedgerStrict = 2;
@@ -44,14 +48,15 @@ CORVANE_API FileHandle NAP_CDECL CvHostFileFromMemory(const void* data, uint32_t
 CORVANE_API void NAP_CDECL CvHostFileClose(FileHandle file);
 // Anomaly tests: every FileRead on this file delivers at most maxBytes (0: no limit).
 CORVANE_API void NAP_CDECL CvHostFileSetShortReads(FileHandle file, uint32_t maxBytes);
-// English text for one of the codes above (or "unknown error").
-CORVANE_API const char* NAP_CDECL CvErrorText(int32_t code);
-
-// The allocation ledger (process-wide, thread-safe). Bitmap storage and surfaces are the
-// kernel's own blocks (module "corvane"): counted in live blocks and bytes and under the byte
-// limit, but not allocation attempts, so the fail-k-th switch never hits them. Host files are
-// the host's memory and are not in the ledger.
-CORVANE_API void NAP_CDECL CvLedgerSetMode(int32_t mode);
+// The allocation ledger (process-wide, thread-safe). The mode is chosen once, before the first
+// block: CvLedgerSetMode gives 1, kCvErrBadMode for an unknown value, or kCvErrModeFixed once a
+// block has been made in another mode. The figures and switches below work in debug and strict
+// modes; in release mode the figures read 0. Bitmap storage and surfaces are the kernel's own
+// blocks (module "corvane"): counted in live blocks and bytes and under the byte limit, but not
+// allocation attempts, so the fail-k-th switch never hits them. Host files are the host's memory
+// and are not in the ledger.
+CORVANE_API int32_t NAP_CDECL CvLedgerSetMode(int32_t mode);
+CORVANE_API int32_t NAP_CDECL CvLedgerMode(void);
 CORVANE_API int64_t NAP_CDECL CvLedgerLiveBlocks(void);
 CORVANE_API int64_t NAP_CDECL CvLedgerLiveBytes(void);
 CORVANE_API int64_t NAP_CDECL CvLedgerPeakBytes(void);
@@ -61,10 +66,11 @@ CORVANE_API int64_t NAP_CDECL CvLedgerAllocationCount(void);
 CORVANE_API void NAP_CDECL CvLedgerResetCounts(void);
 // Frees (and resizes) of blocks that are not live (double or foreign frees) since start. Such
 // a call returns kCvErrBadBlock (BlockResize: 0) and touches nothing; strict mode aborts.
+// (Release mode cannot tell: such a free is undefined there, as with free().)
 CORVANE_API int64_t NAP_CDECL CvLedgerBadFrees(void);
 // Writes a report of the live blocks in allocation order, one a line:
-//   "block 0x... size 204 line 88 module NAPDesc" (module "-" when the block was made in
-// release mode); returns the length it needs without the final 0 and writes at most
+//   "block 0x... size 204 line 88 module NAPDesc" (module "-" when the caller named none);
+// empty in release mode; returns the length it needs without the final 0 and writes at most
 // capacity - 1 characters and a 0 (nothing when capacity is 0).
 CORVANE_API uint32_t NAP_CDECL CvLedgerReport(char* buffer, uint32_t capacity);
 // Fault injection: the k-th allocation attempt from now fails (k >= 1); 0 turns it off.

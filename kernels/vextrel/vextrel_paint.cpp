@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "kernels/shared/utf8.h"
 #include "kernels/vextrel/vextrel_painter.h"
 #include "kernels/vextrel/vextrel_store.h"
 #include "kernels/vextrel/vextrel_textcells.h"
@@ -338,17 +339,7 @@ class Walker {
         continue;
       }
       drawn = true;
-      const uint32_t c = (ch >= 0xD800 && ch <= 0xDFFF) ? 0xFFFD : ch;
-      if (c < 0x80) {
-        utf8_ += static_cast<char>(c);
-      } else if (c < 0x800) {
-        utf8_ += static_cast<char>(0xC0 | (c >> 6));
-        utf8_ += static_cast<char>(0x80 | (c & 0x3F));
-      } else {
-        utf8_ += static_cast<char>(0xE0 | (c >> 12));
-        utf8_ += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        utf8_ += static_cast<char>(0x80 | (c & 0x3F));
-      }
+      naptext::AppendUtf8(utf8_, ch);   // one cell a unit: a lone surrogate shows U+FFFD
     }
     flush();
   }

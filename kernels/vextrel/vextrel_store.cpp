@@ -10,12 +10,13 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
-#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <new>
+#include <string>
 #include <unordered_set>
 
+#include "kernels/shared/utf8.h"
 #include "kernels/vextrel/vextrel_instruments.h"
 
 namespace {
@@ -25,27 +26,6 @@ std::unordered_set<const DrawingStore*>& Registry() {
   static std::unordered_set<const DrawingStore*> live;
   return live;
 }
-
-// Bumped under gRegistryMutex whenever a store joins or leaves the registry. A thread that
-// found a drawing's store in the registry remembers it with the epoch it saw; while the epoch
-// is unchanged no store came or went, so the next call on that drawing needs no lock. A call
-// ordered after a DrawingFree in any thread sees the bumped epoch, so a freed handle is still
-// refused; only the registry's answer is remembered, never trusted across a change.
-std::atomic<uint64_t> gRegistryEpoch{1};
-
-struct LookupMemo {
-  const DrawingHandle* drawing;
-  DrawingStore* store;
-  uint64_t epoch;   // 0: nothing remembered
-};
-// Initial-exec: the memo is read on every call, and the general model costs a call per read.
-// The 24 bytes fit the static TLS that the loader keeps even for a library opened late.
-#if defined(__ELF__)
-#define VX_FAST_TLS __attribute__((tls_model("initial-exec")))
-#else
-#define VX_FAST_TLS
-#endif
-thread_local LookupMemo tLookupMemo VX_FAST_TLS = {nullptr, nullptr, 0};
 
 const char* KindName(uint32_t type) {
   switch (type) {
@@ -65,29 +45,11 @@ void ReleaseStore(DrawingStore* store) {
   {
     std::lock_guard<std::mutex> lock(gRegistryMutex);
     Registry().erase(store);
-    gRegistryEpoch.fetch_add(1, std::memory_order_release);
   }
   delete store;
 }
 
-std::string Utf8(std::u16string_view s) {
-  std::string out;
-  for (char16_t c16 : s) {
-    const uint32_t c = c16;
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      const uint32_t d = (c >= 0xD800 && c <= 0xDFFF) ? 0xFFFD : c;   // lone surrogate
-      out += static_cast<char>(0xE0 | (d >> 12));
-      out += static_cast<char>(0x80 | ((d >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (d & 0x3F));
-    }
-  }
-  return out;
-}
+std::string Utf8(std::u16string_view s) { return naptext::Utf8FromUtf16(s); }
 
 // The dump's form of a text: UTF-8 in double quotes, control characters, '"' and '\' escaped.
 std::string QuotedText(std::u16string_view s) {
@@ -295,16 +257,6 @@ StoredObject* AddPointed(DrawingStore& store, uint32_t type, int32_t layer, cons
   return object;
 }
 
-// The 16-bit units before the first 0, looked at four to a step (texts run to tens of units).
-size_t UnitsBeforeZero(const char16_t* s) {
-  for (size_t n = 0;; n += 4) {
-    if (s[n] == 0) return n;
-    if (s[n + 1] == 0) return n + 1;
-    if (s[n + 2] == 0) return n + 2;
-    if (s[n + 3] == 0) return n + 3;
-  }
-}
-
 // Text: the characters up to the 0, and the 0, copied behind the record as they are (16-bit
 // units, surrogates and all), the record's pointer re-aimed at the copy.
 StoredObject* AddText(DrawingStore& store, int32_t layer, const void* record, int32_t* refusal) {
@@ -313,7 +265,7 @@ StoredObject* AddText(DrawingStore& store, int32_t layer, const void* record, in
   std::memcpy(&text, static_cast<const unsigned char*>(record) + offsetof(TextRecord, text),
               sizeof text);
   if (text == nullptr) return Refuse(refusal, kVxBadRecord);
-  const size_t length = UnitsBeforeZero(text);
+  const size_t length = std::char_traits<char16_t>::length(text);
   if (length > (SIZE_MAX / 4) / sizeof(char16_t)) return Refuse(refusal, kVxNoMemory);
   const size_t textBytes = (length + 1) * sizeof(char16_t);
   StoredObject* object = PlaceObject<TextRecord>(store, kObjectText, layer, record, textBytes);
@@ -349,60 +301,14 @@ StoredObject* AddRecord(DrawingStore& store, uint32_t type, int32_t layer, const
 
 std::string LayerArg(const LayerHandle layer) { return layer == nullptr ? "0" : "layer"; }
 
-// Chunks of the running sizes (4 KiB .. 256 KiB) that freed drawings gave back, kept for the
-// next drawing: handed back to malloc, they shrink the heap at every DrawingFree and the next
-// load grows it again, taking its page faults anew. At most kPoolDepth of each size (2 MiB).
-constexpr size_t kPoolSizes = 7;
-constexpr size_t kPoolDepth = 4;
-
-struct ChunkPool {
-  std::mutex mutex;
-  void* chunks[kPoolSizes][kPoolDepth] = {};
-  size_t count[kPoolSizes] = {};
-};
-
-// Never destroyed: drawings may be freed by static destructors after main returns.
-ChunkPool& Pool() {
-  static ChunkPool* pool = new ChunkPool;
-  return *pool;
-}
-
-// The pool slot of a chunk of room bytes, or -1 when chunks of its size are not pooled.
-int32_t PoolSlot(size_t room, size_t first) {
-  for (size_t k = 0, size = first; k < kPoolSizes; ++k, size *= 2) {
-    if (room == size) return static_cast<int32_t>(k);
-  }
-  return -1;
-}
-
 }  // namespace
 
 StoreArena::~StoreArena() {
   for (Chunk* c = chunks_; c != nullptr;) {
     Chunk* next = c->next;
-    const int32_t k = PoolSlot(c->bytes, kFirstChunkBytes);
-    bool kept = false;
-    if (k >= 0) {
-      ChunkPool& pool = Pool();
-      std::lock_guard<std::mutex> lock(pool.mutex);
-      if (pool.count[k] < kPoolDepth) {
-        pool.chunks[k][pool.count[k]++] = c;
-        kept = true;
-      }
-    }
-    if (!kept) std::free(c);
+    std::free(c);
     c = next;
   }
-}
-
-void* StoreArena::NewChunk(size_t room) {
-  const int32_t k = PoolSlot(room, kFirstChunkBytes);
-  if (k >= 0) {
-    ChunkPool& pool = Pool();
-    std::lock_guard<std::mutex> lock(pool.mutex);
-    if (pool.count[k] > 0) return pool.chunks[k][--pool.count[k]];
-  }
-  return std::malloc(sizeof(Chunk) + room);
 }
 
 void* StoreArena::AllocateInNewChunk(size_t need) {
@@ -410,7 +316,7 @@ void* StoreArena::AllocateInNewChunk(size_t need) {
   // current one, so the room left in the current chunk is not given up for it.
   const bool alone = need > nextChunkBytes_ / 4;
   const size_t room = alone ? need : nextChunkBytes_;
-  auto* chunk = static_cast<Chunk*>(NewChunk(room));
+  auto* chunk = static_cast<Chunk*>(std::malloc(sizeof(Chunk) + room));
   if (chunk == nullptr) return nullptr;
   static_assert(sizeof(Chunk) % kAlign == 0);
   chunk->bytes = room;
@@ -430,26 +336,15 @@ void* StoreArena::AllocateInNewChunk(size_t need) {
 
 namespace {
 
-// The registry's answer for a drawing the memo does not vouch for, remembered when found.
-[[gnu::noinline]] DrawingStore* LookupInRegistry(const DrawingHandle* drawing,
-                                                DrawingStore* store) {
-  std::lock_guard<std::mutex> lock(gRegistryMutex);
-  if (Registry().count(store) == 0 || store->owner != drawing) return nullptr;
-  tLookupMemo = {drawing, store, gRegistryEpoch.load(std::memory_order_relaxed)};
-  return store;
-}
-
-// VxLookupStore inline, for the store's own hot calls: the record's magic and store pointer
-// are read every time, and only the registry's answer comes from the memo.
-inline DrawingStore* LookupStore(const DrawingHandle* drawing) {
+// The live store of a drawing record, or null: the record's magic and store pointer are read,
+// and the store must be in the registry and own the record, so that a garbage, freed or
+// foreign handle is refused.
+DrawingStore* LookupStore(const DrawingHandle* drawing) {
   if (drawing == nullptr || drawing->magic != kDrawingMagic) return nullptr;
   DrawingStore* store = drawing->store;
-  const LookupMemo& memo = tLookupMemo;
-  if (memo.drawing == drawing && memo.store == store &&
-      memo.epoch == gRegistryEpoch.load(std::memory_order_acquire)) {
-    return store;
-  }
-  return LookupInRegistry(drawing, store);
+  std::lock_guard<std::mutex> lock(gRegistryMutex);
+  if (Registry().count(store) == 0 || store->owner != drawing) return nullptr;
+  return store;
 }
 
 // ObjectAdd's work: 1, or why the object was refused (nothing added then).
@@ -519,7 +414,6 @@ VEXTREL_API int32_t NAP_CDECL DrawingInit(DrawingHandle* drawing) {
         {
           std::lock_guard<std::mutex> lock(gRegistryMutex);
           Registry().insert(store);
-          gRegistryEpoch.fetch_add(1, std::memory_order_release);
         }
         drawing->magic = kDrawingMagic;
         drawing->store = store;

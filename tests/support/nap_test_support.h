@@ -99,3 +99,18 @@ class HandlerRig {
 
 // Checks that no block of our kernel is live; prints the ledger report when one is.
 ::testing::AssertionResult NoLiveBlocks();
+
+// True when the ledger keeps its figures and honours its fault switches (debug and strict
+// modes); ctest runs every test program in release mode too, where it does neither.
+inline bool LedgerInstrumented() { return CvLedgerMode() != kCvLedgerRelease; }
+
+// Skips the rest of a test that needs the ledger's figures or fault switches.
+#define NAP_NEEDS_LEDGER_INSTRUMENT()                                                  \
+  do {                                                                                 \
+    if (!LedgerInstrumented()) {                                                       \
+      GTEST_SKIP() << "needs the debug ledger (figures, fault switches); release mode"; \
+    }                                                                                  \
+  } while (0)
+
+// n where the ledger counts (allocation attempts, live blocks), 0 in release mode.
+inline int64_t IfCounted(int64_t n) { return LedgerInstrumented() ? n : 0; }
