@@ -21,11 +21,15 @@ using RowCallback = int32_t(NAP_CDECL*)(void* callbackArg, HostBitmap* bitmap, u
 
 NAP_PACK_BEGIN
 
+// Fields named after their offsets are the host's own: the host protocol fixes where they are
+// and what the filter writes there, not what the host makes of them, so the name says only
+// where they lie.
+
 // Named by both requests; the filter copies the values at 4 and 8 into the result record.
 struct HostOptions {
   uint32_t reserved0;    // 0
-  uint32_t value4;       // 4: copied to PictureInfo 1108 / HostBitmap 72
-  uint32_t value8;       // 8: copied to PictureInfo 1112 / HostBitmap 76
+  uint32_t value4;       // 4: copied to PictureInfo 1108 / HostBitmap 72 (the host's value)
+  uint32_t value8;       // 8: copied to PictureInfo 1112 / HostBitmap 76 (the host's value)
 };
 
 // Filled by fltInfo; only the named fields are written.
@@ -39,11 +43,11 @@ struct PictureInfo {
   uint32_t reserved1044;           // 1044
   uint32_t imageSize;              // 1048: padded rows × height, bytes
   uint8_t reserved1052[40];        // 1052..1091
-  uint32_t flag1092;               // 1092: 1
-  uint32_t flag1096;               // 1096: 1
+  uint32_t flag1092;               // 1092: 1, always (a flag the host reads, unnamed there)
+  uint32_t flag1096;               // 1096: 1, always (likewise)
   uint8_t reserved1100[8];         // 1100..1107
-  uint32_t option4;                // 1108: HostOptions value at 4
-  uint32_t option8;                // 1112: HostOptions value at 8
+  uint32_t option4;                // 1108: HostOptions value at 4, handed back to the host
+  uint32_t option8;                // 1112: HostOptions value at 8, handed back to the host
 };
 
 // The argument of fltInfo (only read).
@@ -64,10 +68,11 @@ struct InfoRequest {
 // The host's bitmap record of a raster load.
 struct HostBitmap {
   uint8_t reserved0[52];           // 0..51
-  uint32_t field52;                // 52: copied into the RenderBitmap, then set to 1
+  uint32_t field52;                // 52: copied into the RenderBitmap, then set to 1 (a host
+                                   //     field: only the copy and the 1 are given)
   uint8_t reserved56[16];          // 56..71
-  uint32_t option4;                // 72: HostOptions value at 4
-  uint32_t option8;                // 76: HostOptions value at 8
+  uint32_t option4;                // 72: HostOptions value at 4, handed back to the host
+  uint32_t option8;                // 76: HostOptions value at 8, handed back to the host
 };
 
 // The argument of fltLoad (only read).

@@ -37,9 +37,9 @@ struct DrawingHandle {
 struct LayerDescriptor {
   uint32_t recordSize;             // 0: 144
   char16_t name[64];               // 4..131: 0-terminated
-  uint32_t word132;                // 132: 1
-  uint32_t word136;                // 136: 0
-  uint32_t word140;                // 140: 0
+  uint32_t word132;                // 132: 1 (the kernel's layer flags: only these values are
+  uint32_t word136;                // 136: 0  given, so the fields are named after where they
+  uint32_t word140;                // 140: 0  lie)
 };
 
 NAP_PACK_END

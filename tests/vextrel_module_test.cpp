@@ -92,6 +92,15 @@ TEST(VextrelModule, ModuleThatCannotLoadTurnsPaintingOff) {
     // The checks before the module stay the same without it.
     EXPECT_EQ(DrawingPaint(nullptr, rig.get(), 1), kVxBadContext);
   }
+  // A raster load whose painter cannot load fails with the painter's result and delivers no
+  // rows: a black bitmap is no picture of the file.
+  ASSERT_EQ(VxPainterModuleUse("/nonexistent/libvextrel_cairo.so"), 1);
+  testing::internal::CaptureStderr();
+  const LoadOutcome raster = RunLoad(Entry::kRaster, Hex(kThreeObjects));
+  (void)testing::internal::GetCapturedStderr();
+  EXPECT_EQ(raster.result, kVxNoPainter);
+  EXPECT_EQ(raster.rows, 0);
+  EXPECT_TRUE(NoLiveBlocks());
   // A bare name would be searched for through LD_LIBRARY_PATH: refused.
   EXPECT_EQ(VxPainterModuleUse("libvextrel_cairo.so"), kVxBadArgument);
   EXPECT_EQ(VxPainterModuleUse(nullptr), 1);

@@ -44,16 +44,20 @@ void CopyHostOptions(const LoadRequest* request) {
   host->field52 = 1;
 }
 
-void PaintDrawing(const LoadRequest* request, NapContext* ctx, DeviceContext surface,
-                  RenderBitmap* record, int32_t width, int32_t height) {
+// DrawingPaint's result, the surface closed either way. A negative result is a painter that
+// could not paint (no painting module, a bad surface): delivering the untouched black bitmap
+// as a picture would report a failure as success. Other results are the kernel's own business.
+int32_t PaintDrawing(const LoadRequest* request, NapContext* ctx, DeviceContext surface,
+                     RenderBitmap* record, int32_t width, int32_t height) {
   (void)BitmapPrepare(record, 0);       // prepares the bitmap; nothing to act on
   (void)ViewPrepThird(ctx->vector, 0);  // settles the view once more before painting
   (void)SetRect(&ctx->vector->viewRect, 0, 0, width, height);
   const int32_t origin[2] = {0, 0};
   (void)ViewPrepPoint(ctx->vector, origin);
   if (request->paintOption == 1) ctx->vector->paintFlag = 1;
-  (void)DrawingPaint(surface, ctx->vector, 1);   // what it painted is what gets delivered
-  (void)SurfaceClose(surface);
+  const int32_t painted = DrawingPaint(surface, ctx->vector, 1);
+  (void)SurfaceClose(surface);   // the surface is ours alone; nothing to act on
+  return painted;
 }
 
 }  // namespace
@@ -80,7 +84,8 @@ int32_t RenderRaster(const LoadRequest* request, NapContext* ctx) {
     bitmap.hasStorage = false;
     return FailRaster(ctx, &bitmap, kNapNoMemory);
   }
-  PaintDrawing(request, ctx, surface, bitmap.record, width, height);
+  const int32_t painted = PaintDrawing(request, ctx, surface, bitmap.record, width, height);
+  if (painted < 0) return FailRaster(ctx, &bitmap, painted);
   CopyHostOptions(request);
 
   const int32_t result = DeliverRows(bitmap.record, request->callbackArg, request->bitmap,
