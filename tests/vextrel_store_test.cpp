@@ -391,6 +391,29 @@ TEST(VextrelStore, VertexArraysOfEverySizeStayWhole) {
   }
 }
 
+// Freed drawings hand their arena chunks to the next drawings: those see only their own
+// objects, whole, however many chunks the earlier ones filled.
+TEST(VextrelStore, DrawingsAfterFreedOnesSeeOnlyTheirOwnObjects) {
+  const int32_t kObjects[] = {20000, 3, 9000, 1};
+  for (int round = 0; round < 2; ++round) {
+    for (int32_t count : kObjects) {
+      SCOPED_TRACE(count);
+      DrawingRig rig;
+      for (int32_t i = 0; i < count; ++i) {
+        ASSERT_EQ(Add(rig, VxMakeLine(i, count, -i, round)), 1);
+      }
+      ASSERT_EQ(rig.ObjectCount(), count);
+      for (int32_t i = 0; i < count; i += 97) {
+        const auto* l = rig.Object<LineRecord>(i);
+        ASSERT_EQ(l->start.x, i);
+        ASSERT_EQ(l->start.y, count);
+        ASSERT_EQ(l->end.x, -i);
+        ASSERT_EQ(l->end.y, round);
+      }
+    }
+  }
+}
+
 TEST(VextrelStore, Layers) {
   DrawingRig rig;
   const LayerDescriptor d = DefaultLayer();

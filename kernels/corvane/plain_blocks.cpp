@@ -45,8 +45,11 @@ void* PlainAlloc(uint64_t size) {
   if (size > kMaxBlockBytes) return nullptr;
   const size_t bytes = AllocationBytes(size);
   if (bytes == 0) return nullptr;
-  auto* header = static_cast<BlockHeader*>(std::calloc(1, bytes));
+  // malloc and memset rather than calloc: glibc's calloc bypasses its per-thread cache, and a
+  // load makes a few small blocks per instruction.
+  auto* header = static_cast<BlockHeader*>(std::malloc(bytes));
   if (header == nullptr) return nullptr;
+  std::memset(header + 1, 0, bytes - sizeof(BlockHeader));
   header->size = static_cast<uint32_t>(size);
   header->capacity = static_cast<uint32_t>(size);
   return BytesOf(header);

@@ -53,6 +53,8 @@ class StoreArena {
   static constexpr size_t kFirstChunkBytes = 4096;
   static constexpr size_t kLargestChunkBytes = 256 * 1024;
 
+  // A chunk with room usable bytes, from the pool of freed drawings' chunks or malloc.
+  static void* NewChunk(size_t room);
   // Allocate's way when the running chunk lacks need (already aligned) bytes.
   void* AllocateInNewChunk(size_t need);
 
