@@ -24,7 +24,7 @@ bin="$here/build/bench/bin"
 section() { printf '\n== %s ==\n' "$1"; }
 
 echo "machine: $(nproc) cores, $(uname -m); $(grep -m1 'model name' /proc/cpuinfo 2>/dev/null | cut -d: -f2- | sed 's/^ *//')"
-section "Peak memory per mode (ledger, release mode)"
+section "Peak memory per load mode (counted by the debug ledger)"
 "$bin/nap_memory_check"
 section "Parse throughput (ParseNap over preloaded memory files), decoders, table walk"
 "$bin/parse_bench" --benchmark_min_time="$min_time"

@@ -45,7 +45,9 @@ if want 4 && [ -f tests/tsan_tests.txt ]; then
   mapfile -t tsan_targets < tests/tsan_tests.txt
   cmake --build --preset tsan -j "$jobs" --target "${tsan_targets[@]}"
   for t in "${tsan_targets[@]}"; do
-    TSAN_OPTIONS=halt_on_error=1 "build/tsan/bin/$t"
+    for ledger in release debug; do
+      TSAN_OPTIONS=halt_on_error=1 "build/tsan/bin/$t" --ledger=$ledger
+    done
   done
 fi
 

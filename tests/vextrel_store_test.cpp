@@ -404,11 +404,12 @@ TEST(VextrelStore, DrawingsAfterFreedOnesSeeOnlyTheirOwnObjects) {
       }
       ASSERT_EQ(rig.ObjectCount(), count);
       for (int32_t i = 0; i < count; i += 97) {
-        const auto* l = rig.Object<LineRecord>(i);
-        ASSERT_EQ(l->start.x, i);
-        ASSERT_EQ(l->start.y, count);
-        ASSERT_EQ(l->end.x, -i);
-        ASSERT_EQ(l->end.y, round);
+        LineRecord l;   // packed records: copied out before their doubles are read
+        std::memcpy(&l, rig.Object<LineRecord>(i), sizeof l);
+        ASSERT_EQ(double{l.start.x}, i);
+        ASSERT_EQ(double{l.start.y}, count);
+        ASSERT_EQ(double{l.end.x}, -i);
+        ASSERT_EQ(double{l.end.y}, round);
       }
     }
   }

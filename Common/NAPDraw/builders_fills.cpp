@@ -1,5 +1,6 @@
-// Rectangle and polygon objects: pen and brush; fillNext == 1 fills the figure and is consumed
-// before anything can fail, so a figure that is not added still uses up the flag.
+// Rectangle and polygon objects: pen and brush; fillNext == 1 fills the figure. The flag is
+// consumed once ObjectInit has granted the record: a figure that ObjectInit refuses leaves it
+// for the next figure, while one whose vertex copy or ObjectAdd fails has used it up.
 #include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builders.h"
 #include "Common/nap_status.h"
