@@ -295,15 +295,23 @@ TEST(Builders, TextRecord) {
 }
 
 TEST(Builders, ColourWordTakesTheLowByteOfEachComponent) {
+  struct Case {
+    int32_t red, green, blue;
+    uint32_t word;
+  };
+  const Case kCases[] = {{0x1FF, 0x100, -1, 0xFF00FFu}, {0x22, 0x11, 0x33, kColour}};
   HandlerRig rig(Hex(""));
-  rig.ctx()->red = 0x1FF;
-  rig.ctx()->green = 0x100;
-  rig.ctx()->blue = -1;
-  EXPECT_EQ(ColorWord(rig.ctx()), 0xFF00FFu);
-  rig.ctx()->red = 0x22;
-  rig.ctx()->green = 0x11;
-  rig.ctx()->blue = 0x33;
-  EXPECT_EQ(ColorWord(rig.ctx()), kColour);
+  for (size_t i = 0; i < std::size(kCases); ++i) {
+    const Case& c = kCases[i];
+    SCOPED_TRACE(i);
+    rig.ctx()->red = c.red;
+    rig.ctx()->green = c.green;
+    rig.ctx()->blue = c.blue;
+    ASSERT_EQ(AddLineObject(rig.ctx(), 0, 0, 1, 1), kNapOk);
+    LineRecord line;   // packed: copied out before reading
+    std::memcpy(&line, rig.drawing().Object<LineRecord>(static_cast<int32_t>(i)), sizeof line);
+    EXPECT_EQ(line.pen.color, c.word);
+  }
 }
 
 // Every builder behind one signature, with where its pen and brush sit.

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "Common/NAPDesc/nap_context.h"
-#include "Common/NAPParser/nap_input.h"
+#include "Common/nap_input.h"
 
 // Control and attributes (control.cpp). RESET, DOMAIN and TEXTURE get the byte after the
 // opcode, whatever it is.

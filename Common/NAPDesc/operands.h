@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "Common/NAPDesc/nap_context.h"
-#include "Common/NAPParser/nap_input.h"
+#include "Common/nap_input.h"
 
 // 1 when b ends an operand run: HT, SO, SI, SUB, ESC, their 8-bit forms, every picture opcode
 // 0x20-0x3F and 0xA0-0xBF. In an 8-bit coded file (glText 1) GL bytes 0x40-0x7F end it too.

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "Common/NAPDesc/nap_context.h"
-#include "Common/NAPParser/nap_input.h"
+#include "Common/nap_input.h"
 
 enum class ListStart {
   kCurrentPoint,   // entry 0 is the current point; n operands follow (N = n + 1)

@@ -12,7 +12,7 @@
 #include "Common/NAPDesc/handlers.h"
 #include "Common/NAPDesc/operands.h"
 #include "Common/NAPDraw/builders.h"
-#include "Common/NAPParser/parse_nap.h"
+#include "Common/nap_input.h"
 #include "Common/nap_status.h"
 
 namespace {

@@ -7,10 +7,15 @@
 #include "platform/corvane.h"
 #include "platform/vextrel.h"
 
+namespace {
+
+// (blue << 16) | (green << 8) | red from the low byte of each component.
 uint32_t ColorWord(const NapContext* ctx) {
   return (static_cast<uint32_t>(ctx->blue & 0xFF) << 16) |
          (static_cast<uint32_t>(ctx->green & 0xFF) << 8) | static_cast<uint32_t>(ctx->red & 0xFF);
 }
+
+}  // namespace
 
 int32_t PrepareRecord(void* record, uint32_t size) {
   // BlockFill only reports what it did; a record on our own stack cannot be refused.

@@ -20,5 +20,3 @@
 [[nodiscard]] int32_t AddFilledArcObject(NapContext* ctx);   // reads the arc geometry
 [[nodiscard]] int32_t AddTextObject(NapContext* ctx, const char16_t* text);
 
-// (blue << 16) | (green << 8) | red from the low byte of each component.
-[[nodiscard]] uint32_t ColorWord(const NapContext* ctx);

@@ -4,11 +4,9 @@
 #include <cstdint>
 
 #include "Common/NAPDesc/nap_context.h"
-#include "Common/NAPParser/nap_input.h"
+#include "Common/nap_input.h"
 
 // Dispatches the byte at readPosition (which must be < fileLength) by the dispatch table and
 // leaves readPosition on the next byte to dispatch.
 void DispatchByte(NapInput* in, const uint8_t* bytes, NapContext* ctx);
 
-// The defaults of the drawing state before the first instruction (the one place they are set).
-void SetDrawingDefaults(NapContext* ctx);

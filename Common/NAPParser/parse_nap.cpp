@@ -4,7 +4,7 @@
 
 #include "Common/NAPDesc/handlers.h"
 #include "Common/NAPParser/dispatch.h"
-#include "Common/NAPParser/nap_input.h"
+#include "Common/nap_input.h"
 #include "Common/NAPParser/parser_memory.h"
 #include "Common/nap_status.h"
 #include "platform/corvane.h"

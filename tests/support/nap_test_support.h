@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Common/NAPDesc/nap_context.h"
-#include "Common/NAPParser/nap_input.h"
+#include "Common/nap_input.h"
 #include "kernels/corvane/corvane_host.h"
 #include "kernels/vextrel/vextrel_host.h"
 

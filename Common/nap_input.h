@@ -1,4 +1,5 @@
-// NapInput, the input record of one parse, and the one bounded accessor for file bytes.
+// NapInput, the input record of one parse, the one bounded accessor for file bytes, and the
+// test of the 8-bit command bytes: shared by the parser driver and the instruction handlers.
 //
 // The read position may pass the file's length by more than one (TEXT steps over two bytes, a
 // decoded operand over its length), so every access tests pos >= length before anything else.
@@ -26,4 +27,12 @@ constexpr uint8_t kByteBeyondEnd = 0x40;
 // The byte at pos, or 0x40 for a position beyond the last byte.
 [[nodiscard]] inline uint8_t ByteAt(const NapInput* in, const uint8_t* bytes, uint64_t pos) {
   return pos < in->fileLength ? bytes[pos] : kByteBeyondEnd;
+}
+
+// The 8-bit command bytes that end a text run: 0x8E, 0x8F, 0x9A, 0x9B, 0xA0-0xAE and
+// 0xB0-0xBF. Not 0xAF, and not the 7-bit opcodes (characters inside a text run). Constexpr, for
+// tables built at compile time.
+[[nodiscard]] constexpr bool EndsTextAsCommand(uint8_t b) {
+  if (b == 0x8E || b == 0x8F || b == 0x9A || b == 0x9B) return true;
+  return b >= 0xA0 && b <= 0xBF && b != 0xAF;
 }
