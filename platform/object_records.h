@@ -1,5 +1,7 @@
 // The object records that the builders hand to the vector kernel's ObjectAdd, one per kind.
-// Fixed byte layouts (offsets of the 32-bit layout in the comments).
+// Fixed byte layouts (offsets of the 32-bit layout in the comments). Fields named after their
+// offset (word60, word280 ...) are the kernel's: the record's contract gives the value the
+// filter writes there and not its meaning, so the name says only where the field lies.
 #pragma once
 
 #include "platform/nap_platform.h"
@@ -20,15 +22,15 @@ struct PenBlock {
   int32_t widthMode;       // 12: penWidthMode (1)
   uint32_t color;          // 16: (blue << 16) | (green << 8) | red
   uint8_t reserved20[40];  // 20..59
-  uint32_t word60;         // 60: 0 (polyline, polygon, rectangle)
+  uint32_t word60;         // 60: 0 (polyline, polygon, rectangle); others leave the kernel's
 };
 
 struct BrushBlock {
   uint32_t blockSize;       // 0: 176
-  uint32_t word4;           // 4: 0 (rectangle only)
+  uint32_t word4;           // 4: 0 (rectangle only); others leave the kernel's
   uint32_t fillStyle;       // 8: 0 filled, 1 not filled
   uint32_t color;           // 12: written only with fill style 0
-  uint32_t word16;          // 16: 0
+  uint32_t word16;          // 16: 0, written by every kind with a brush
   uint8_t reserved20[156];  // 20..175
 };
 
@@ -66,7 +68,7 @@ struct PolygonRecord {     // type 6, 284 bytes
   int32_t vertexCount;     // 36
   PenBlock pen;            // 40
   BrushBlock brush;        // 104
-  uint32_t word280;        // 280: 1
+  uint32_t word280;        // 280: 1, a kernel flag of polygons
 };
 
 struct CircleRecord {      // type 8, 308 bytes
@@ -102,7 +104,7 @@ struct TextRecord {        // type 14, 420 bytes
   const char16_t* text;    // 60: 0-terminated 16-bit characters
   int32_t alignment;       // 64: 0, 1 or 4
   double charHeight;       // 68
-  double word76;           // 76: 0.0
+  double word76;           // 76: 0.0, a kernel value of texts
   PenBlock pen;            // 84
   BrushBlock brush;        // 148
   uint8_t reserved324[96]; // 324..419

@@ -19,7 +19,8 @@
 // Writes the header's record size and object type.
 void WriteHeader(ObjectHeader* header, uint32_t size, uint32_t type);
 
-// Which of the pen's and brush's constant words a kind writes.
+// Which of the pen's and brush's constant words a kind writes (PenBlock::word60 and
+// BrushBlock::word4, named after their offsets: only the 0 that some kinds write is given).
 enum class PenWord60 { kLeave, kWriteZero };
 enum class BrushWord4 { kLeave, kWriteZero };
 
