@@ -11,6 +11,7 @@
 #include "cli/commands.h"
 #include "cli/output_file.h"
 #include "cli/size_arg.h"
+#include "cli/version.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ int Run(int argc, char** argv) {
       "line. Errors go to standard error as 'nap: FILE: what went wrong'.",
       "nap"};
   app.require_subcommand(1);
-  app.set_version_flag("--version", "nap 0.1.0");
+  app.set_version_flag("--version", VersionLine());
   app.footer("Run 'nap COMMAND --help' for the options of one command.");
 
   InfoCommand info;
