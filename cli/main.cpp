@@ -9,6 +9,7 @@
 #endif
 
 #include "cli/commands.h"
+#include "cli/completion.h"
 #include "cli/output_file.h"
 #include "cli/size_arg.h"
 #include "cli/version.h"
@@ -120,6 +121,7 @@ int Run(int argc, char** argv) {
       ->check(CLI::Range(1, 1024));
   galleryCmd->add_flag("-q,--quiet", gallery.quiet, "No progress display");
 
+  if (IsCompletionRequest(argc, argv)) return WriteCompletion(app, argv[2]);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
