@@ -59,8 +59,9 @@ void WriteBash(const CLI::App& app) {
   std::printf("  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n");
   std::printf("  local command= opts= i\n");
   std::printf("  for ((i = 1; i < COMP_CWORD; i++)); do\n");
-  std::printf("    case \" %s\" in *\" ${COMP_WORDS[i]} \"*) command=${COMP_WORDS[i]}; break ;; esac\n",
-              commands.c_str());
+  std::printf("    case \" %s\" in\n", commands.c_str());
+  std::printf("      *\" ${COMP_WORDS[i]} \"*) command=${COMP_WORDS[i]}; break ;;\n");
+  std::printf("    esac\n");
   std::printf("  done\n");
   std::printf("  case $command in\n");
   std::printf("    \"\") COMPREPLY=($(compgen -W \"%s%s\" -- \"$cur\")); return ;;\n",

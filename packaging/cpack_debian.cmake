@@ -34,7 +34,7 @@ set(CPACK_DEBIAN_PACKAGE_VERSION "${CPACK_PACKAGE_VERSION}")
 ]])
 
 # Each description: the summary line, then the long text.
-set(CPACK_DEBIAN_FILTER_DESCRIPTION "NAPLPS picture filter library (fltInfo, fltLoad) with its kernels
+set(CPACK_DEBIAN_FILTER_DESCRIPTION "NAPLPS picture filter (fltInfo, fltLoad) with its kernels
 libnapfilter.so reads NAPLPS pictures (.nap: videotex and Telidon art) into vector
 drawings and 24-bit bitmaps for a host that loads it. Beside it in
 /usr/lib/naplps_filter: the imaging kernel libcorvane.so, the vector kernel

@@ -54,7 +54,9 @@ check_installed() {
   zcat /usr/share/man/man1/nap.1.gz | grep -qF "\"$want\"" ||
     fail "the installed man page does not name '$want'"
   bash -n /usr/share/bash-completion/completions/nap || fail "the completion is not valid bash"
-  if ldd /usr/bin/nap | grep -q 'not found'; then fail "nap misses libraries: $(ldd /usr/bin/nap)"; fi
+  if ldd /usr/bin/nap | grep -q 'not found'; then
+    fail "nap misses libraries: $(ldd /usr/bin/nap)"
+  fi
   ldd /usr/bin/nap | grep -qE '=> /usr/(bin/\.\./)?lib/naplps_filter/libnapfilter\.so ' ||
     fail "the installed nap does not load the filter from /usr/lib/naplps_filter"
   check_host "$work" || fail "a host built with pkg-config naplps_filter cannot load the filter"

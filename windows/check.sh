@@ -132,8 +132,8 @@ ms, ls = struct.unpack("<II", data[at + 8:at + 16]) if at >= 0 else (0, 0)
 print(f"{ms >> 16}.{ms & 0xFFFF}.{ls >> 16}.{ls & 0xFFFF}" if at >= 0 else "none")' "$1"
 }
 echo "== versions (the build's: $version)"
-numbers=$(awk '/#define NAP_VERSION_(MAJOR|MINOR|PATCH|BUILD)/ { printf "%s%s", sep, $3; sep = "." }' \
-  "$build/version/nap_version.h")
+numbers=$(awk '/#define NAP_VERSION_(MAJOR|MINOR|PATCH|BUILD)/ {
+                 printf "%s%s", sep, $3; sep = "." }' "$build/version/nap_version.h")
 for module in napfilter.dll corvane.dll vextrel.dll nap_host.exe; do
   got=$(fixed_file_version "$bin/$module")
   echo "   $module: $got, $(strings -el "$bin/$module" | grep -A1 -x ProductVersion | tail -1)"

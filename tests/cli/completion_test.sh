@@ -34,7 +34,8 @@ for c in $commands; do
 done
 expect_true "'nap re<TAB>' is render" test "$(complete_words re)" = render
 expect_true "'nap render --fr<TAB>' is --frames" test "$(complete_words render --fr)" = --frames
-expect_true "'nap render -o <TAB>' offers files" grep -qx pic.nap <<<"$(complete_words render -o "")"
+expect_true "'nap render -o <TAB>' offers files" \
+  grep -qx pic.nap <<<"$(complete_words render -o "")"
 expect_true "'nap render -j <TAB>' offers nothing" test -z "$(complete_words render -j "")"
 expect_true "'nap render --smooth <TAB>' offers files (a flag takes no value)" \
   grep -qx pic.nap <<<"$(complete_words render --smooth "")"

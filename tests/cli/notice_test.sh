@@ -12,7 +12,8 @@ command -v ldd >/dev/null || { echo "SKIP: no ldd"; exit 77; }
 # "NAME.so" of every library in the closure of the given files, one a line.
 linked() {
   for f in "$@"; do ldd "$f"; done |
-    awk '$1 != "linux-vdso.so.1" && $1 ~ /\.so/ { n = $1; sub(/.*\//, "", n); sub(/\.so.*/, ".so", n); print n }' |
+    awk '$1 != "linux-vdso.so.1" && $1 ~ /\.so/ {
+           n = $1; sub(/.*\//, "", n); sub(/\.so.*/, ".so", n); print n }' |
     sort -u
 }
 named=$(grep -oE '[A-Za-z0-9_+-]+\.so(\.[0-9]+)*' "$NOTICE" | sed 's/\.so.*/.so/' | sort -u)

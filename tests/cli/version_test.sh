@@ -56,7 +56,8 @@ if command -v git >/dev/null; then
   expect_true "a clean checkout at the tag v7.8.9: 7.8.9" test "$(describe "$repo")" = 7.8.9
   echo x >"$repo/file" && git -C "$repo" add file
   got=$(describe "$repo")
-  expect_true "changed files: .dirty ($got)" grep -qE '^7\.8\.9\+git0\.g[0-9a-f]{7}\.dirty$' <<<"$got"
+  expect_true "changed files: .dirty ($got)" \
+    grep -qE '^7\.8\.9\+git0\.g[0-9a-f]{7}\.dirty$' <<<"$got"
   git -C "$repo" -c user.name=t -c user.email=t@t commit -q -m two
   got=$(describe "$repo")
   expect_true "one commit after the tag: 7.8.9+git1.gHASH ($got)" \
