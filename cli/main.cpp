@@ -9,8 +9,10 @@
 #endif
 
 #include "cli/commands.h"
+#include "cli/completion.h"
 #include "cli/output_file.h"
 #include "cli/size_arg.h"
+#include "cli/version.h"
 
 namespace {
 
@@ -40,7 +42,7 @@ int Run(int argc, char** argv) {
       "line. Errors go to standard error as 'nap: FILE: what went wrong'.",
       "nap"};
   app.require_subcommand(1);
-  app.set_version_flag("--version", "nap 0.1.0");
+  app.set_version_flag("--version", VersionLine());
   app.footer("Run 'nap COMMAND --help' for the options of one command.");
 
   InfoCommand info;
@@ -119,6 +121,7 @@ int Run(int argc, char** argv) {
       ->check(CLI::Range(1, 1024));
   galleryCmd->add_flag("-q,--quiet", gallery.quiet, "No progress display");
 
+  if (IsCompletionRequest(argc, argv)) return WriteCompletion(app, argv[2]);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
 # Writes the nap(1) man page from the --help texts of nap and of each of its commands, so
-# the page never says other than the tool:  make_man.sh PATH/TO/nap OUT.1
+# the page never says other than the tool:  make_man.sh PATH/TO/nap OUT.1 [--source]
+# The page names the version that `nap --version` gives; with --source only the project's
+# version before any "+git..." of the build, as the page kept in the sources (cli/nap.1) does,
+# so that it does not change with every commit. Builds install the page of their own version.
 set -euo pipefail
-nap=${1:?usage: make_man.sh PATH/TO/nap OUT.1}
-out=${2:?usage: make_man.sh PATH/TO/nap OUT.1}
+usage="usage: make_man.sh PATH/TO/nap OUT.1 [--source]"
+nap=${1:?$usage}
+out=${2:?$usage}
+version=$("$nap" --version)
+[ "${3:-}" = --source ] && version=${version%%+*}
 commands=(info render objects svg gallery)
 
 # roff-safe text: backslashes doubled, a leading '.' or "'" guarded.
 roff() { sed -e 's/\\/\\e/g' -e "s/^\\([.']\\)/\\\\\\&\\1/"; }
 
 {
-  echo '.TH NAP 1 "" "nap 0.1.0" "User Commands"'
+  echo ".TH NAP 1 \"\" \"$version\" \"User Commands\""
   echo '.SH NAME'
   echo 'nap \- read NAPLPS pictures (.nap): render, export, list and describe them'
   echo '.SH SYNOPSIS'

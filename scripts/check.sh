@@ -5,13 +5,14 @@
 #   3. the suite again under AddressSanitizer + UndefinedBehaviorSanitizer (clang);
 #   4. the concurrent-load tests under ThreadSanitizer;
 #   5. a deterministic libFuzzer run over the seed corpus and the kept regressions;
-#   6. the 32-bit Windows DLLs (mingw), their export/import check and the host test under wine.
+#   6. the 32-bit Windows DLLs (mingw), their export/import check and the host test under wine;
+#   7. the Debian packages of the step-1 build, installed, tried and removed again.
 # Set NAP_CHECK_STEPS (e.g. "1 2") to run only some steps.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 jobs=$(nproc)
-steps=${NAP_CHECK_STEPS:-"1 2 3 4 5 6"}
+steps=${NAP_CHECK_STEPS:-"1 2 3 4 5 6 7"}
 want() { [[ " $steps " == *" $1 "* ]]; }
 banner() { printf '\n=== %s ===\n' "$*"; }
 
@@ -61,5 +62,11 @@ fi
 if want 6 && [ -f windows/check.sh ]; then
   banner "6. 32-bit Windows DLLs"
   bash windows/check.sh
+fi
+if want 7 && [ -f scripts/check_packages.sh ]; then
+  banner "7. Debian packages"
+  cmake --preset ci >/dev/null
+  cmake --build --preset ci -j "$jobs"
+  bash scripts/check_packages.sh build/ci
 fi
 banner "all checks passed"

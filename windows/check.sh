@@ -6,7 +6,12 @@
 #      and fltLoad and imports every kernel operation by ordinal, the very ordinals noted in
 #      platform/corvane.h and platform/vextrel.h, which the kernels' .def files export without
 #      names; no module depends on a libstdc++, libgcc or thread-library DLL;
-#   3. runs the host test under wine through ctest (the wine prefix is made once, as a fixture);
+#   3. checks the version that each module carries (its version resource, and the filter's
+#      "naplps_filter VERSION" text) against the build's version;
+#   4. makes the archive build/mingw/naplps_filter-VERSION-win32.zip (the three DLLs and
+#      nap_host.exe without debug information, LICENSE.txt, NOTICE.txt, README-hosts.txt) and
+#      checks its listing;
+#   5. runs the host test under wine through ctest (the wine prefix is made once, as a fixture);
 #      where wine cannot start, ctest reports it skipped and the reason is printed.
 # "windows/check.sh build" does step 1 only.
 set -euo pipefail
@@ -115,6 +120,56 @@ if [ "$failures" -gt 0 ]; then
   exit 1
 fi
 echo "module checks passed"
+
+version=$(cat "$build/version/nap_version.txt")
+# "MAJOR.MINOR.PATCH.BUILD" of a module's fixed file version (VS_FIXEDFILEINFO, after its
+# signature 0xFEEF04BD: the structure version, then the file version's high and low words).
+fixed_file_version() {
+  python3 -c 'import struct, sys
+data = open(sys.argv[1], "rb").read()
+at = data.find(struct.pack("<I", 0xFEEF04BD))
+ms, ls = struct.unpack("<II", data[at + 8:at + 16]) if at >= 0 else (0, 0)
+print(f"{ms >> 16}.{ms & 0xFFFF}.{ls >> 16}.{ls & 0xFFFF}" if at >= 0 else "none")' "$1"
+}
+echo "== versions (the build's: $version)"
+numbers=$(awk '/#define NAP_VERSION_(MAJOR|MINOR|PATCH|BUILD)/ {
+                 printf "%s%s", sep, $3; sep = "." }' "$build/version/nap_version.h")
+for module in napfilter.dll corvane.dll vextrel.dll nap_host.exe; do
+  got=$(fixed_file_version "$bin/$module")
+  echo "   $module: $got, $(strings -el "$bin/$module" | grep -A1 -x ProductVersion | tail -1)"
+  [ "$got" = "$numbers" ] || fail "$module has the file version $got, not $numbers"
+  strings -el "$bin/$module" | grep -qxF "$version" ||
+    fail "$module's version resource does not name $version"
+done
+# (strings may join the text to the bytes before it: compare its end)
+strings "$bin/napfilter.dll" | awk -v want="naplps_filter $version" '
+  substr($0, length($0) - length(want) + 1) == want { found = 1 } END { exit !found }' ||
+  fail "napfilter.dll does not carry 'naplps_filter $version'"
+
+echo "== archive"
+name=naplps_filter-$version-win32
+archive=$(pwd)/$build/$name.zip
+stage=$build/archive/$name
+rm -rf "$build/archive" "$build"/naplps_filter-*-win32.zip
+mkdir -p "$stage"
+for module in napfilter.dll corvane.dll vextrel.dll nap_host.exe; do
+  i686-w64-mingw32-strip --strip-debug -o "$stage/$module" "$bin/$module"
+done
+# Text files with Windows line ends.
+sed 's/$/\r/' LICENSE >"$stage/LICENSE.txt"
+sed 's/$/\r/' NOTICE >"$stage/NOTICE.txt"
+sed 's/$/\r/' windows/README-hosts.txt >"$stage/README-hosts.txt"
+(cd "$build/archive" && zip -q -r -X "$archive" "$name")
+listed=$(unzip -Z1 "$archive" | sort)
+want=$(printf "$name/%s\n" "" LICENSE.txt NOTICE.txt README-hosts.txt corvane.dll nap_host.exe \
+  napfilter.dll vextrel.dll | sort)
+unzip -l "$archive" | sed 's/^/   /'
+[ "$listed" = "$want" ] || fail "the archive holds other than the DLLs, nap_host.exe and the texts"
+unzip -tq "$archive" >/dev/null || fail "the archive does not test whole"
+if [ "$failures" -gt 0 ]; then
+  echo "$failures version or archive check(s) failed"
+  exit 1
+fi
 
 echo "== host test under wine"
 rm -f "$build/host_test.log"
