@@ -64,7 +64,7 @@ int32_t CountOperands(const NapInput* in, const uint8_t* bytes) {
 }
 
 void DecodeMultiValueBytes(const uint8_t* operand, int32_t len, NapContext* ctx) {
-  NoteDecodedOperand(ctx, DecodeOperandAt(operand, len));
+  NoteDecodedOperand(ctx, InReadingUnits(ctx, DecodeOperandAt(operand, len), len));
 }
 
 int32_t DecodeMultiValue(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
@@ -72,7 +72,7 @@ int32_t DecodeMultiValue(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   const uint64_t first = uint64_t{in->readPosition} + 1;
   if (len >= 1 && first + static_cast<uint64_t>(len) <= in->fileLength) {
     // The whole operand lies in the file.
-    NoteDecodedOperand(ctx, DecodeOperandOfLength(bytes + first, len));
+    NoteDecodedOperand(ctx, InReadingUnits(ctx, DecodeOperandOfLength(bytes + first, len), len));
   } else {
     uint8_t operand[8] = {};   // len <= 8; zeroed so no byte is ever read unset
     for (int32_t i = 0; i < len; ++i) {

@@ -20,5 +20,24 @@
 [[nodiscard]] int32_t AddFilledArcObject(NapContext* ctx);   // reads the arc geometry
 [[nodiscard]] int32_t AddTextObject(NapContext* ctx, const char16_t* text);
 
+// The faithful reading's own objects (builders_standard.cpp), in units of standard_state.h.
+// Each adds nothing and returns 1 while the first walk learns the colour map.
+struct StandardColor;
+// The pel stamped along the path through count points (closed: back to the first), one solid
+// polygon per segment; a single point is one pel. The last failing result, else 1.
+[[nodiscard]] int32_t AddStampedPath(NapContext* ctx, const VertexEntry* points, int32_t count,
+                                     bool closed);
+// A solid rectangle of the drawing colour between two corners, with the thinnest pen.
+[[nodiscard]] int32_t AddFilledBoxObject(NapContext* ctx, double x1, double y1, double x2,
+                                         double y2);
+// One logical pel at (x, y), drawn rightward and upward (leftward/downward for a negative pel).
+[[nodiscard]] int32_t AddPelObject(NapContext* ctx, double x, double y);
+// The displayed part of the unit screen filled with color.
+[[nodiscard]] int32_t AddScreenClearObject(NapContext* ctx, StandardColor color);
+// RECT in the faithful reading: filled (fillNext 1, consumed), the rectangle grown by the pel;
+// outlined, its four sides stamped with the pel.
+[[nodiscard]] int32_t AddStampedRectangle(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2,
+                                          int32_t y2);
+
 // (blue << 16) | (green << 8) | red from the low byte of each component.
 [[nodiscard]] uint32_t ColorWord(const NapContext* ctx);

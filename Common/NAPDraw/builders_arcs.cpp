@@ -1,5 +1,6 @@
 // Circle, arc and filled-arc objects. The arc kinds copy the geometry of the arc in hand from
 // the drawing state unchanged; the circle takes its centre and radius as arguments.
+#include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builders.h"
 #include "Common/nap_status.h"
@@ -21,6 +22,7 @@ void WriteArcGeometry(Record* record, const NapContext* ctx) {
 
 // A circle is fillable like a rectangle: only fillNext == 1 fills it, and is consumed.
 int32_t AddCircleObject(NapContext* ctx, double centerX, double centerY, double radius) {
+  if (LearningMap(ctx)) return kNapOk;
   CircleRecord record;
   const int32_t init = StartRecord(&record, kObjectCircle);
   if (init != kNapOk) return init;
@@ -34,6 +36,7 @@ int32_t AddCircleObject(NapContext* ctx, double centerX, double centerY, double 
 
 // An outlined arc has no brush and leaves fillNext alone.
 int32_t AddArcObject(NapContext* ctx) {
+  if (LearningMap(ctx)) return kNapOk;
   ArcRecord record;
   const int32_t init = StartRecord(&record, kObjectArc);
   if (init != kNapOk) return init;
@@ -44,6 +47,7 @@ int32_t AddArcObject(NapContext* ctx) {
 
 // A filled arc is always filled, and always clears fillNext, whatever it held.
 int32_t AddFilledArcObject(NapContext* ctx) {
+  if (LearningMap(ctx)) return kNapOk;
   FilledArcRecord record;
   const int32_t init = StartRecord(&record, kObjectFilledArc);
   if (init != kNapOk) return init;

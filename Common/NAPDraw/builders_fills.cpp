@@ -1,11 +1,13 @@
 // Rectangle and polygon objects: pen and brush; fillNext == 1 fills the figure and is consumed
 // before anything can fail, so a figure that is not added still uses up the flag.
+#include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builders.h"
 #include "Common/nap_status.h"
 #include "platform/vextrel.h"
 
 int32_t AddRectangleObject(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  if (ctx->standard != nullptr) return AddStampedRectangle(ctx, x1, y1, x2, y2);
   RectangleRecord record;
   const int32_t init = StartRecord(&record, kObjectRectangle);
   if (init != kNapOk) return init;
@@ -20,6 +22,12 @@ int32_t AddRectangleObject(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2, 
 
 // Result: ObjectAdd's, ObjectInit's when it refuses, or -1 without a vertex copy.
 int32_t AddPolygonObject(NapContext* ctx) {
+  // Faithful: an outline is the pel stamped along the sides; a fill keeps this record, whose
+  // pen is the pel (DOMAIN) in the fill's colour.
+  if (ctx->standard != nullptr) {
+    if (LearningMap(ctx)) return kNapOk;
+    if (ctx->fillNext != 1) return AddStampedPath(ctx, ctx->points, ctx->pointCount, true);
+  }
   PolygonRecord record;
   const int32_t init = StartRecord(&record, kObjectPolygon);
   if (init != kNapOk) return init;

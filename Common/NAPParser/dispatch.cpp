@@ -50,6 +50,18 @@ bool RunHandler(NapOp op, NapInput* in, const uint8_t* bytes, NapContext* ctx) {
     case NapOp::kField: (void)PdiField(in, bytes, ctx); break;
     case NapOp::kSetColor: (void)PdiSetColor(in, bytes, ctx); break;
     case NapOp::kSelectColor: (void)PdiSelectColor(in, bytes, ctx); break;
+    case NapOp::kResetStandard: (void)PdiResetStandard(in, bytes, ctx); break;
+    case NapOp::kDomainStandard:
+      (void)PdiDomain(NextByte(in, bytes), ctx);
+      in->readPosition += 1;
+      (void)StandardPelSize(in, bytes, ctx);
+      return false;
+    case NapOp::kPointAbs: (void)PdiPointDraw(in, bytes, ctx, false); break;
+    case NapOp::kPointRel: (void)PdiPointDraw(in, bytes, ctx, true); break;
+    case NapOp::kSetColorStandard: (void)PdiSetColorStandard(in, bytes, ctx); break;
+    case NapOp::kSelectColorStandard: (void)PdiSelectColorStandard(in, bytes, ctx); break;
+    case NapOp::kClearScreen: (void)PdiClearScreen(ctx); break;
+    case NapOp::kNonSelectiveReset: (void)PdiNonSelectiveReset(in, bytes, ctx); break;
   }
   return true;
 }
@@ -96,7 +108,8 @@ void DispatchByte(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   const uint8_t b = bytes[in->readPosition];
   NoteCoding(in, bytes, b);
   if (in->glText == 1 && DispatchEightBit(in, bytes, ctx, b)) return;
-  const DispatchEntry entry = kDispatchTable[b];
+  const DispatchEntry entry =
+      ctx->standard != nullptr ? kStandardDispatchTable[b] : kDispatchTable[b];
   if (entry.op == NapOp::kSetArc && IsSetArcFilledEscape(in, bytes, b)) {
     in->readPosition += 1;
     return;

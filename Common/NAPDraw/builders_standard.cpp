@@ -1,0 +1,133 @@
+// Objects of the faithful reading that the compatible reading never makes: the area a line
+// covers when the logical pel is stamped along it (rightward and upward from each point), a
+// filled box (a point's pel, a screen clear, a filled rectangle grown by the pel). They are
+// ordinary polygons and rectangles, so any painter shows them as meant.
+#include <algorithm>
+
+#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDraw/builder_common.h"
+#include "Common/NAPDraw/builders.h"
+#include "Common/NAPDraw/draw_memory.h"
+#include "Common/nap_status.h"
+#include "platform/vextrel.h"
+
+namespace {
+
+struct HullPoint {
+  double x;
+  double y;
+};
+
+double Cross(const HullPoint& o, const HullPoint& a, const HullPoint& b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// The convex hull of the n <= 8 points p (sorted in place), counter-clockwise, into out
+// (room for 2n); the number of hull points. A degenerate hull keeps its two ends.
+int32_t ConvexHull(HullPoint* p, int32_t n, HullPoint* out) {
+  std::sort(p, p + n, [](const HullPoint& a, const HullPoint& b) {
+    return a.x < b.x || (a.x == b.x && a.y < b.y);
+  });
+  int32_t k = 0;
+  for (int32_t i = 0; i < n; ++i) {   // lower chain
+    while (k >= 2 && Cross(out[k - 2], out[k - 1], p[i]) <= 0) --k;
+    out[k++] = p[i];
+  }
+  for (int32_t i = n - 2, lower = k + 1; i >= 0; --i) {   // upper chain
+    while (k >= lower && Cross(out[k - 2], out[k - 1], p[i]) <= 0) --k;
+    out[k++] = p[i];
+  }
+  return k > 1 ? k - 1 : k;   // the last point repeats the first
+}
+
+// A solid polygon of the drawing colour with the thinnest pen, from count hull points.
+int32_t AddSolidPolygon(NapContext* ctx, const HullPoint* hull, int32_t count) {
+  PolygonRecord record;
+  const int32_t init = StartRecord(&record, kObjectPolygon);
+  if (init != kNapOk) return init;
+  NapContext solid = *ctx;   // the pen and brush of a solid area, not the drawing's pen
+  solid.penWidth = 0;
+  solid.lineStyle = 0;
+  WritePen(&record.pen, &solid, 0, PenWord60::kWriteZero);
+  WriteBrush(&record.brush, &solid, true, BrushWord4::kLeave);
+  record.word280 = 1;
+  VertexEntry points[16];
+  for (int32_t i = 0; i < count; ++i) points[i] = {hull[i].x, hull[i].y, 0.0, 0};
+  solid.points = points;
+  solid.pointCount = count;
+  return AddWithVertexCopy(&solid, &record, kObjectPolygon);
+}
+
+// The area the pel covers stamped along the segment a-b: the hull of the pel's corners at
+// both ends.
+int32_t AddStampedSegment(NapContext* ctx, const VertexEntry& a, const VertexEntry& b) {
+  const double px = ctx->standard->pelX;
+  const double py = ctx->standard->pelY;
+  HullPoint corners[8] = {{a.x, a.y},           {a.x + px, a.y},     {a.x, a.y + py},
+                          {a.x + px, a.y + py}, {b.x, b.y},          {b.x + px, b.y},
+                          {b.x, b.y + py},      {b.x + px, b.y + py}};
+  HullPoint hull[16];
+  const int32_t n = ConvexHull(corners, 8, hull);
+  return AddSolidPolygon(ctx, hull, n);
+}
+
+}  // namespace
+
+int32_t AddStampedPath(NapContext* ctx, const VertexEntry* points, int32_t count,
+                       bool closed) {
+  if (LearningMap(ctx) || count <= 0) return kNapOk;
+  if (count == 1) return AddStampedSegment(ctx, points[0], points[0]);
+  int32_t result = kNapOk;
+  const int32_t segments = closed && count > 2 ? count : count - 1;
+  for (int32_t i = 0; i < segments; ++i) {
+    const int32_t r = AddStampedSegment(ctx, points[i], points[(i + 1) % count]);
+    if (r != kNapOk) result = r;   // the later segments are drawn all the same
+  }
+  return result;
+}
+
+int32_t AddFilledBoxObject(NapContext* ctx, double x1, double y1, double x2, double y2) {
+  if (LearningMap(ctx)) return kNapOk;
+  RectangleRecord record;
+  const int32_t init = StartRecord(&record, kObjectRectangle);
+  if (init != kNapOk) return init;
+  record.corner1.x = x1;
+  record.corner1.y = y1;
+  record.corner2.x = x2;
+  record.corner2.y = y2;
+  NapContext solid = *ctx;
+  solid.penWidth = 0;
+  WritePen(&record.pen, &solid, 0, PenWord60::kWriteZero);
+  WriteBrush(&record.brush, &solid, true, BrushWord4::kWriteZero);
+  return ObjectAdd(ctx->vector, nullptr, kObjectRectangle, &record, 0);
+}
+
+int32_t AddPelObject(NapContext* ctx, double x, double y) {
+  const StandardState* s = ctx->standard;
+  return AddFilledBoxObject(ctx, x, y, x + s->pelX, y + s->pelY);
+}
+
+int32_t AddScreenClearObject(NapContext* ctx, StandardColor color) {
+  NapContext clear = *ctx;
+  clear.red = color.red;
+  clear.green = color.green;
+  clear.blue = color.blue;
+  return AddFilledBoxObject(&clear, 0.0, 0.0, kUnitScreen, kDisplayHeight);
+}
+
+int32_t AddStampedRectangle(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  if (ConsumeFillNext(ctx)) {
+    // A filled rectangle stroked with the pel reaches one pel further right and up.
+    const StandardState* s = ctx->standard;
+    const double left = std::min(x1, x2) + std::min(s->pelX, 0);
+    const double right = std::max(x1, x2) + std::max(s->pelX, 0);
+    const double bottom = std::min(y1, y2) + std::min(s->pelY, 0);
+    const double top = std::max(y1, y2) + std::max(s->pelY, 0);
+    return AddFilledBoxObject(ctx, left, bottom, right, top);
+  }
+  const VertexEntry corners[4] = {{double(x1), double(y1), 0.0, 0},
+                                  {double(x2), double(y1), 0.0, 0},
+                                  {double(x2), double(y2), 0.0, 0},
+                                  {double(x1), double(y2), 0.0, 0}};
+  return AddStampedPath(ctx, corners, 4, true);
+}
