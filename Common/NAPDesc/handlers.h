@@ -51,8 +51,9 @@
 [[nodiscard]] int32_t PdiClearScreen(NapContext* ctx);
 // Called as LogicalPelSize is; the driver adds nothing after it.
 [[nodiscard]] int32_t StandardPelSize(NapInput* in, const uint8_t* bytes, NapContext* ctx);
-[[nodiscard]] int32_t PdiPointDraw(NapInput* in, const uint8_t* bytes, NapContext* ctx,
-                                   bool relative);
+// The four POINT instructions: to each operand (relative: by each), drawing a pel when draw.
+[[nodiscard]] int32_t PdiPointStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx,
+                                       bool relative, bool draw);
 
 // Text runs (text.cpp). Note the argument order of the original interface.
 [[nodiscard]] int32_t CollectText(NapContext* ctx, NapInput* in, const uint8_t* bytes);

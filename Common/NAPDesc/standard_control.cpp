@@ -160,9 +160,10 @@ int32_t StandardPelSize(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   return kNapOk;
 }
 
-// POINT ABS and POINT REL: for each whole operand, move there (or by it) and draw one pel.
-// The last failing result, 1, or -506 without a whole operand.
-int32_t PdiPointDraw(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool relative) {
+// POINT SET ABS/REL and POINT ABS/REL: for each whole operand, move there (or by it), and for
+// POINT draw one pel. The last failing result, 1, or -506 without a whole operand.
+int32_t PdiPointStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool relative,
+                         bool draw) {
   const int32_t n = CountOperands(in, bytes) / ctx->multiValueLength;
   if (n == 0) return kNapNoOperands;
   int32_t result = kNapOk;
@@ -170,7 +171,7 @@ int32_t PdiPointDraw(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool r
     (void)DecodeMultiValue(in, bytes, ctx);   // always 1
     ctx->currentX = relative ? WrapToInt32(int64_t{ctx->currentX} + ctx->deltaX) : ctx->deltaX;
     ctx->currentY = relative ? WrapToInt32(int64_t{ctx->currentY} + ctx->deltaY) : ctx->deltaY;
-    const int32_t r = AddPelObject(ctx, ctx->currentX, ctx->currentY);
+    const int32_t r = draw ? AddPelObject(ctx, ctx->currentX, ctx->currentY) : kNapOk;
     if (r != kNapOk) result = r;
   }
   return result;

@@ -56,8 +56,10 @@ bool RunHandler(NapOp op, NapInput* in, const uint8_t* bytes, NapContext* ctx) {
       in->readPosition += 1;
       (void)StandardPelSize(in, bytes, ctx);
       return false;
-    case NapOp::kPointAbs: (void)PdiPointDraw(in, bytes, ctx, false); break;
-    case NapOp::kPointRel: (void)PdiPointDraw(in, bytes, ctx, true); break;
+    case NapOp::kPointAbs: (void)PdiPointStandard(in, bytes, ctx, false, true); break;
+    case NapOp::kPointRel: (void)PdiPointStandard(in, bytes, ctx, true, true); break;
+    case NapOp::kPointSetAbsStandard: (void)PdiPointStandard(in, bytes, ctx, false, false); break;
+    case NapOp::kPointSetRelStandard: (void)PdiPointStandard(in, bytes, ctx, true, false); break;
     case NapOp::kSetColorStandard: (void)PdiSetColorStandard(in, bytes, ctx); break;
     case NapOp::kSelectColorStandard: (void)PdiSelectColorStandard(in, bytes, ctx); break;
     case NapOp::kClearScreen: (void)PdiClearScreen(ctx); break;

@@ -32,6 +32,8 @@ enum class NapOp : uint8_t {
   kDomainStandard,
   kPointAbs,
   kPointRel,
+  kPointSetAbsStandard,
+  kPointSetRelStandard,
   kSetColorStandard,
   kSelectColorStandard,
   kClearScreen,
@@ -82,6 +84,8 @@ constexpr std::array<DispatchEntry, 256> BuildTable() {
 // differs from the compatible reading's.
 inline constexpr Row kStandardRows[] = {
     {0x20, NapOp::kResetStandard, false},     {0x21, NapOp::kDomainStandard, false},
+    {0x24, NapOp::kPointSetAbsStandard, false},
+    {0x25, NapOp::kPointSetRelStandard, false},
     {0x26, NapOp::kPointAbs, false},          {0x27, NapOp::kPointRel, false},
     {0x3C, NapOp::kSetColorStandard, false},  {0x3E, NapOp::kSelectColorStandard, false},
 };

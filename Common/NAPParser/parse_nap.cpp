@@ -50,6 +50,7 @@ void Walk(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
 void StartStandardWalk(NapInput* in, NapContext* ctx, int32_t walk) {
   in->readPosition = 0;
   in->glText = 0;
+  in->controlsEnd = 1;
   SetDrawingDefaults(ctx);
   (void)BlockFill(ctx->text, 0, sizeof(TextAttributes));
   ctx->standard->walk = walk;
