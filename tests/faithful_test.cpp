@@ -267,6 +267,25 @@ TEST(FaithfulUnits, EveryLengthInOneFrame) {
   EXPECT_EQ(Faithful("21 50 26 40 40 40 40 78"), PointAt(0, 0, kWhite));
 }
 
+// ---- definitions: kept by the terminal, not drawn -----------------------------------------
+
+TEST(FaithfulControl, DefinitionBodiesAreNotDrawn) {
+  const std::string pel = PointAt(0, 0, kWhite);
+  // DEF DRCS (ESC C), a code byte, a POINT in the body, END (ESC E), then a POINT drawn.
+  EXPECT_EQ(Faithful("1B 43 21 26 48 40 40 1B 45 26 40 40 40"), pel);
+  // The same in the 8-bit controls; DEF TEXTURE; a DEF inside a body begins the next one.
+  EXPECT_EQ(Faithful("83 21 A6 C8 C0 C0 85 A6 C0 C0 C0"), pel);
+  EXPECT_EQ(Faithful("1B 44 41 26 48 40 40 1B 40 30 26 48 40 40 1B 45 26 40 40 40"), pel);
+  // DEFP MACRO's body is drawn as it arrives.
+  EXPECT_EQ(Faithful("1B 41 30 26 40 40 40 1B 45"), pel);
+  // A body that never ends hides the rest of the file.
+  EXPECT_EQ(Faithful("1B 40 30 26 40 40 40"), "");
+  // The compatible reading draws bodies as any other bytes (here a line: POINT draws nothing).
+  EXPECT_EQ(Compatible("1B 43 41 29 48 40 40 1B 45"),
+            "polyline 2 (0,0) (64,0) pen #000000 w1 m1 s0\n");
+  EXPECT_EQ(Faithful("1B 43 41 29 48 40 40 1B 45"), "");
+}
+
 // ---- Prodigy pages --------------------------------------------------------------------------
 
 TEST(FaithfulProfile, ProdigyPagesUseTheFixedPalette) {
