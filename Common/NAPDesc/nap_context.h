@@ -80,6 +80,8 @@ struct NapContext {
   int32_t reading;             // kReadingCompatible or kReadingFaithful, set by the entry point
   int32_t profile;             // kProfile*, set by the entry point; faithful reading only
   StandardState* standard;     // faithful reading during a parse, else null
+  int32_t rasterWidth;         // pixels of a raster load's bitmap; 0 for other calls
+  int32_t rasterHeight;        // pixels of a raster load's bitmap; 0 for other calls
 };
 
 // The drawing state is allocated at this size; the record must fit on every target.

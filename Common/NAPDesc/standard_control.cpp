@@ -1,6 +1,8 @@
 // Control in the faithful reading: RESET with its operand bits, NSR, CS, DOMAIN's logical
 // pel, and POINT, which draws one pel. A screen clear is a rectangle over the displayed part
 // of the unit screen, so a picture gets its background.
+#include <cmath>
+
 #include "Common/NAPDesc/handlers.h"
 #include "Common/NAPDesc/operands.h"
 #include "Common/NAPDesc/standard_state.h"
@@ -74,12 +76,22 @@ uint8_t FixedByte(const NapInput* in, const uint8_t* bytes, int32_t count, int32
 
 void NotePelPen(NapContext* ctx) {
   // The painter's mode-1 width is 3/4 of a unit per step (the compatible reading scales the
-  // pel by 96/72), so the pel's larger side becomes 4/3 of its units.
-  const StandardState* s = ctx->standard;
+  // pel by 96/72), so a width of u units is 4u/3 steps.
+  StandardState* s = ctx->standard;
   const int32_t px = s->pelX < 0 ? -s->pelX : s->pelX;
   const int32_t py = s->pelY < 0 ? -s->pelY : s->pelY;
-  const int32_t side = px > py ? px : py;
-  ctx->penWidth = (side * 4 + 1) / 3;
+  const double side = px > py ? px : py;
+  double outline = side;
+  double fill = side;
+  if (ctx->rasterWidth > 0 && side > 0) {
+    const double unitsPerPixel = static_cast<double>(kUnitScreen) / ctx->rasterWidth;
+    const double pixels = std::floor(side / unitsPerPixel + 0.5);
+    outline = (pixels < 1 ? 1 : pixels) * unitsPerPixel;
+    fill = (pixels < 2 ? 0 : pixels - 1) * unitsPerPixel;
+  }
+  s->outlinePen = TruncateToInt32(std::floor(outline * 4.0 / 3.0 + 0.5));
+  s->fillPen = TruncateToInt32(std::floor(fill * 4.0 / 3.0 + 0.5));
+  ctx->penWidth = s->outlinePen;
   ctx->penWidthMode = 1;
 }
 

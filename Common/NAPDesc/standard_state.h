@@ -43,6 +43,8 @@ struct StandardState {
   StandardColor finalMap[kMapEntries];     // the map at the end of the file (second walk)
   int32_t pelX;                            // logical pel, units (negative: leftward)
   int32_t pelY;                            // logical pel, units (negative: downward)
+  int32_t outlinePen;                      // pen width of circles and arcs (painter steps)
+  int32_t fillPen;                         // pen width that strokes a filled shape's edge
 };
 
 // True while the first walk runs: builders add nothing then.
@@ -54,7 +56,10 @@ struct StandardState {
 // smallest pel.
 void StandardPowerUp(StandardState* s);
 
-// The pen of circles, arcs and filled shapes from the pel: its larger side (standard_control).
+// The pens of circles, arcs and filled shapes from the pel (standard_control.cpp). A raster
+// load knows its pixels: a period screen stamped a pel of whole pixels, so a curve is that
+// many pixels thick and a fill reaches one pixel less beyond its edge. Otherwise both are the
+// pel's larger side.
 void NotePelPen(NapContext* ctx);
 
 // After StandardPowerUp and the driver's defaults: the character field, the pen and the

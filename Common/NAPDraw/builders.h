@@ -27,6 +27,9 @@ struct StandardColor;
 // polygon per segment; a single point is one pel. The last failing result, else 1.
 [[nodiscard]] int32_t AddStampedPath(NapContext* ctx, const VertexEntry* points, int32_t count,
                                      bool closed);
+// A raster load's circle as a period screen drew it: the centre on the nearest pixel, the
+// radius cut down to whole pixels. Nothing for other loads.
+void SnapCircle(const NapContext* ctx, double* x, double* y, double* radius);
 // A solid rectangle of the drawing colour between two corners, with the thinnest pen.
 [[nodiscard]] int32_t AddFilledBoxObject(NapContext* ctx, double x1, double y1, double x2,
                                          double y2);

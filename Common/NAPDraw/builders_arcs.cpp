@@ -28,7 +28,9 @@ int32_t AddCircleObject(NapContext* ctx, double centerX, double centerY, double 
   if (init != kNapOk) return init;
   record.center.x = centerX;
   record.center.y = centerY;
+  if (ctx->standard != nullptr) SnapCircle(ctx, &record.center.x, &record.center.y, &radius);
   WritePen(&record.pen, ctx, ctx->lineStyle, PenWord60::kLeave);
+  if (ctx->standard != nullptr && ctx->fillNext == 1) record.pen.width = ctx->standard->fillPen;
   WriteBrush(&record.brush, ctx, ConsumeFillNext(ctx), BrushWord4::kLeave);
   record.radius = radius;
   return ObjectAdd(ctx->vector, nullptr, kObjectCircle, &record, 0);
@@ -53,6 +55,7 @@ int32_t AddFilledArcObject(NapContext* ctx) {
   if (init != kNapOk) return init;
   WriteArcGeometry(&record, ctx);
   WritePen(&record.pen, ctx, ctx->lineStyle, PenWord60::kLeave);
+  if (ctx->standard != nullptr) record.pen.width = ctx->standard->fillPen;
   WriteBrush(&record.brush, ctx, true, BrushWord4::kLeave);
   ctx->fillNext = 0;
   return ObjectAdd(ctx->vector, nullptr, kObjectFilledArc, &record, 0);

@@ -32,6 +32,7 @@ int32_t AddPolygonObject(NapContext* ctx) {
   const int32_t init = StartRecord(&record, kObjectPolygon);
   if (init != kNapOk) return init;
   WritePen(&record.pen, ctx, ctx->lineStyle, PenWord60::kWriteZero);
+  if (ctx->standard != nullptr) record.pen.width = ctx->standard->fillPen;   // filled here
   WriteBrush(&record.brush, ctx, ConsumeFillNext(ctx), BrushWord4::kLeave);
   record.word280 = 1;
   return AddWithVertexCopy(ctx, &record, kObjectPolygon);

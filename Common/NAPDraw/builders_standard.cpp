@@ -3,6 +3,7 @@
 // filled box (a point's pel, a screen clear, a filled rectangle grown by the pel). They are
 // ordinary polygons and rectangles, so any painter shows them as meant.
 #include <algorithm>
+#include <cmath>
 
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDraw/builder_common.h"
@@ -84,6 +85,15 @@ int32_t AddStampedPath(NapContext* ctx, const VertexEntry* points, int32_t count
     if (r != kNapOk) result = r;   // the later segments are drawn all the same
   }
   return result;
+}
+
+void SnapCircle(const NapContext* ctx, double* x, double* y, double* radius) {
+  if (ctx->rasterWidth <= 0 || ctx->rasterHeight <= 0) return;
+  const double sx = static_cast<double>(ctx->rasterWidth) / kUnitScreen;    // pixels per unit
+  const double sy = static_cast<double>(ctx->rasterHeight) / kDisplayHeight;
+  *x = std::floor(*x * sx + 0.5) / sx;
+  *y = std::floor(*y * sy + 0.5) / sy;
+  *radius = std::floor(*radius * sx) / sx;
 }
 
 int32_t AddFilledBoxObject(NapContext* ctx, double x1, double y1, double x2, double y2) {
