@@ -255,6 +255,54 @@ TEST(FaithfulPel, FilledPolygonPenIsThePel) {
                       kWhite + "\n");
 }
 
+// ---- hatching: TEXTURE's fill patterns 1 to 3 ---------------------------------------------
+
+std::string Box(int x1, int y1, int x2, int y2, const std::string& word) {
+  char s[96];
+  std::snprintf(s, sizeof s, "rect (%d,%d)-(%d,%d) pen %s w0 m1 s0 brush %s\n", x1, y1, x2, y2,
+                word.c_str(), word.c_str());
+  return s;
+}
+
+// The pel (8 x 8) stamped round the 32 x 16 rectangle at the origin.
+std::string StampedOutline(const std::string& word) {
+  const std::string pen = " pen " + word + " w0 m1 s0 brush " + word + "\n";
+  return "polygon 4 (0,0) (40,0) (40,8) (0,8)" + pen + "polygon 4 (32,0) (40,0) (40,24) (32,24)" +
+         pen + "polygon 4 (0,16) (40,16) (40,24) (0,24)" + pen +
+         "polygon 4 (0,0) (8,0) (8,24) (0,24)" + pen;
+}
+
+struct HatchCase {
+  const char* name;
+  const char* hex;   // pel 1/256, TEXTURE, a filled 32 x 16 rectangle
+  std::string want;
+};
+
+const HatchCase kHatches[] = {
+    {"vertical: bands one pel wide, one apart, from the left edge",
+     "21 48 40 40 49 23 48 31 40 40 62",
+     Box(0, 0, 8, 16, kWhite) + Box(16, 0, 24, 16, kWhite) + StampedOutline(kWhite)},
+    {"horizontal: from the bottom line", "21 48 40 40 49 23 50 31 40 40 62",
+     Box(0, 0, 32, 8, kWhite) + StampedOutline(kWhite)},
+    {"cross-hatching in mode 2: the background first, then both", 
+     "21 48 40 40 49 3E 44 70 23 58 31 40 40 62",
+     "polygon 4 (0,0) (32,0) (32,16) (0,16) pen " + Word(255, 255, 0) + " w0 m1 s0 brush " +
+         Word(255, 255, 0) + "\n" + Box(0, 0, 8, 16, Word(36, 36, 36)) +
+         Box(16, 0, 24, 16, Word(36, 36, 36)) + Box(0, 0, 32, 8, Word(36, 36, 36)) +
+         StampedOutline(Word(36, 36, 36))},
+    {"RESET's texture bit: solid again", "21 48 40 40 49 23 48 20 40 48 31 40 40 62",
+     Box(0, 0, 40, 24, kWhite)},
+    {"a defined pattern (4-7) fills solid", "21 48 40 40 49 23 60 31 40 40 62",
+     Box(0, 0, 40, 24, kWhite)},
+};
+
+TEST(FaithfulPel, Hatching) {
+  for (const HatchCase& c : kHatches) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Faithful(c.hex), c.want);
+  }
+}
+
 // ---- operands in units of 1/2048, whatever DOMAIN sets --------------------------------------
 
 TEST(FaithfulUnits, EveryLengthInOneFrame) {

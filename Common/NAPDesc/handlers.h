@@ -47,6 +47,8 @@
 [[nodiscard]] int32_t PdiSelectColorStandard(NapInput* in, const uint8_t* bytes,
                                              NapContext* ctx);
 [[nodiscard]] int32_t PdiResetStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+// TEXTURE's line texture as PdiTexture, and its fill pattern (hatching).
+[[nodiscard]] int32_t PdiTextureStandard(uint8_t firstOperand, NapContext* ctx);
 [[nodiscard]] int32_t PdiNonSelectiveReset(NapInput* in, const uint8_t* bytes, NapContext* ctx);
 [[nodiscard]] int32_t PdiClearScreen(NapContext* ctx);
 // Called as LogicalPelSize is; the driver adds nothing after it.

@@ -73,6 +73,7 @@ void StandardPowerUp(StandardState* s) {
   LoadDefaultMap(s);
   s->pelX = 0;
   s->pelY = 0;
+  s->fillPattern = 0;
 }
 
 StandardColor EntryColor(const NapContext* ctx, int32_t e) {

@@ -115,9 +115,20 @@ int32_t PdiResetStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
     DefaultTextAttributes(ctx);
     HomeCursor(ctx);
   }
-  if ((second & 0x08) != 0) ctx->lineStyle = 0;
+  if ((second & 0x08) != 0) {
+    ctx->lineStyle = 0;
+    ctx->standard->fillPattern = 0;
+  }
   in->readPosition += static_cast<uint32_t>(count < 2 ? count : 2);
   return cleared;
+}
+
+// The fill pattern in bits b6 b5 b4 of the first byte; the line texture as ever. A following
+// mask size only concerns the defined patterns, which fill solid here. Always 1.
+int32_t PdiTextureStandard(uint8_t firstOperand, NapContext* ctx) {
+  (void)PdiTexture(firstOperand, ctx);   // always 1
+  ctx->standard->fillPattern = firstOperand >= 0x40 ? (firstOperand >> 3) & 7 : 0;
+  return kNapOk;
 }
 
 // NSR: DOMAIN, text attributes, textures and colour mode 0 back to their defaults; the map is
@@ -127,6 +138,7 @@ int32_t PdiNonSelectiveReset(NapInput* in, const uint8_t* bytes, NapContext* ctx
   DefaultDomain(ctx);
   DefaultTextAttributes(ctx);
   ctx->lineStyle = 0;
+  ctx->standard->fillPattern = 0;
   ctx->standard->colorMode = 0;
   ctx->standard->direct = {255, 255, 255};
   ApplyDrawingColor(ctx);

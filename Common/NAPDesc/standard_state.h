@@ -45,6 +45,7 @@ struct StandardState {
   int32_t pelY;                            // logical pel, units (negative: downward)
   int32_t outlinePen;                      // pen width of circles and arcs (painter steps)
   int32_t fillPen;                         // pen width that strokes a filled shape's edge
+  int32_t fillPattern;                     // TEXTURE: 0 solid, 1-3 hatching, 4-7 solid here
 };
 
 // True while the first walk runs: builders add nothing then.

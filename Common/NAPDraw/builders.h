@@ -30,6 +30,13 @@ struct StandardColor;
 // A raster load's circle as a period screen drew it: the centre on the nearest pixel, the
 // radius cut down to whole pixels. Nothing for other loads.
 void SnapCircle(const NapContext* ctx, double* x, double* y, double* radius);
+// TEXTURE's hatching in force for fills (builders_hatch.cpp).
+[[nodiscard]] bool HatchesFills(const NapContext* ctx);
+// The closed outline through n points filled with the hatching in force (mode 2: on the
+// background colour). The last failing result, else 1.
+[[nodiscard]] int32_t AddHatchedFill(NapContext* ctx, const VertexEntry* pts, int32_t n);
+[[nodiscard]] int32_t AddHatchedCircle(NapContext* ctx, double cx, double cy, double radius);
+[[nodiscard]] int32_t AddHatchedArc(NapContext* ctx);   // the arc in hand, closed by its chord
 // A solid rectangle of the drawing colour between two corners, with the thinnest pen.
 [[nodiscard]] int32_t AddFilledBoxObject(NapContext* ctx, double x1, double y1, double x2,
                                          double y2);

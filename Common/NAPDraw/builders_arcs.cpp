@@ -23,6 +23,10 @@ void WriteArcGeometry(Record* record, const NapContext* ctx) {
 // A circle is fillable like a rectangle: only fillNext == 1 fills it, and is consumed.
 int32_t AddCircleObject(NapContext* ctx, double centerX, double centerY, double radius) {
   if (LearningMap(ctx)) return kNapOk;
+  if (ctx->fillNext == 1 && HatchesFills(ctx)) {
+    ctx->fillNext = 0;
+    return AddHatchedCircle(ctx, centerX, centerY, radius);
+  }
   CircleRecord record;
   const int32_t init = StartRecord(&record, kObjectCircle);
   if (init != kNapOk) return init;
@@ -50,6 +54,10 @@ int32_t AddArcObject(NapContext* ctx) {
 // A filled arc is always filled, and always clears fillNext, whatever it held.
 int32_t AddFilledArcObject(NapContext* ctx) {
   if (LearningMap(ctx)) return kNapOk;
+  if (HatchesFills(ctx)) {
+    ctx->fillNext = 0;
+    return AddHatchedArc(ctx);
+  }
   FilledArcRecord record;
   const int32_t init = StartRecord(&record, kObjectFilledArc);
   if (init != kNapOk) return init;

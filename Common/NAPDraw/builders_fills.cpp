@@ -27,6 +27,10 @@ int32_t AddPolygonObject(NapContext* ctx) {
   if (ctx->standard != nullptr) {
     if (LearningMap(ctx)) return kNapOk;
     if (ctx->fillNext != 1) return AddStampedPath(ctx, ctx->points, ctx->pointCount, true);
+    if (HatchesFills(ctx)) {
+      ctx->fillNext = 0;
+      return AddHatchedFill(ctx, ctx->points, ctx->pointCount);
+    }
   }
   PolygonRecord record;
   const int32_t init = StartRecord(&record, kObjectPolygon);

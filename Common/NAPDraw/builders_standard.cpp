@@ -127,6 +127,13 @@ int32_t AddScreenClearObject(NapContext* ctx, StandardColor color) {
 
 int32_t AddStampedRectangle(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   if (ConsumeFillNext(ctx)) {
+    if (HatchesFills(ctx)) {
+      const VertexEntry box[4] = {{double(x1), double(y1), 0.0, 0},
+                                  {double(x2), double(y1), 0.0, 0},
+                                  {double(x2), double(y2), 0.0, 0},
+                                  {double(x1), double(y2), 0.0, 0}};
+      return AddHatchedFill(ctx, box, 4);
+    }
     // A filled rectangle stroked with the pel reaches one pel further right and up.
     const StandardState* s = ctx->standard;
     const double left = std::min(x1, x2) + std::min(s->pelX, 0);

@@ -51,6 +51,7 @@ bool RunHandler(NapOp op, NapInput* in, const uint8_t* bytes, NapContext* ctx) {
     case NapOp::kSetColor: (void)PdiSetColor(in, bytes, ctx); break;
     case NapOp::kSelectColor: (void)PdiSelectColor(in, bytes, ctx); break;
     case NapOp::kResetStandard: (void)PdiResetStandard(in, bytes, ctx); break;
+    case NapOp::kTextureStandard: (void)PdiTextureStandard(NextByte(in, bytes), ctx); break;
     case NapOp::kDomainStandard:
       (void)PdiDomain(NextByte(in, bytes), ctx);
       in->readPosition += 1;

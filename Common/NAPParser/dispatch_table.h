@@ -29,6 +29,7 @@ enum class NapOp : uint8_t {
   kSelectColor,
   // The faithful reading's own entries, where it differs from the compatible one.
   kResetStandard,
+  kTextureStandard,
   kDomainStandard,
   kPointAbs,
   kPointRel,
@@ -84,6 +85,7 @@ constexpr std::array<DispatchEntry, 256> BuildTable() {
 // differs from the compatible reading's.
 inline constexpr Row kStandardRows[] = {
     {0x20, NapOp::kResetStandard, false},     {0x21, NapOp::kDomainStandard, false},
+    {0x23, NapOp::kTextureStandard, false},
     {0x24, NapOp::kPointSetAbsStandard, false},
     {0x25, NapOp::kPointSetRelStandard, false},
     {0x26, NapOp::kPointAbs, false},          {0x27, NapOp::kPointRel, false},
