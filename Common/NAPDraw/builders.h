@@ -27,6 +27,9 @@ struct StandardColor;
 // polygon per segment; a single point is one pel. The last failing result, else 1.
 [[nodiscard]] int32_t AddStampedPath(NapContext* ctx, const VertexEntry* points, int32_t count,
                                      bool closed);
+// In a raster load of the faithful reading, the point moved to the nearest pixel corner, as
+// a period screen placed every coordinate. Nothing for other loads.
+void SnapPoint(const NapContext* ctx, double* x, double* y);
 // A raster load's circle as a period screen drew it: the centre on the nearest pixel, the
 // radius cut down to whole pixels. Nothing for other loads.
 void SnapCircle(const NapContext* ctx, double* x, double* y, double* radius);

@@ -31,6 +31,10 @@ int32_t AddPolygonObject(NapContext* ctx) {
       ctx->fillNext = 0;
       return AddHatchedFill(ctx, ctx->points, ctx->pointCount);
     }
+    // The handler's list, released after this returns: its vertices go to whole pixels.
+    for (int32_t i = 0; i < ctx->pointCount; ++i) {
+      SnapPoint(ctx, &ctx->points[i].x, &ctx->points[i].y);
+    }
   }
   PolygonRecord record;
   const int32_t init = StartRecord(&record, kObjectPolygon);

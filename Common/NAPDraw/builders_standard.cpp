@@ -61,7 +61,9 @@ int32_t AddSolidPolygon(NapContext* ctx, const HullPoint* hull, int32_t count) {
 
 // The area the pel covers stamped along the segment a-b: the hull of the pel's corners at
 // both ends.
-int32_t AddStampedSegment(NapContext* ctx, const VertexEntry& a, const VertexEntry& b) {
+int32_t AddStampedSegment(NapContext* ctx, VertexEntry a, VertexEntry b) {
+  SnapPoint(ctx, &a.x, &a.y);
+  SnapPoint(ctx, &b.x, &b.y);
   const double px = ctx->standard->pelX;
   const double py = ctx->standard->pelY;
   HullPoint corners[8] = {{a.x, a.y},           {a.x + px, a.y},     {a.x, a.y + py},
@@ -87,17 +89,25 @@ int32_t AddStampedPath(NapContext* ctx, const VertexEntry* points, int32_t count
   return result;
 }
 
-void SnapCircle(const NapContext* ctx, double* x, double* y, double* radius) {
-  if (ctx->rasterWidth <= 0 || ctx->rasterHeight <= 0) return;
+void SnapPoint(const NapContext* ctx, double* x, double* y) {
+  if (ctx->standard == nullptr || ctx->rasterWidth <= 0 || ctx->rasterHeight <= 0) return;
   const double sx = static_cast<double>(ctx->rasterWidth) / kUnitScreen;    // pixels per unit
   const double sy = static_cast<double>(ctx->rasterHeight) / kDisplayHeight;
   *x = std::floor(*x * sx + 0.5) / sx;
   *y = std::floor(*y * sy + 0.5) / sy;
+}
+
+void SnapCircle(const NapContext* ctx, double* x, double* y, double* radius) {
+  if (ctx->standard == nullptr || ctx->rasterWidth <= 0 || ctx->rasterHeight <= 0) return;
+  SnapPoint(ctx, x, y);
+  const double sx = static_cast<double>(ctx->rasterWidth) / kUnitScreen;
   *radius = std::floor(*radius * sx) / sx;
 }
 
 int32_t AddFilledBoxObject(NapContext* ctx, double x1, double y1, double x2, double y2) {
   if (LearningMap(ctx)) return kNapOk;
+  SnapPoint(ctx, &x1, &y1);
+  SnapPoint(ctx, &x2, &y2);
   RectangleRecord record;
   const int32_t init = StartRecord(&record, kObjectRectangle);
   if (init != kNapOk) return init;
@@ -112,10 +122,26 @@ int32_t AddFilledBoxObject(NapContext* ctx, double x1, double y1, double x2, dou
   return ObjectAdd(ctx->vector, nullptr, kObjectRectangle, &record, 0);
 }
 
+namespace {
+
+// Along one axis: the pel in units, or in a raster load the box that, with the one-pixel
+// stroke of its far edges, covers the pel's whole pixels.
+double PelBoxSide(int32_t pel, int32_t pixelsAcross, double span) {
+  if (pixelsAcross <= 0) return pel;
+  const double unitsPerPixel = span / pixelsAcross;
+  const double pixels = std::floor(std::abs(pel) / unitsPerPixel + 0.5);
+  const double side = (pixels < 1 ? 0 : pixels - 1) * unitsPerPixel;
+  return pel < 0 ? -side : side;
+}
+
+}  // namespace
+
 int32_t AddPelObject(NapContext* ctx, double x, double y) {
   const StandardState* s = ctx->standard;
-  return AddFilledBoxObject(ctx, x, y, x + s->pelX, y + s->pelY);
+  return AddFilledBoxObject(ctx, x, y, x + PelBoxSide(s->pelX, ctx->rasterWidth, kUnitScreen),
+                            y + PelBoxSide(s->pelY, ctx->rasterHeight, kDisplayHeight));
 }
+
 
 int32_t AddScreenClearObject(NapContext* ctx, StandardColor color) {
   NapContext clear = *ctx;
