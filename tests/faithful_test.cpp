@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/load_rig.h"
 #include "tests/support/nap_test_support.h"
@@ -47,10 +49,13 @@ std::string Word(int r, int g, int b) {
   return s;
 }
 
-// A pel drawn by POINT at (x, y) with the smallest pel, in the given colour.
+// A pel drawn by POINT at (x, y) with the smallest pel, in the given colour: the box of a
+// quarter unit that the thinnest pen draws as a dot.
 std::string PointAt(int x, int y, const std::string& word) {
-  return "rect (" + std::to_string(x) + "," + std::to_string(y) + ")-(" + std::to_string(x) +
-         "," + std::to_string(y) + ") pen " + word + " w0 m1 s0 brush " + word + "\n";
+  char s[128];
+  std::snprintf(s, sizeof s, "rect (%d,%d)-(%g,%g) pen %s w0 m1 s0 brush %s\n", x, y, x + 0.25,
+                y + 0.25, word.c_str(), word.c_str());
+  return s;
 }
 
 std::string ScreenClear(const std::string& word) {
@@ -181,7 +186,7 @@ const ResetCase kResets[] = {
     {"DOMAIN bit: the smallest pel again", "21 48 40 40 48 20 41 26 40 40 40",
      PointAt(0, 0, kWhite)},
     {"without the DOMAIN bit the pel stays", "21 48 40 40 48 20 40 26 40 40 40",
-     "rect (0,0)-(8,0) pen " + kWhite + " w0 m1 s0 brush " + kWhite + "\n"},
+     "rect (0,0)-(8,0.25) pen " + kWhite + " w0 m1 s0 brush " + kWhite + "\n"},
     {"second byte b4: solid lines again", "23 41 20 40 48 2A 40 40 40 48 40 40",
      "polygon 2 (0,0) (512,0) pen " + kWhite + " w0 m1 s0 brush " + kWhite + "\n"},
     {"NSR: colour mode 0 in white, the map kept", "3E 44 3C 50 40 40 1F 26 40 40 40",
@@ -216,15 +221,15 @@ const std::string kPen = " pen " + kWhite + " w0 m1 s0 brush " + kWhite + "\n";
 
 const PelCase kPels[] = {
     {"POINT ABS draws a pel at each operand", "26 48 40 40 50 40 40",
-     "rect (512,0)-(512,0)" + kPen + "rect (1024,0)-(1024,0)" + kPen},
+     PointAt(512, 0, kWhite) + PointAt(1024, 0, kWhite)},
     {"POINT REL moves by each operand and draws", "27 48 40 40 48 40 40",
-     "rect (512,0)-(512,0)" + kPen + "rect (1024,0)-(1024,0)" + kPen},
+     PointAt(512, 0, kWhite) + PointAt(1024, 0, kWhite)},
     {"POINT SET only moves", "24 48 40 40 25 48 40 40 27 40 41 40",
-     "rect (1024,64)-(1024,64)" + kPen},
+     PointAt(1024, 64, kWhite)},
     {"a pel of 1/256 by 2/256 drawn rightward and upward", "21 48 40 40 4A 26 48 40 40",
      "rect (512,0)-(520,16)" + kPen},
     {"a negative pel is drawn leftward", "21 48 78 78 78 26 48 40 40",
-     "rect (512,0)-(504,0)" + kPen},
+     "rect (512,0)-(504,0.25)" + kPen},
     {"a line is the area the pel covers along it", "21 48 40 40 49 2A 40 40 40 48 40 40",
      "polygon 4 (0,0) (520,0) (520,8) (0,8)" + kPen},
     {"a diagonal line is a hexagon", "21 48 40 40 49 2A 40 40 40 40 49 40",
@@ -301,6 +306,36 @@ TEST(FaithfulPel, Hatching) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Faithful(c.hex), c.want);
   }
+}
+
+// ---- raster loads: whole pixels ----------------------------------------------------------
+
+// The pixels of a raster load that are not black, as (x, y) from the top left.
+std::vector<std::pair<int, int>> LitPixels(const char* hex, int width, int height) {
+  const ReadingScope scope("faithful", nullptr);
+  LoadOptions options;
+  options.width = width;
+  options.height = height;
+  const LoadOutcome out = RunLoad(Entry::kRaster, Hex(hex), options);
+  EXPECT_EQ(out.result, 1);
+  const int rowBytes = ((24 * width + 31) / 32) * 4;
+  std::vector<std::pair<int, int>> lit;
+  for (int y = 0; y < out.rows; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const uint8_t* p = out.pixels.data() + static_cast<size_t>(y) * rowBytes + 3 * x;
+      if (p[0] > 128 || p[1] > 128 || p[2] > 128) lit.push_back({x, y});
+    }
+  }
+  return lit;
+}
+
+TEST(FaithfulRaster, APointIsThePelInWholePixels) {
+  // A black screen (RESET), then POINT at (1/2, 1/4) with the pel of 1/256: on a 256 x 200
+  // bitmap (8 units a pixel) one pixel, on 512 x 400 two by two.
+  const char* page = "20 48 21 48 40 40 49 26 51 40 40";
+  using Lit = std::vector<std::pair<int, int>>;
+  EXPECT_EQ(LitPixels(page, 256, 200), (Lit{{128, 135}}));
+  EXPECT_EQ(LitPixels(page, 512, 400), (Lit{{256, 270}, {257, 270}, {256, 271}, {257, 271}}));
 }
 
 // ---- operands in units of 1/2048, whatever DOMAIN sets --------------------------------------

@@ -106,8 +106,12 @@ void SnapCircle(const NapContext* ctx, double* x, double* y, double* radius) {
 
 int32_t AddFilledBoxObject(NapContext* ctx, double x1, double y1, double x2, double y2) {
   if (LearningMap(ctx)) return kNapOk;
+  const double w = x2 - x1;
+  const double h = y2 - y1;
   SnapPoint(ctx, &x1, &y1);
   SnapPoint(ctx, &x2, &y2);
+  if (x2 == x1) x2 = x1 + w;   // a box less than a pixel across keeps its size
+  if (y2 == y1) y2 = y1 + h;
   RectangleRecord record;
   const int32_t init = StartRecord(&record, kObjectRectangle);
   if (init != kNapOk) return init;
@@ -138,10 +142,15 @@ double PelBoxSide(int32_t pel, int32_t pixelsAcross, double span) {
 
 int32_t AddPelObject(NapContext* ctx, double x, double y) {
   const StandardState* s = ctx->standard;
-  return AddFilledBoxObject(ctx, x, y, x + PelBoxSide(s->pelX, ctx->rasterWidth, kUnitScreen),
-                            y + PelBoxSide(s->pelY, ctx->rasterHeight, kDisplayHeight));
+  double w = PelBoxSide(s->pelX, ctx->rasterWidth, kUnitScreen);
+  double h = PelBoxSide(s->pelY, ctx->rasterHeight, kDisplayHeight);
+  // A box without area would leave its stroke nothing to go round: a quarter pixel (or unit)
+  // keeps the one-pixel stroke that is the smallest pel.
+  const double least = ctx->rasterWidth > 0 ? 0.25 * kUnitScreen / ctx->rasterWidth : 0.25;
+  if (std::abs(w) < least) w = w < 0 ? -least : least;
+  if (std::abs(h) < least) h = h < 0 ? -least : least;
+  return AddFilledBoxObject(ctx, x, y, x + w, y + h);
 }
-
 
 int32_t AddScreenClearObject(NapContext* ctx, StandardColor color) {
   NapContext clear = *ctx;
