@@ -30,9 +30,11 @@ struct StandardColor;
 // In a raster load of the faithful reading, the point moved to the nearest pixel corner, as
 // a period screen placed every coordinate. Nothing for other loads.
 void SnapPoint(const NapContext* ctx, double* x, double* y);
+void SnapVertex(const NapContext* ctx, VertexEntry* v);
 // A raster load's circle as a period screen drew it: the centre on the nearest pixel, the
 // radius cut down to whole pixels. Nothing for other loads.
-void SnapCircle(const NapContext* ctx, double* x, double* y, double* radius);
+// Returns the radius to draw with.
+[[nodiscard]] double SnapCircle(const NapContext* ctx, VertexEntry* center, double radius);
 // TEXTURE's hatching in force for fills (builders_hatch.cpp).
 [[nodiscard]] bool HatchesFills(const NapContext* ctx);
 // The closed outline through n points filled with the hatching in force (mode 2: on the

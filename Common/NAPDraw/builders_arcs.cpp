@@ -32,7 +32,7 @@ int32_t AddCircleObject(NapContext* ctx, double centerX, double centerY, double 
   if (init != kNapOk) return init;
   record.center.x = centerX;
   record.center.y = centerY;
-  SnapCircle(ctx, &record.center.x, &record.center.y, &radius);
+  radius = SnapCircle(ctx, &record.center, radius);
   WritePen(&record.pen, ctx, ctx->lineStyle, PenWord60::kLeave);
   if (ctx->standard != nullptr && ctx->fillNext == 1) record.pen.width = ctx->standard->fillPen;
   WriteBrush(&record.brush, ctx, ConsumeFillNext(ctx), BrushWord4::kLeave);
@@ -47,7 +47,7 @@ int32_t AddArcObject(NapContext* ctx) {
   const int32_t init = StartRecord(&record, kObjectArc);
   if (init != kNapOk) return init;
   WriteArcGeometry(&record, ctx);
-  SnapCircle(ctx, &record.center.x, &record.center.y, &record.radius);
+  record.radius = SnapCircle(ctx, &record.center, record.radius);
   WritePen(&record.pen, ctx, ctx->lineStyle, PenWord60::kLeave);
   return ObjectAdd(ctx->vector, nullptr, kObjectArc, &record, 0);
 }
@@ -63,7 +63,7 @@ int32_t AddFilledArcObject(NapContext* ctx) {
   const int32_t init = StartRecord(&record, kObjectFilledArc);
   if (init != kNapOk) return init;
   WriteArcGeometry(&record, ctx);
-  SnapCircle(ctx, &record.center.x, &record.center.y, &record.radius);
+  record.radius = SnapCircle(ctx, &record.center, record.radius);
   WritePen(&record.pen, ctx, ctx->lineStyle, PenWord60::kLeave);
   if (ctx->standard != nullptr) record.pen.width = ctx->standard->fillPen;
   WriteBrush(&record.brush, ctx, true, BrushWord4::kLeave);

@@ -33,7 +33,7 @@ int32_t AddPolygonObject(NapContext* ctx) {
     }
     // The handler's list, released after this returns: its vertices go to whole pixels.
     for (int32_t i = 0; i < ctx->pointCount; ++i) {
-      SnapPoint(ctx, &ctx->points[i].x, &ctx->points[i].y);
+      SnapVertex(ctx, &ctx->points[i]);
     }
   }
   PolygonRecord record;

@@ -59,8 +59,9 @@ int32_t AddBands(NapContext* ctx, const VertexEntry* pts, int32_t n, bool vertic
   double lo = vertical ? pts[0].x : pts[0].y;
   double hi = lo;
   for (int32_t i = 1; i < n; ++i) {
-    lo = std::min(lo, vertical ? pts[i].x : pts[i].y);
-    hi = std::max(hi, vertical ? pts[i].x : pts[i].y);
+    const double v = vertical ? pts[i].x : pts[i].y;   // a copy: the entries are packed
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
   }
   if (!std::isfinite(lo) || !std::isfinite(hi)) return kNapOk;
   int32_t result = kNapOk;

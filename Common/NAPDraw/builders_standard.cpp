@@ -62,8 +62,8 @@ int32_t AddSolidPolygon(NapContext* ctx, const HullPoint* hull, int32_t count) {
 // The area the pel covers stamped along the segment a-b: the hull of the pel's corners at
 // both ends.
 int32_t AddStampedSegment(NapContext* ctx, VertexEntry a, VertexEntry b) {
-  SnapPoint(ctx, &a.x, &a.y);
-  SnapPoint(ctx, &b.x, &b.y);
+  SnapVertex(ctx, &a);
+  SnapVertex(ctx, &b);
   const double px = ctx->standard->pelX;
   const double py = ctx->standard->pelY;
   HullPoint corners[8] = {{a.x, a.y},           {a.x + px, a.y},     {a.x, a.y + py},
@@ -97,11 +97,19 @@ void SnapPoint(const NapContext* ctx, double* x, double* y) {
   *y = std::floor(*y * sy + 0.5) / sy;
 }
 
-void SnapCircle(const NapContext* ctx, double* x, double* y, double* radius) {
-  if (ctx->standard == nullptr || ctx->rasterWidth <= 0 || ctx->rasterHeight <= 0) return;
-  SnapPoint(ctx, x, y);
+void SnapVertex(const NapContext* ctx, VertexEntry* v) {
+  double x = v->x;   // copies: the entries of records and vertex lists are packed
+  double y = v->y;
+  SnapPoint(ctx, &x, &y);
+  v->x = x;
+  v->y = y;
+}
+
+double SnapCircle(const NapContext* ctx, VertexEntry* center, double radius) {
+  if (ctx->standard == nullptr || ctx->rasterWidth <= 0 || ctx->rasterHeight <= 0) return radius;
+  SnapVertex(ctx, center);
   const double sx = static_cast<double>(ctx->rasterWidth) / kUnitScreen;
-  *radius = std::floor(*radius * sx) / sx;
+  return std::floor(radius * sx) / sx;
 }
 
 int32_t AddFilledBoxObject(NapContext* ctx, double x1, double y1, double x2, double y2) {
