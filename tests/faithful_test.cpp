@@ -338,6 +338,19 @@ TEST(FaithfulRaster, APointIsThePelInWholePixels) {
   EXPECT_EQ(LitPixels(page, 512, 400), (Lit{{256, 270}, {257, 270}, {256, 271}, {257, 271}}));
 }
 
+// ---- the display: nothing beyond x 0..2048, y 0..1600 -----------------------------------
+
+TEST(FaithfulUnits, NothingBeyondTheDisplay) {
+  // A line from (-1/2, 0) to (1/4, 0) is cut at the left edge; one wholly left of it, a
+  // filled polygon and a circle up beyond the top are not drawn at all.
+  EXPECT_EQ(Faithful("2A 60 40 40 48 40 40"), "polygon 2 (0,0) (512,0)" + kPen);
+  EXPECT_EQ(Faithful("2A 60 40 40 70 40 40"), "");
+  EXPECT_EQ(Faithful("37 43 44 40 48 40 40 40 48 40"), "");
+  EXPECT_EQ(Faithful("2E 43 44 40 40 48 40"), "");
+  // The compatible reading keeps them all.
+  EXPECT_NE(Compatible("2A 60 40 40 70 40 40"), "");
+}
+
 // ---- operands in units of 1/2048, whatever DOMAIN sets --------------------------------------
 
 TEST(FaithfulUnits, EveryLengthInOneFrame) {

@@ -27,6 +27,11 @@ struct StandardColor;
 // polygon per segment; a single point is one pel. The last failing result, else 1.
 [[nodiscard]] int32_t AddStampedPath(NapContext* ctx, const VertexEntry* points, int32_t count,
                                      bool closed);
+// The faithful reading draws nothing wholly beyond the display (x 0..2048, y 0..1600): true
+// for such a box, or for the point list in hand. Always false in the compatible reading.
+[[nodiscard]] bool BeyondDisplay(const NapContext* ctx, double minX, double minY, double maxX,
+                                 double maxY);
+[[nodiscard]] bool ListBeyondDisplay(const NapContext* ctx);
 // In a raster load of the faithful reading, the point moved to the nearest pixel corner, as
 // a period screen placed every coordinate. Nothing for other loads.
 void SnapPoint(const NapContext* ctx, double* x, double* y);

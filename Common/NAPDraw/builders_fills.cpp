@@ -26,6 +26,10 @@ int32_t AddPolygonObject(NapContext* ctx) {
   // pen is the pel (DOMAIN) in the fill's colour.
   if (ctx->standard != nullptr) {
     if (LearningMap(ctx)) return kNapOk;
+    if (ListBeyondDisplay(ctx)) {
+      (void)ConsumeFillNext(ctx);   // the instruction was read; only its picture is not shown
+      return kNapOk;
+    }
     if (ctx->fillNext != 1) return AddStampedPath(ctx, ctx->points, ctx->pointCount, true);
     if (HatchesFills(ctx)) {
       ctx->fillNext = 0;

@@ -41,8 +41,55 @@ int32_t ConvexHull(HullPoint* p, int32_t n, HullPoint* out) {
   return k > 1 ? k - 1 : k;   // the last point repeats the first
 }
 
-// A solid polygon of the drawing colour with the thinnest pen, from count hull points.
-int32_t AddSolidPolygon(NapContext* ctx, const HullPoint* hull, int32_t count) {
+// The part of the convex polygon in (n points) inside one side of the display: x >= 0
+// (side 0), x <= width (1), y >= 0 (2), y <= height (3). Into out; the number of points.
+int32_t ClipToSide(const HullPoint* in, int32_t n, int32_t side, HullPoint* out) {
+  auto inside = [side](const HullPoint& p) {
+    switch (side) {
+      case 0: return p.x >= 0;
+      case 1: return p.x <= kUnitScreen;
+      case 2: return p.y >= 0;
+      default: return p.y <= kDisplayHeight;
+    }
+  };
+  auto cross = [side](const HullPoint& a, const HullPoint& b) {
+    const double edge = side == 0 || side == 2 ? 0.0 : side == 1 ? kUnitScreen : kDisplayHeight;
+    if (side <= 1) {
+      const double t = (edge - a.x) / (b.x - a.x);
+      return HullPoint{edge, a.y + t * (b.y - a.y)};
+    }
+    const double t = (edge - a.y) / (b.y - a.y);
+    return HullPoint{a.x + t * (b.x - a.x), edge};
+  };
+  int32_t k = 0;
+  auto push = [out, &k](const HullPoint& p) {   // a point repeating the one before is dropped
+    if (k == 0 || out[k - 1].x != p.x || out[k - 1].y != p.y) out[k++] = p;
+  };
+  for (int32_t i = 0; i < n; ++i) {
+    const HullPoint& cur = in[i];
+    const HullPoint& prev = in[(i + n - 1) % n];
+    if (inside(cur) != inside(prev) && n > 1) push(cross(prev, cur));
+    if (inside(cur)) push(cur);
+  }
+  if (k > 1 && out[k - 1].x == out[0].x && out[k - 1].y == out[0].y) --k;
+  return k;
+}
+
+// A solid polygon of the drawing colour with the thinnest pen, from count (at most 8) convex
+// hull points, cut to the display: a period screen showed nothing beyond it, and points far
+// outside would mislead a painter that frames the drawing by where its points lie.
+int32_t AddSolidPolygon(NapContext* ctx, const HullPoint* whole, int32_t count) {
+  HullPoint a[24];
+  HullPoint b[24];
+  for (int32_t i = 0; i < count; ++i) a[i] = whole[i];
+  int32_t n = count;
+  for (int32_t side = 0; side < 4 && n > 0; side += 2) {
+    n = ClipToSide(a, n, side, b);
+    n = ClipToSide(b, n, side + 1, a);
+  }
+  if (n == 0) return kNapOk;   // nothing of it on the display
+  const HullPoint* hull = a;
+  count = n;
   PolygonRecord record;
   const int32_t init = StartRecord(&record, kObjectPolygon);
   if (init != kNapOk) return init;
@@ -52,7 +99,7 @@ int32_t AddSolidPolygon(NapContext* ctx, const HullPoint* hull, int32_t count) {
   WritePen(&record.pen, &solid, 0, PenWord60::kWriteZero);
   WriteBrush(&record.brush, &solid, true, BrushWord4::kLeave);
   record.word280 = 1;
-  VertexEntry points[16];
+  VertexEntry points[24];
   for (int32_t i = 0; i < count; ++i) points[i] = {hull[i].x, hull[i].y, 0.0, 0};
   solid.points = points;
   solid.pointCount = count;
@@ -89,6 +136,28 @@ int32_t AddStampedPath(NapContext* ctx, const VertexEntry* points, int32_t count
   return result;
 }
 
+bool BeyondDisplay(const NapContext* ctx, double minX, double minY, double maxX, double maxY) {
+  return ctx->standard != nullptr &&
+         (maxX < 0 || minX > kUnitScreen || maxY < 0 || minY > kDisplayHeight);
+}
+
+bool ListBeyondDisplay(const NapContext* ctx) {
+  if (ctx->standard == nullptr || ctx->pointCount <= 0) return false;
+  double minX = ctx->points[0].x;
+  double maxX = minX;
+  double minY = ctx->points[0].y;
+  double maxY = minY;
+  for (int32_t i = 1; i < ctx->pointCount; ++i) {
+    const double x = ctx->points[i].x;   // copies: the entries are packed
+    const double y = ctx->points[i].y;
+    minX = std::min(minX, x);
+    maxX = std::max(maxX, x);
+    minY = std::min(minY, y);
+    maxY = std::max(maxY, y);
+  }
+  return BeyondDisplay(ctx, minX, minY, maxX, maxY);
+}
+
 void SnapPoint(const NapContext* ctx, double* x, double* y) {
   if (ctx->standard == nullptr || ctx->rasterWidth <= 0 || ctx->rasterHeight <= 0) return;
   const double sx = static_cast<double>(ctx->rasterWidth) / kUnitScreen;    // pixels per unit
@@ -114,6 +183,14 @@ double SnapCircle(const NapContext* ctx, VertexEntry* center, double radius) {
 
 int32_t AddFilledBoxObject(NapContext* ctx, double x1, double y1, double x2, double y2) {
   if (LearningMap(ctx)) return kNapOk;
+  if (std::max(x1, x2) < 0 || std::min(x1, x2) > kUnitScreen || std::max(y1, y2) < 0 ||
+      std::min(y1, y2) > kDisplayHeight) {
+    return kNapOk;   // wholly beyond the display
+  }
+  x1 = std::clamp(x1, 0.0, double{kUnitScreen});   // and cut to it
+  x2 = std::clamp(x2, 0.0, double{kUnitScreen});
+  y1 = std::clamp(y1, 0.0, double{kDisplayHeight});
+  y2 = std::clamp(y2, 0.0, double{kDisplayHeight});
   const double w = x2 - x1;
   const double h = y2 - y1;
   SnapPoint(ctx, &x1, &y1);
