@@ -5,6 +5,7 @@
 // compatible reading keeps what it has always given.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -300,6 +301,22 @@ const HatchCase kHatches[] = {
     {"a defined pattern (4-7) fills solid", "21 48 40 40 49 23 60 31 40 40 62",
      Box(0, 0, 40, 24, kWhite)},
 };
+
+// The smallest pel hatches with bands of one unit: a rectangle over the whole display has
+// 1024 of them (and its stamped sides), never more, whatever the bitmap's size.
+TEST(FaithfulPel, HatchingIsBounded) {
+  const ReadingScope scope("faithful", nullptr);
+  // TEXTURE vertical, then SET & RECT FILLED from (0, 0) by (2047/2048, 1599/2048) at L 4.
+  const std::vector<uint8_t> page = Hex("21 4C 23 48 33 40 40 40 40 5F 7D 7F 7F");
+  const LoadOutcome vector = RunLoad(Entry::kVector, page);
+  const size_t lines = static_cast<size_t>(std::count(vector.dump.begin(), vector.dump.end(), '\n'));
+  EXPECT_GE(lines, 1024u);
+  EXPECT_LE(lines, 1024u + 4u);
+  LoadOptions big;
+  big.width = 8000;
+  big.height = 2;
+  EXPECT_EQ(RunLoad(Entry::kRaster, page, big).result, 1);
+}
 
 TEST(FaithfulPel, Hatching) {
   for (const HatchCase& c : kHatches) {

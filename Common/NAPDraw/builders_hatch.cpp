@@ -30,7 +30,10 @@ Band BandOf(int32_t pel, int32_t pixelsAcross, double span) {
   if (pixelsAcross <= 0) return {side, side};
   const double unitsPerPixel = span / pixelsAcross;
   const double pixels = std::max(1.0, std::floor(side / unitsPerPixel + 0.5));
-  return {pixels * unitsPerPixel, (pixels - 1) * unitsPerPixel};
+  // At least one unit, so that a shape has at most 1024 bands across the display whatever
+  // the bitmap's size.
+  const double size = std::max(1.0, pixels * unitsPerPixel);
+  return {size, std::max(0.0, size - unitsPerPixel)};
 }
 
 // The sorted crossings of the closed outline with the line at coordinate c on the axis
@@ -64,6 +67,9 @@ int32_t AddBands(NapContext* ctx, const VertexEntry* pts, int32_t n, bool vertic
     hi = std::max(hi, v);
   }
   if (!std::isfinite(lo) || !std::isfinite(hi)) return kNapOk;
+  // Bands beyond the display would be cut away: only those on it are sought.
+  lo = std::max(lo, 0.0);
+  hi = std::min(hi, vertical ? double{kUnitScreen} : double{kDisplayHeight});
   int32_t result = kNapOk;
   double crossing[kMaxCrossings];
   // Bands start at even multiples of the band size.
