@@ -15,6 +15,7 @@ struct NapInput {
   uint32_t fileLength;     // bytes in the file (and in the byte block)
   uint32_t readPosition;   // index of the byte in hand; 0 at the start
   int32_t glText;          // 8-bit coding: 0 undecided, 1 eight-bit coded, -1 after an SO
+  int32_t controlsEnd;     // 1: every C0 and C1 control ends an operand run (faithful reading)
 };
 
 constexpr uint8_t kByteBeyondEnd = 0x40;

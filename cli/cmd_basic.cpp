@@ -7,6 +7,7 @@
 #include "cli/info_summary.h"
 #include "cli/json_objects.h"
 #include "cli/output_file.h"
+#include "cli/reading_option.h"
 #include "cli/render_png.h"
 
 namespace napcli {
@@ -47,6 +48,8 @@ int RunInfo(const InfoCommand& command) {
     PictureSummary summary;
     TakePictureInfo(info, command.sizeMode, summary);
     CountObjects(drawing, summary);
+    summary.reading = ReadingInForce();
+    summary.profile = ProfileOf(file);
     if (!WriteStdout(command.json ? SummaryJson(file, summary) : SummaryText(file, summary))) {
       ReportError("", "cannot write to standard output");
       return kExitFailed;

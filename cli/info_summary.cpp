@@ -101,6 +101,8 @@ std::string SummaryText(const std::string& path, const PictureSummary& s) {
   }
   out += "\n  colours    " + std::to_string(s.colors.size());
   for (size_t i = 0; i < s.colors.size(); ++i) out += (i == 0 ? ": " : " ") + ColorHex(s.colors[i]);
+  out += "\n  reading    " + s.reading;
+  if (!s.profile.empty()) out += ", profile " + s.profile;
   out += "\n  text runs  " + std::to_string(s.texts.size()) + "\n";
   for (const std::string& text : s.texts) {
     std::string quoted;
@@ -129,7 +131,9 @@ std::string SummaryJson(const std::string& path, const PictureSummary& s) {
     if (i > 0) out += ",";
     out += "\"" + ColorHex(s.colors[i]) + "\"";
   }
-  out += "],\"textRuns\":" + std::to_string(s.texts.size()) + ",\"texts\":[";
+  out += "],\"reading\":\"" + s.reading + "\",\"profile\":";
+  out += s.profile.empty() ? std::string("null") : "\"" + s.profile + "\"";
+  out += ",\"textRuns\":" + std::to_string(s.texts.size()) + ",\"texts\":[";
   for (size_t i = 0; i < s.texts.size(); ++i) {
     if (i > 0) out += ",";
     AppendJsonString(out, s.texts[i]);

@@ -20,6 +20,8 @@ struct PictureSummary {
   int32_t kindCounts[8] = {};          // in the order of kKindTypes
   std::vector<uint32_t> colors;        // colour words, in order of first use
   std::vector<std::string> texts;      // UTF-8 text of each text object
+  std::string reading;                 // "faithful" or "compatible"
+  std::string profile;                 // the faithful reading's profile; empty otherwise
 };
 
 // Object types in the order that summaries list them.

@@ -11,6 +11,7 @@
 #include "cli/commands.h"
 #include "cli/completion.h"
 #include "cli/output_file.h"
+#include "cli/reading_option.h"
 #include "cli/size_arg.h"
 #include "cli/version.h"
 
@@ -21,6 +22,23 @@ using namespace napcli;
 constexpr const char* kSizeHelp =
     "Picture size in pixels, WIDTHxHEIGHT (e.g. 640x500). Without it a render keeps the "
     "picture's own aspect inside 1024x1024 (1024x800 for a usual page).";
+
+// --reading and --profile, which every command takes.
+void AddReadingOptions(CLI::App* command, ReadingOption& option) {
+  command
+      ->add_option("--reading", option.reading,
+                   "How to read NAPLPS: faithful (the standard, as period terminals drew it) "
+                   "or compatible (the filter's own reading, as hosts get it by default). "
+                   "Default: NAP_READING when set, else faithful")
+      ->check(CLI::IsMember({"faithful", "compatible"}));
+  command
+      ->add_option("--profile", option.profile,
+                   "The reception system a page was made for, in the faithful reading: "
+                   "standard, or prodigy (a fixed 16-colour palette that ignores palette "
+                   "loads). Default: NAP_PROFILE when set, else guessed from the page's "
+                   "opening bytes")
+      ->check(CLI::IsMember({"standard", "prodigy"}));
+}
 
 // The string given to --size, checked once parsing is done so the message names the size.
 bool TakeSize(const std::string& text, SizeOption& size) {
@@ -121,6 +139,11 @@ int Run(int argc, char** argv) {
       ->check(CLI::Range(1, 1024));
   galleryCmd->add_flag("-q,--quiet", gallery.quiet, "No progress display");
 
+  ReadingOption reading;
+  for (CLI::App* command : {infoCmd, objectsCmd, renderCmd, svgCmd, galleryCmd}) {
+    AddReadingOptions(command, reading);
+  }
+
   if (IsCompletionRequest(argc, argv)) return WriteCompletion(app, argv[2]);
   try {
     app.parse(argc, argv);
@@ -130,6 +153,8 @@ int Run(int argc, char** argv) {
     std::fputs("Run 'nap --help' or 'nap COMMAND --help' for the options.\n", stderr);
     return kExitUsage;
   }
+
+  SettleReading(reading);   // before any command starts a worker thread
 
   if (infoCmd->parsed()) {
     if (!TakeSize(infoSize, info.size)) return kExitUsage;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -45,6 +46,21 @@ const SweepFile kFiles[] = {
      "22 40 40 40 48 48 0F 41 42 43 0D 0A 44 0E 09 45 46 47 48 49 4A 4B 4C 1A"},
     {"8-bit set: colour, point, filled rectangle, text ended by an opcode",
      "BC FF FF FF A4 C0 C0 C0 B1 D9 FC FC 8F 41 42 43 A9 C8 C8 C8"},
+};
+
+// The faithful reading (NAP_READING=faithful) has allocations of its own: its state record.
+const SweepFile kFaithfulFiles[] = {
+    {"faithful: RESET with a screen clear, colour map, POINT, stamped line and filled rectangle",
+     "20 7F 4F 3E 44 3C 7F 40 40 26 48 48 48 29 40 49 40 31 59 7C 7C"},
+};
+
+// NAP_READING for the scope of one sweep; the filter reads it once per call.
+class ReadingScope {
+ public:
+  explicit ReadingScope(const char* reading) { setenv("NAP_READING", reading, 1); }
+  ~ReadingScope() { unsetenv("NAP_READING"); }
+  ReadingScope(const ReadingScope&) = delete;
+  ReadingScope& operator=(const ReadingScope&) = delete;
 };
 
 const Entry kEntries[] = {Entry::kRaster, Entry::kVector, Entry::kInfo};
@@ -131,6 +147,11 @@ TEST_F(Sweep, EveryAllocationFailureGivesItsResultAndLeavesNothing) {
   int64_t runs = 0;
   for (const SweepFile& f : kFiles) {
     SCOPED_TRACE(f.name);
+    SweepFileBytes(Hex(f.hex), &reached, &runs);
+  }
+  for (const SweepFile& f : kFaithfulFiles) {
+    SCOPED_TRACE(f.name);
+    const ReadingScope faithful("faithful");
     SweepFileBytes(Hex(f.hex), &reached, &runs);
   }
 

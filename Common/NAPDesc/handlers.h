@@ -42,6 +42,21 @@
 [[nodiscard]] int32_t PdiSelectColor(NapInput* in, const uint8_t* bytes, NapContext* ctx);
 [[nodiscard]] int32_t DefaultColorMap(NapContext* ctx, int32_t key);
 
+// The faithful reading's own handlers (standard_color.cpp, standard_control.cpp).
+[[nodiscard]] int32_t PdiSetColorStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+[[nodiscard]] int32_t PdiSelectColorStandard(NapInput* in, const uint8_t* bytes,
+                                             NapContext* ctx);
+[[nodiscard]] int32_t PdiResetStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+// TEXTURE's line texture as PdiTexture, and its fill pattern (hatching).
+[[nodiscard]] int32_t PdiTextureStandard(uint8_t firstOperand, NapContext* ctx);
+[[nodiscard]] int32_t PdiNonSelectiveReset(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+[[nodiscard]] int32_t PdiClearScreen(NapContext* ctx);
+// Called as LogicalPelSize is; the driver adds nothing after it.
+[[nodiscard]] int32_t StandardPelSize(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+// The four POINT instructions: to each operand (relative: by each), drawing a pel when draw.
+[[nodiscard]] int32_t PdiPointStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx,
+                                       bool relative, bool draw);
+
 // Text runs (text.cpp). Note the argument order of the original interface.
 [[nodiscard]] int32_t CollectText(NapContext* ctx, NapInput* in, const uint8_t* bytes);
 // An 8-bit coded file's GL text: the run starts with the byte at readPosition itself.

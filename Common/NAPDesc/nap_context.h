@@ -18,6 +18,19 @@ struct TextAttributes {
   int32_t alignment;   // 0, 1 or 4 from TEXT's first operand byte
 };
 
+struct StandardState;   // standard_state.h: the faithful reading's own state
+
+// The two readings of a file. Compatible: the whole-number units, colour table and inert
+// RESET and POINT that this filter has always given. Faithful: NAPLPS as the standard and
+// period terminals drew it (standard_state.h).
+constexpr int32_t kReadingCompatible = 0;
+constexpr int32_t kReadingFaithful = 1;
+
+// Which reception system a faithful page was made for; kProfileGuess decides from the bytes.
+constexpr int32_t kProfileGuess = 0;
+constexpr int32_t kProfileStandard = 1;
+constexpr int32_t kProfileProdigy = 2;
+
 // One colour-map entry; all three 0 counts as undefined.
 struct ColorMapEntry {
   int32_t blue;    // 0..255
@@ -64,6 +77,11 @@ struct NapContext {
   double startAngle;           // degrees
   double sweepAngle;           // degrees, signed
   int32_t ownsVector;          // 1: the entry point created vector and releases it
+  int32_t reading;             // kReadingCompatible or kReadingFaithful, set by the entry point
+  int32_t profile;             // kProfile*, set by the entry point; faithful reading only
+  StandardState* standard;     // faithful reading during a parse, else null
+  int32_t rasterWidth;         // pixels of a raster load's bitmap; 0 for other calls
+  int32_t rasterHeight;        // pixels of a raster load's bitmap; 0 for other calls
 };
 
 // The drawing state is allocated at this size; the record must fit on every target.

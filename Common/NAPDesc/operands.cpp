@@ -22,16 +22,29 @@ constexpr bool EndsRun(uint8_t b, bool eightBitCoded) {
   return eightBitCoded && b >= 0x40 && b <= 0x7F;
 }
 
-// EndsRun as data, [eight-bit coded][byte]: operand runs are walked a byte at a time.
+// The faithful reading ends a run at every C0 control (as the standard has it: NSR, CS and the
+// cursor movements are instructions of their own) but the shifts and the controls of other
+// layers (0x00-0x06, 0x10-0x17), and at every C1 control.
+constexpr bool EndsRunAtControl(uint8_t b) {
+  if (b >= 0x80 && b <= 0x9F) return true;
+  if (b > 0x1F) return false;
+  if (b <= 0x06 || (b >= 0x10 && b <= 0x17)) return false;
+  return b != 0x19 && b != 0x1D;   // SS2, SS3
+}
+
+// EndsRun as data, [eight-bit coded + 2 for the faithful reading][byte]: operand runs are
+// walked a byte at a time.
 struct RunEndTable {
-  bool ends[2][256];
+  bool ends[4][256];
 };
 
 constexpr RunEndTable MakeRunEndTable() {
   RunEndTable t{};
   for (int coded = 0; coded < 2; ++coded) {
     for (int b = 0; b < 256; ++b) {
-      t.ends[coded][b] = EndsRun(static_cast<uint8_t>(b), coded == 1);
+      const auto u = static_cast<uint8_t>(b);
+      t.ends[coded][b] = EndsRun(u, coded == 1);
+      t.ends[coded + 2][b] = EndsRun(u, coded == 1) || EndsRunAtControl(u);
     }
   }
   return t;
@@ -45,7 +58,7 @@ bool EndsOperandRun(uint8_t b, int32_t glText) { return kRunEnds.ends[glText == 
 
 int32_t CountOperands(const NapInput* in, const uint8_t* bytes) {
   const bool eightBit = in->glText == 1;
-  const bool* ends = kRunEnds.ends[eightBit ? 1 : 0];
+  const bool* ends = kRunEnds.ends[(eightBit ? 1 : 0) + (in->controlsEnd == 1 ? 2 : 0)];
   const uint64_t length = in->fileLength;
   const uint64_t first = uint64_t{in->readPosition} + 1;
   uint64_t pos = first;
@@ -64,7 +77,7 @@ int32_t CountOperands(const NapInput* in, const uint8_t* bytes) {
 }
 
 void DecodeMultiValueBytes(const uint8_t* operand, int32_t len, NapContext* ctx) {
-  NoteDecodedOperand(ctx, DecodeOperandAt(operand, len));
+  NoteDecodedOperand(ctx, InReadingUnits(ctx, DecodeOperandAt(operand, len), len));
 }
 
 int32_t DecodeMultiValue(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
@@ -72,7 +85,7 @@ int32_t DecodeMultiValue(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   const uint64_t first = uint64_t{in->readPosition} + 1;
   if (len >= 1 && first + static_cast<uint64_t>(len) <= in->fileLength) {
     // The whole operand lies in the file.
-    NoteDecodedOperand(ctx, DecodeOperandOfLength(bytes + first, len));
+    NoteDecodedOperand(ctx, InReadingUnits(ctx, DecodeOperandOfLength(bytes + first, len), len));
   } else {
     uint8_t operand[8] = {};   // len <= 8; zeroed so no byte is ever read unset
     for (int32_t i = 0; i < len; ++i) {

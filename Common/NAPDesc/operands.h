@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "Common/NAPDesc/nap_context.h"
+#include "Common/NAPDesc/standard_state.h"
 #include "Common/nap_input.h"
 
 // 1 when b ends an operand run: HT, SO, SI, SUB, ESC, their 8-bit forms, every picture opcode
@@ -66,6 +67,21 @@ inline constexpr OperandBitTable kOperandBits = MakeOperandBitTable();
     case 4: return DecodeOperandAt(operand, 4);
     default: return DecodeOperandAt(operand, len);
   }
+}
+
+// An operand of length len in the units of the reading in force: as decoded in the
+// compatible reading; in the faithful one, 1/2048 of the unit screen whatever the length
+// (standard_state.h), exact for lengths up to 4, rounded down for longer ones.
+[[nodiscard]] inline OperandValue InReadingUnits(const NapContext* ctx, OperandValue v,
+                                                 int32_t len) {
+  if (ctx->standard == nullptr) return v;
+  constexpr int32_t kUnitLength = kUnitOperandLength;
+  if (len <= kUnitLength) {
+    const int32_t factor = 1 << (3 * (kUnitLength - len));
+    return {v.dx * factor, v.dy * factor};   // |v| < 2^(3 len - 1), so no overflow
+  }
+  const int32_t shift = 3 * (len - kUnitLength);
+  return {v.dx >> shift, v.dy >> shift};   // arithmetic shift: rounds towards -infinity
 }
 
 // Leaves in ctx what DecodeMultiValue leaves after decoding v.

@@ -18,14 +18,14 @@ void FillList(VertexEntry* list, int32_t entries, const uint8_t* operand, int32_
     list[0].x = ctx->currentX;
     list[0].y = ctx->currentY;
   } else {
-    const OperandValue v = DecodeOperandAt(operand, step);
+    const OperandValue v = InReadingUnits(ctx, DecodeOperandAt(operand, step), step);
     operand += step;
     NoteDecodedOperand(ctx, v);
     list[0].x = v.dx;
     list[0].y = v.dy;
   }
   for (int32_t i = 1; i < entries; ++i) {
-    const OperandValue v = DecodeOperandAt(operand, step);
+    const OperandValue v = InReadingUnits(ctx, DecodeOperandAt(operand, step), step);
     operand += step;
     if (shape.rest == ListRest::kRunningSum) {
       list[i].x = list[i - 1].x + v.dx;

@@ -20,3 +20,41 @@
 [[nodiscard]] int32_t AddFilledArcObject(NapContext* ctx);   // reads the arc geometry
 [[nodiscard]] int32_t AddTextObject(NapContext* ctx, const char16_t* text);
 
+// The faithful reading's own objects (builders_standard.cpp), in units of standard_state.h.
+// Each adds nothing and returns 1 while the first walk learns the colour map.
+struct StandardColor;
+// The pel stamped along the path through count points (closed: back to the first), one solid
+// polygon per segment; a single point is one pel. The last failing result, else 1.
+[[nodiscard]] int32_t AddStampedPath(NapContext* ctx, const VertexEntry* points, int32_t count,
+                                     bool closed);
+// The faithful reading draws nothing wholly beyond the display (x 0..2048, y 0..1600): true
+// for such a box, or for the point list in hand. Always false in the compatible reading.
+[[nodiscard]] bool BeyondDisplay(const NapContext* ctx, double minX, double minY, double maxX,
+                                 double maxY);
+[[nodiscard]] bool ListBeyondDisplay(const NapContext* ctx);
+// In a raster load of the faithful reading, the point moved to the nearest pixel corner, as
+// a period screen placed every coordinate. Nothing for other loads.
+void SnapPoint(const NapContext* ctx, double* x, double* y);
+void SnapVertex(const NapContext* ctx, VertexEntry* v);
+// A raster load's circle as a period screen drew it: the centre on the nearest pixel, the
+// radius cut down to whole pixels. Nothing for other loads.
+// Returns the radius to draw with.
+[[nodiscard]] double SnapCircle(const NapContext* ctx, VertexEntry* center, double radius);
+// TEXTURE's hatching in force for fills (builders_hatch.cpp).
+[[nodiscard]] bool HatchesFills(const NapContext* ctx);
+// The closed outline through n points filled with the hatching in force (mode 2: on the
+// background colour). The last failing result, else 1.
+[[nodiscard]] int32_t AddHatchedFill(NapContext* ctx, const VertexEntry* pts, int32_t n);
+[[nodiscard]] int32_t AddHatchedCircle(NapContext* ctx, double cx, double cy, double radius);
+[[nodiscard]] int32_t AddHatchedArc(NapContext* ctx);   // the arc in hand, closed by its chord
+// A solid rectangle of the drawing colour between two corners, with the thinnest pen.
+[[nodiscard]] int32_t AddFilledBoxObject(NapContext* ctx, double x1, double y1, double x2,
+                                         double y2);
+// One logical pel at (x, y), drawn rightward and upward (leftward/downward for a negative pel).
+[[nodiscard]] int32_t AddPelObject(NapContext* ctx, double x, double y);
+// The displayed part of the unit screen filled with color.
+[[nodiscard]] int32_t AddScreenClearObject(NapContext* ctx, StandardColor color);
+// RECT in the faithful reading: filled (fillNext 1, consumed), the rectangle grown by the pel;
+// outlined, its four sides stamped with the pel.
+[[nodiscard]] int32_t AddStampedRectangle(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2,
+                                          int32_t y2);

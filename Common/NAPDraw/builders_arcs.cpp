@@ -1,5 +1,8 @@
 // Circle, arc and filled-arc objects. The arc kinds copy the geometry of the arc in hand from
 // the drawing state unchanged; the circle takes its centre and radius as arguments.
+#include <cmath>
+
+#include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builders.h"
 #include "Common/nap_status.h"
@@ -17,16 +20,35 @@ void WriteArcGeometry(Record* record, const NapContext* ctx) {
   record->sweepAngle = ctx->sweepAngle;
 }
 
+// The whole circle of the arc in hand lies beyond the display (faithful reading only).
+bool ArcBeyondDisplay(const NapContext* ctx) {
+  const double r = std::fabs(ctx->radius);
+  return BeyondDisplay(ctx, ctx->centerX - r, ctx->centerY - r, ctx->centerX + r,
+                       ctx->centerY + r);
+}
+
 }  // namespace
 
 // A circle is fillable like a rectangle: only fillNext == 1 fills it, and is consumed.
 int32_t AddCircleObject(NapContext* ctx, double centerX, double centerY, double radius) {
+  if (LearningMap(ctx)) return kNapOk;
+  const double r = std::fabs(radius);
+  if (BeyondDisplay(ctx, centerX - r, centerY - r, centerX + r, centerY + r)) {
+    (void)ConsumeFillNext(ctx);
+    return kNapOk;
+  }
+  if (ctx->fillNext == 1 && HatchesFills(ctx)) {
+    ctx->fillNext = 0;
+    return AddHatchedCircle(ctx, centerX, centerY, radius);
+  }
   CircleRecord record;
   const int32_t init = StartRecord(&record, kObjectCircle);
   if (init != kNapOk) return init;
   record.center.x = centerX;
   record.center.y = centerY;
+  radius = SnapCircle(ctx, &record.center, radius);
   WritePen(&record.pen, ctx, ctx->lineStyle, PenWord60::kLeave);
+  if (ctx->standard != nullptr && ctx->fillNext == 1) record.pen.width = ctx->standard->fillPen;
   WriteBrush(&record.brush, ctx, ConsumeFillNext(ctx), BrushWord4::kLeave);
   record.radius = radius;
   return ObjectAdd(ctx->vector, nullptr, kObjectCircle, &record, 0);
@@ -34,21 +56,35 @@ int32_t AddCircleObject(NapContext* ctx, double centerX, double centerY, double 
 
 // An outlined arc has no brush and leaves fillNext alone.
 int32_t AddArcObject(NapContext* ctx) {
+  if (LearningMap(ctx)) return kNapOk;
+  if (ArcBeyondDisplay(ctx)) return kNapOk;
   ArcRecord record;
   const int32_t init = StartRecord(&record, kObjectArc);
   if (init != kNapOk) return init;
   WriteArcGeometry(&record, ctx);
+  record.radius = SnapCircle(ctx, &record.center, record.radius);
   WritePen(&record.pen, ctx, ctx->lineStyle, PenWord60::kLeave);
   return ObjectAdd(ctx->vector, nullptr, kObjectArc, &record, 0);
 }
 
 // A filled arc is always filled, and always clears fillNext, whatever it held.
 int32_t AddFilledArcObject(NapContext* ctx) {
+  if (LearningMap(ctx)) return kNapOk;
+  if (ArcBeyondDisplay(ctx)) {
+    ctx->fillNext = 0;
+    return kNapOk;
+  }
+  if (HatchesFills(ctx)) {
+    ctx->fillNext = 0;
+    return AddHatchedArc(ctx);
+  }
   FilledArcRecord record;
   const int32_t init = StartRecord(&record, kObjectFilledArc);
   if (init != kNapOk) return init;
   WriteArcGeometry(&record, ctx);
+  record.radius = SnapCircle(ctx, &record.center, record.radius);
   WritePen(&record.pen, ctx, ctx->lineStyle, PenWord60::kLeave);
+  if (ctx->standard != nullptr) record.pen.width = ctx->standard->fillPen;
   WriteBrush(&record.brush, ctx, true, BrushWord4::kLeave);
   ctx->fillNext = 0;
   return ObjectAdd(ctx->vector, nullptr, kObjectFilledArc, &record, 0);

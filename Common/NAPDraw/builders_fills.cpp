@@ -1,12 +1,14 @@
 // Rectangle and polygon objects: pen and brush; fillNext == 1 fills the figure. The flag is
 // consumed once ObjectInit has granted the record: a figure that ObjectInit refuses leaves it
 // for the next figure, while one whose vertex copy or ObjectAdd fails has used it up.
+#include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builders.h"
 #include "Common/nap_status.h"
 #include "platform/vextrel.h"
 
 int32_t AddRectangleObject(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  if (ctx->standard != nullptr) return AddStampedRectangle(ctx, x1, y1, x2, y2);
   RectangleRecord record;
   const int32_t init = StartRecord(&record, kObjectRectangle);
   if (init != kNapOk) return init;
@@ -21,10 +23,29 @@ int32_t AddRectangleObject(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2, 
 
 // Result: ObjectAdd's, ObjectInit's when it refuses, or -1 without a vertex copy.
 int32_t AddPolygonObject(NapContext* ctx) {
+  // Faithful: an outline is the pel stamped along the sides; a fill keeps this record, whose
+  // pen is the pel (DOMAIN) in the fill's colour.
+  if (ctx->standard != nullptr) {
+    if (LearningMap(ctx)) return kNapOk;
+    if (ListBeyondDisplay(ctx)) {
+      (void)ConsumeFillNext(ctx);   // the instruction was read; only its picture is not shown
+      return kNapOk;
+    }
+    if (ctx->fillNext != 1) return AddStampedPath(ctx, ctx->points, ctx->pointCount, true);
+    if (HatchesFills(ctx)) {
+      ctx->fillNext = 0;
+      return AddHatchedFill(ctx, ctx->points, ctx->pointCount);
+    }
+    // The handler's list, released after this returns: its vertices go to whole pixels.
+    for (int32_t i = 0; i < ctx->pointCount; ++i) {
+      SnapVertex(ctx, &ctx->points[i]);
+    }
+  }
   PolygonRecord record;
   const int32_t init = StartRecord(&record, kObjectPolygon);
   if (init != kNapOk) return init;
   WritePen(&record.pen, ctx, ctx->lineStyle, PenWord60::kWriteZero);
+  if (ctx->standard != nullptr) record.pen.width = ctx->standard->fillPen;   // filled here
   WriteBrush(&record.brush, ctx, ConsumeFillNext(ctx), BrushWord4::kLeave);
   record.word280 = 1;
   return AddWithVertexCopy(ctx, &record, kObjectPolygon);

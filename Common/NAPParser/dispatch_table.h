@@ -27,6 +27,18 @@ enum class NapOp : uint8_t {
   kField,
   kSetColor,
   kSelectColor,
+  // The faithful reading's own entries, where it differs from the compatible one.
+  kResetStandard,
+  kTextureStandard,
+  kDomainStandard,
+  kPointAbs,
+  kPointRel,
+  kPointSetAbsStandard,
+  kPointSetRelStandard,
+  kSetColorStandard,
+  kSelectColorStandard,
+  kClearScreen,
+  kNonSelectiveReset,
 };
 
 struct DispatchEntry {
@@ -68,6 +80,30 @@ constexpr std::array<DispatchEntry, 256> BuildTable() {
   for (uint8_t b : {0x09, 0x0F, 0x89, 0x8F}) table[b] = {NapOp::kTextRun, false};
   return table;
 }
+
+// The faithful reading: the same table with its own entries where the standard's behaviour
+// differs from the compatible reading's.
+inline constexpr Row kStandardRows[] = {
+    {0x20, NapOp::kResetStandard, false},     {0x21, NapOp::kDomainStandard, false},
+    {0x23, NapOp::kTextureStandard, false},
+    {0x24, NapOp::kPointSetAbsStandard, false},
+    {0x25, NapOp::kPointSetRelStandard, false},
+    {0x26, NapOp::kPointAbs, false},          {0x27, NapOp::kPointRel, false},
+    {0x3C, NapOp::kSetColorStandard, false},  {0x3E, NapOp::kSelectColorStandard, false},
+};
+
+constexpr std::array<DispatchEntry, 256> BuildStandardTable() {
+  std::array<DispatchEntry, 256> table = BuildTable();
+  for (const Row& r : kStandardRows) {
+    table[r.sevenBit] = {r.op, r.filled};
+    table[r.sevenBit + 0x80] = {r.op, r.filled};
+  }
+  table[0x0C] = {NapOp::kClearScreen, false};
+  table[0x1F] = {NapOp::kNonSelectiveReset, false};
+  return table;
+}
 }  // namespace dispatch_detail
 
 inline constexpr std::array<DispatchEntry, 256> kDispatchTable = dispatch_detail::BuildTable();
+inline constexpr std::array<DispatchEntry, 256> kStandardDispatchTable =
+    dispatch_detail::BuildStandardTable();

@@ -1,8 +1,10 @@
 // ParseNap: reads the whole file into one block, sets the drawing defaults, adds and selects
-// the default layer, then walks every byte through the dispatch table.
+// the default layer, then walks every byte through the dispatch table. The faithful reading
+// walks the file twice (standard_state.h): once to learn the final colour map, once to draw.
 #include "Common/NAPParser/parse_nap.h"
 
 #include "Common/NAPDesc/handlers.h"
+#include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPParser/dispatch.h"
 #include "Common/nap_input.h"
 #include "Common/NAPParser/parser_memory.h"
@@ -33,6 +35,40 @@ uint32_t MeasureFile(FileHandle file) {
   const uint32_t length = FileSeek(file, 0, kSeekEnd);
   (void)FileSeek(file, 0, kSeekStart);
   return length;
+}
+
+// Pages made for Prodigy's reception system open with the 8-bit DOMAIN of default lengths.
+bool OpensAsProdigyPage(const NapInput* in, const uint8_t* bytes) {
+  return ByteAt(in, bytes, 0) == 0xA1 && ByteAt(in, bytes, 1) == 0xC8 && HasByte(in, 1);
+}
+
+void Walk(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
+  while (in->readPosition < in->fileLength) DispatchByte(in, bytes, ctx);
+}
+
+// Both walks start from the same state: the file's first byte, power-up, no text field.
+void StartStandardWalk(NapInput* in, NapContext* ctx, int32_t walk) {
+  in->readPosition = 0;
+  in->glText = 0;
+  in->controlsEnd = 1;
+  SetDrawingDefaults(ctx);
+  (void)BlockFill(ctx->text, 0, sizeof(TextAttributes));
+  ctx->standard->walk = walk;
+  StandardPowerUp(ctx->standard);
+  StandardDefaults(ctx);
+}
+
+void WalkStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
+  StandardState* s = ctx->standard;
+  s->prodigy = ctx->profile == kProfileProdigy ||
+                       (ctx->profile == kProfileGuess && OpensAsProdigyPage(in, bytes))
+                   ? 1
+                   : 0;
+  StartStandardWalk(in, ctx, kWalkLearnMap);
+  Walk(in, bytes, ctx);
+  for (int32_t e = 0; e < kMapEntries; ++e) s->finalMap[e] = s->map[e];
+  StartStandardWalk(in, ctx, kWalkDraw);
+  Walk(in, bytes, ctx);
 }
 
 }  // namespace
@@ -71,10 +107,27 @@ int32_t ParseNap(FileHandle file, NapContext* ctx) {
   }
   (void)FileRead(file, bytes, in->fileLength);
 
+  if (ctx->reading == kReadingFaithful) {
+    ctx->standard = static_cast<StandardState*>(PARSER_ALLOC(sizeof(StandardState), 1));
+    if (ctx->standard == nullptr) {
+      PARSER_FREE(bytes);
+      PARSER_FREE(ctx->text);
+      ctx->text = nullptr;
+      PARSER_FREE(in);
+      return kNapNoMemory;
+    }
+  }
+
   SetDrawingDefaults(ctx);
   AddDefaultLayer(ctx);
 
-  while (in->readPosition < in->fileLength) DispatchByte(in, bytes, ctx);
+  if (ctx->standard != nullptr) {
+    WalkStandard(in, bytes, ctx);
+    PARSER_FREE(ctx->standard);
+    ctx->standard = nullptr;
+  } else {
+    Walk(in, bytes, ctx);
+  }
 
   PARSER_FREE(bytes);
   PARSER_FREE(ctx->text);

@@ -45,6 +45,10 @@ extern "C" int32_t NAP_CDECL fltLoad(LoadRequest* request) {
     return settled;
   }
 
+  if (mode == kLoadModeRaster) {   // the faithful reading draws to the bitmap's pixels
+    ctx->rasterWidth = request->width;
+    ctx->rasterHeight = request->height;
+  }
   const FileHandle readHandle =
       ReadHandleOpen(request->fileHandle, kReadHandleBufferSize, kReadHandleFlags);
   const int32_t parsed = ParseNap(readHandle, ctx);

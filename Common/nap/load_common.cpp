@@ -2,6 +2,7 @@
 #include "Common/nap/load_common.h"
 
 #include "Common/nap/nap_memory.h"
+#include "Common/nap/reading_choice.h"
 #include "Common/nap_status.h"
 #include "platform/vextrel.h"
 
@@ -9,6 +10,7 @@ NapContext* NewDrawingState() {
   auto* ctx = static_cast<NapContext*>(NAP_ALLOC(kNapContextBytes, 1));
   if (ctx == nullptr) return nullptr;
   (void)BlockFill(ctx, 0, kNapContextBytes);
+  ChooseReading(ctx);   // once per call of an entry point, which makes one drawing state
   return ctx;
 }
 

@@ -6,7 +6,7 @@
 
 #include "Common/NAPDesc/nap_context.h"
 
-// A zero-filled drawing state of kNapContextBytes, or null.
+// A zero-filled drawing state of kNapContextBytes with the call's reading chosen, or null.
 [[nodiscard]] NapContext* NewDrawingState();
 
 // Borrows the caller's drawing (ownsVector 0), or allocates and initialises one of our own

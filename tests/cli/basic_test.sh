@@ -41,8 +41,9 @@ for size in 33x21 1x1 7x300; do
   expect_true "render --size $size size" [ "$(png_size "$WORK/s.png")" = "${size/x/ }" ]
   expect_true "render --size $size decodes" png_decodes "$WORK/s.png"
 done
-# Row order: the sample's sky is at the top, its grass at the bottom.
-run render "$SAMPLE" --size 64x50 -o "$WORK/small.png"
+# Row order: the sample's sky is at the top, its grass at the bottom (the compatible reading's
+# picture, whose colours these are).
+run render "$SAMPLE" --reading compatible --size 64x50 -o "$WORK/small.png"
 top=$(python3 "$HERE/png_check.py" pixel "$WORK/small.png" 32 2)
 bottom=$(python3 "$HERE/png_check.py" pixel "$WORK/small.png" 60 48)
 expect_true "top row first: sky ($top) is blue" python3 -c "
@@ -58,11 +59,11 @@ run render "$SAMPLE" --size 20x20 -o "$WORK/replace.png"
 expect_true "an existing -o output is replaced" [ "$(png_size "$WORK/replace.png")" = "20 20" ]
 
 # objects: JSON Lines per the schema, in drawing order.
-run objects "$SAMPLE"
+run objects --reading compatible "$SAMPLE"
 expect_status 0 "objects sample"
 count=$(python3 "$HERE/objects_check.py" <"$WORK/stdout")
 expect_true "objects lines follow the schema ($count objects)" [ "${count:-0}" -gt 10 ]
-json_count=$("$NAP" info --json "$SAMPLE" | python3 -c 'import json,sys; print(json.load(sys.stdin)["objects"])')
+json_count=$("$NAP" info --reading compatible --json "$SAMPLE" | python3 -c 'import json,sys; print(json.load(sys.stdin)["objects"])')
 expect_true "objects gives as many lines as info counts objects" [ "$count" = "$json_count" ]
 expect_true "first object is the sky rectangle" python3 -c '
 import json, sys
@@ -96,5 +97,32 @@ run info "$WORK/Bild-ä-日本.NAP"
 expect_status 0 "info of a non-ASCII name with an upper-case extension"
 run render "$WORK/Bild-ä-日本.NAP" --size 40x30 -o "$WORK/ä.png"
 expect_true "render of a non-ASCII name" [ "$(png_size "$WORK/ä.png")" = "40 30" ]
+
+# The reading: faithful by default, --reading on every command, NAP_READING without it;
+# info names the reading and, in the faithful reading, the profile.
+run info "$SAMPLE"
+expect_stdout "reading    faithful, profile standard" "info names nap's default reading"
+run info --reading compatible "$SAMPLE"
+expect_stdout "reading    compatible" "info --reading compatible"
+NAP_READING=compatible "$NAP" info "$SAMPLE" >"$WORK/stdout" 2>"$WORK/stderr"
+expect_stdout "reading    compatible" "NAP_READING without --reading"
+NAP_READING=compatible "$NAP" info --reading faithful "$SAMPLE" >"$WORK/stdout" 2>&1
+expect_stdout "reading    faithful" "--reading wins over NAP_READING"
+printf '\xa1\xc8\xc0\xc0\xc9' >"$WORK/prodigy.nap"
+run info --json "$WORK/prodigy.nap"
+expect_true "a page opening with A1 C8 is Prodigy's" grep -qF '"reading":"faithful","profile":"prodigy"' "$WORK/stdout"
+run info --json --profile standard "$WORK/prodigy.nap"
+expect_true "--profile overrides the guess" grep -qF '"profile":"standard"' "$WORK/stdout"
+for cmd in "info" "objects" "render -o $WORK/r.png" "svg -o $WORK/r.svg" "gallery -o $WORK/g"; do
+  run $cmd --reading sideways "$SAMPLE"
+  expect_status 2 "nap $cmd refuses --reading sideways"
+  run $cmd --profile other "$SAMPLE"
+  expect_status 2 "nap $cmd refuses --profile other"
+done
+# The two readings differ on the sample: the faithful one clears the screen first.
+run objects --reading faithful "$SAMPLE"
+faithful_first=$(head -1 "$WORK/stdout")
+run objects --reading compatible "$SAMPLE"
+expect_true "the readings give other objects" [ "$faithful_first" != "$(head -1 "$WORK/stdout")" ]
 
 finish

@@ -22,14 +22,14 @@ expect_true "no svg left after a failure" [ ! -e "$WORK/missing.svg" ]
 
 # The sample has 15 objects; 5 frames add 3 each, every frame changes pixels, so the file
 # holds exactly 5 frames: 100 ms each, the last held 2 s, looping forever.
-run render --frames 5 "$SAMPLE" --size 128x100 -o "$WORK/replay.webp"
+run render --frames 5 --reading compatible "$SAMPLE" --size 128x100 -o "$WORK/replay.webp"
 expect_status 0 "replay of the sample"
 info=$(python3 "$HERE/webp_check.py" "$WORK/replay.webp")
 expect_true "replay: 128 x 100 canvas, loop forever, 5 frames of 100 ms, last 2 s ($info)" \
   [ "$info" = '{"canvas": [128, 100], "loop": 0, "durations": [100, 100, 100, 100, 2000], "animated": true}' ]
 # More frames than objects: frames that change nothing are folded into the one before them
 # by the encoder, so the total time stays (N - 1) x 100 ms + 2 s.
-run render --frames 40 "$SAMPLE" --size 64x50 -o "$WORK/long.webp"
+run render --frames 40 --reading compatible "$SAMPLE" --size 64x50 -o "$WORK/long.webp"
 expect_status 0 "replay with more frames than objects"
 expect_true "replay keeps its total time" python3 -c '
 import json, sys

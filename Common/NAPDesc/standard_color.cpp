@@ -1,0 +1,157 @@
+// Colour in the faithful reading: the three colour modes chosen by SELECT COLOR's operand
+// count, a 16-entry map keyed by the operand's most significant bits, SET COLOR loading the
+// selected entry and the entries after it, the standard's default map and Prodigy's fixed
+// palette. Drawing colours are entries, resolved through the map of the walk in hand.
+#include "Common/NAPDesc/handlers.h"
+#include "Common/NAPDesc/operands.h"
+#include "Common/NAPDesc/standard_state.h"
+#include "Common/nap_status.h"
+
+namespace {
+
+// The standard's default map: the lower half greys from black to white, the upper half
+// saturated hues going round from blue.
+constexpr StandardColor kStandardMap[kMapEntries] = {
+    {0, 0, 0},       {36, 36, 36},    {72, 72, 72},     {109, 109, 109},
+    {145, 145, 145}, {182, 182, 182}, {218, 218, 218},  {255, 255, 255},
+    {0, 0, 255},     {191, 0, 255},   {255, 0, 127},    {255, 63, 0},
+    {255, 255, 0},   {63, 255, 0},    {0, 255, 127},    {0, 191, 255},
+};
+
+// Prodigy's reception system: sixteen fixed colours in the order of its palette.
+constexpr StandardColor kProdigyMap[kMapEntries] = {
+    {0x00, 0x00, 0x00}, {0xAA, 0x00, 0x00}, {0x55, 0x55, 0x55}, {0x00, 0x00, 0xAA},
+    {0xAA, 0xAA, 0xAA}, {0xAA, 0x55, 0x00}, {0x00, 0xAA, 0x00}, {0xFF, 0xFF, 0xFF},
+    {0x55, 0x55, 0xFF}, {0xAA, 0x00, 0xAA}, {0xFF, 0x55, 0xFF}, {0xFF, 0x55, 0x55},
+    {0xFF, 0xFF, 0x55}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF}, {0x00, 0xAA, 0xAA},
+};
+
+constexpr StandardColor kWhite = {255, 255, 255};
+constexpr StandardColor kBlack = {0, 0, 0};
+
+// One colour operand of len bytes from the run at first (count bytes long): two bits of green,
+// red and blue per byte, most significant first; bytes missing from the run read as zero.
+StandardColor DecodeColorOperand(const uint8_t* bytes, uint64_t first, int32_t count,
+                                 int32_t len) {
+  uint32_t green = 0;
+  uint32_t red = 0;
+  uint32_t blue = 0;
+  for (int32_t k = 0; k < len; ++k) {
+    const uint32_t b = k < count ? bytes[first + static_cast<uint32_t>(k)] : 0x40u;
+    green = (green << 2) | ((b >> 4) & 2u) | ((b >> 2) & 1u);
+    red = (red << 2) | ((b >> 3) & 2u) | ((b >> 1) & 1u);
+    blue = (blue << 2) | ((b >> 2) & 2u) | (b & 1u);
+  }
+  const uint32_t full = (uint32_t{1} << (2 * len)) - 1;   // at most 65535: v x 255 fits
+  return {static_cast<uint8_t>(red * 255u / full), static_cast<uint8_t>(green * 255u / full),
+          static_cast<uint8_t>(blue * 255u / full)};
+}
+
+// One single value of len bytes from the run at first (count bytes long); bytes missing from
+// the run read as zero.
+int32_t DecodeSingleInRun(const uint8_t* bytes, uint64_t first, int32_t count, int32_t len) {
+  uint32_t value = 0;
+  for (int32_t k = 0; k < len; ++k) {
+    const uint32_t b = k < count ? bytes[first + static_cast<uint32_t>(k)] : 0u;
+    value = (value << 6) | (b & 0x3Fu);
+  }
+  return static_cast<int32_t>(value);   // at most 2^24 - 1
+}
+
+}  // namespace
+
+void LoadDefaultMap(StandardState* s) {
+  const StandardColor* from = s->prodigy == 1 ? kProdigyMap : kStandardMap;
+  for (int32_t e = 0; e < kMapEntries; ++e) s->map[e] = from[e];
+}
+
+void StandardPowerUp(StandardState* s) {
+  s->colorMode = 0;
+  s->foreground = kMapEntries / 2 - 1;   // white, for a later mode 1 without a selection
+  s->background = 0;
+  s->direct = kWhite;
+  LoadDefaultMap(s);
+  s->pelX = 0;
+  s->pelY = 0;
+  s->fillPattern = 0;
+}
+
+StandardColor EntryColor(const NapContext* ctx, int32_t e) {
+  const StandardState* s = ctx->standard;
+  const int32_t i = e & (kMapEntries - 1);
+  return s->walk == kWalkDraw ? s->finalMap[i] : s->map[i];
+}
+
+void ApplyDrawingColor(NapContext* ctx) {
+  const StandardState* s = ctx->standard;
+  const StandardColor c = s->colorMode == 0 ? s->direct : EntryColor(ctx, s->foreground);
+  ctx->red = c.red;
+  ctx->green = c.green;
+  ctx->blue = c.blue;
+}
+
+int32_t EntryOfSingleValue(int32_t value, int32_t singleValueLength) {
+  const int32_t bits = 6 * singleValueLength;   // 6..24, always more than the entry's 4
+  return (value >> (bits - kMapEntryBits)) & (kMapEntries - 1);
+}
+
+int32_t NextEntry(int32_t e) {
+  auto reverse = [](int32_t v) {
+    int32_t r = 0;
+    for (int32_t b = 0; b < kMapEntryBits; ++b) r |= ((v >> b) & 1) << (kMapEntryBits - 1 - b);
+    return r;
+  };
+  return reverse((reverse(e & (kMapEntries - 1)) + 1) & (kMapEntries - 1));
+}
+
+// Mode 0: the first colour is drawn with. Modes 1 and 2: the selected entry takes the first
+// colour and each further colour the entry after the one before (not on Prodigy, whose
+// palette is fixed). Without operands the drawing colour is black (the transparent colour,
+// which has nothing to show through here). readPosition moves over the run. Always 1.
+int32_t PdiSetColorStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
+  StandardState* s = ctx->standard;
+  const int32_t n = CountOperands(in, bytes);
+  const int32_t len = ctx->multiValueLength;
+  const uint64_t first = uint64_t{in->readPosition} + 1;
+  if (n == 0) {
+    s->direct = kBlack;
+    if (s->colorMode == 0) ApplyDrawingColor(ctx);
+    return kNapOk;
+  }
+  if (s->colorMode == 0) {
+    s->direct = DecodeColorOperand(bytes, first, n, len);
+  } else if (s->prodigy != 1) {
+    int32_t e = s->foreground;
+    for (int32_t at = 0; at < n; at += len) {
+      s->map[e] = DecodeColorOperand(bytes, first + static_cast<uint32_t>(at), n - at, len);
+      e = NextEntry(e);
+    }
+  }
+  ApplyDrawingColor(ctx);
+  in->readPosition += static_cast<uint32_t>(n);
+  return kNapOk;
+}
+
+// No operand: colour mode 0. One single value: mode 1, drawing with that entry. Two or more:
+// mode 2, drawing with the first on the background of the second. A value cut short by the
+// run's end has zeros for its missing bytes. readPosition moves over the run. Always 1.
+int32_t PdiSelectColorStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
+  StandardState* s = ctx->standard;
+  const int32_t n = CountOperands(in, bytes);
+  const int32_t len = ctx->singleValueLength;
+  const uint64_t first = uint64_t{in->readPosition} + 1;
+  if (n == 0) {
+    s->colorMode = 0;
+  } else {
+    s->colorMode = n > len ? 2 : 1;
+    s->foreground = EntryOfSingleValue(DecodeSingleInRun(bytes, first, n, len), len);
+    if (n > len) {
+      const int32_t rest = n - len;
+      s->background = EntryOfSingleValue(
+          DecodeSingleInRun(bytes, first + static_cast<uint32_t>(len), rest, len), len);
+    }
+  }
+  ApplyDrawingColor(ctx);
+  in->readPosition += static_cast<uint32_t>(n);
+  return kNapOk;
+}

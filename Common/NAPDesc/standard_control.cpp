@@ -1,0 +1,202 @@
+// Control in the faithful reading: RESET with its operand bits, NSR, CS, DOMAIN's logical
+// pel, and POINT, which draws one pel. A screen clear is a rectangle over the displayed part
+// of the unit screen, so a picture gets its background.
+#include <cmath>
+
+#include "Common/NAPDesc/handlers.h"
+#include "Common/NAPDesc/operands.h"
+#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDraw/builders.h"
+#include "Common/nap_status.h"
+
+namespace {
+
+constexpr int32_t kNominalBlack = 0;   // entry 0
+constexpr int32_t kNominalWhite = 7;   // the last grey of a 16-entry map
+
+// The character field at power-up, in units: 1/40 by 5/128 of the unit screen; Prodigy's
+// pages assume its own 3/128 by 5/128.
+void DefaultTextAttributes(NapContext* ctx) {
+  if (ctx->text == nullptr) return;
+  ctx->text->charWidth = ctx->standard->prodigy == 1 ? kUnitScreen * 3.0 / 128.0
+                                                     : kUnitScreen / 40.0;
+  ctx->text->charHeight = kUnitScreen * 5.0 / 128.0;
+  ctx->text->alignment = 0;
+}
+
+// The cursor's home: the top left character field of the display.
+void HomeCursor(NapContext* ctx) {
+  const double height = ctx->text != nullptr ? ctx->text->charHeight : 0.0;
+  ctx->currentX = 0;
+  ctx->currentY = TruncateToInt32(kDisplayHeight - height);
+}
+
+// DOMAIN's defaults: one-byte single values, three-byte multi-values, the smallest pel.
+void DefaultDomain(NapContext* ctx) {
+  ctx->singleValueLength = 1;
+  ctx->multiValueLength = 3;
+  ctx->standard->pelX = 0;
+  ctx->standard->pelY = 0;
+  NotePelPen(ctx);
+}
+
+// RESET's colour bits (b3 b2 of its first byte).
+void ResetColor(NapContext* ctx, int32_t bits) {
+  StandardState* s = ctx->standard;
+  if (bits == 0) return;
+  LoadDefaultMap(s);
+  if (bits == 1) {
+    s->colorMode = 0;
+    s->direct = {255, 255, 255};
+  } else if (bits == 3 || s->colorMode == 0) {
+    s->colorMode = 1;
+    s->foreground = kNominalWhite;
+  }
+  ApplyDrawingColor(ctx);
+}
+
+// RESET's screen bits (b6 b5 b4): 1 and 7 clear the display to nominal black; 2, 5 and 6 to
+// the drawing colour; 3 and 4 concern only a border, which this picture has not.
+int32_t ResetScreen(NapContext* ctx, int32_t bits) {
+  if (bits == 1 || bits == 7) return AddScreenClearObject(ctx, EntryColor(ctx, kNominalBlack));
+  if (bits == 2 || bits == 5 || bits == 6) {
+    return AddScreenClearObject(
+        ctx, {static_cast<uint8_t>(ctx->red), static_cast<uint8_t>(ctx->green),
+              static_cast<uint8_t>(ctx->blue)});
+  }
+  return kNapOk;
+}
+
+// The byte k (1 or 2) of a fixed operand run of count bytes; a missing byte has no bits set.
+uint8_t FixedByte(const NapInput* in, const uint8_t* bytes, int32_t count, int32_t k) {
+  return k <= count ? bytes[in->readPosition + static_cast<uint32_t>(k)] : 0x40;
+}
+
+}  // namespace
+
+void NotePelPen(NapContext* ctx) {
+  // The painter's mode-1 width is 3/4 of a unit per step (the compatible reading scales the
+  // pel by 96/72), so a width of u units is 4u/3 steps.
+  StandardState* s = ctx->standard;
+  const int32_t px = s->pelX < 0 ? -s->pelX : s->pelX;
+  const int32_t py = s->pelY < 0 ? -s->pelY : s->pelY;
+  const double side = px > py ? px : py;
+  double outline = side;
+  double fill = side;
+  if (ctx->rasterWidth > 0 && side > 0) {
+    const double unitsPerPixel = static_cast<double>(kUnitScreen) / ctx->rasterWidth;
+    const double pixels = std::floor(side / unitsPerPixel + 0.5);
+    outline = (pixels < 1 ? 1 : pixels) * unitsPerPixel;
+    fill = (pixels < 2 ? 0 : pixels - 1) * unitsPerPixel;
+  }
+  s->outlinePen = TruncateToInt32(std::floor(outline * 4.0 / 3.0 + 0.5));
+  s->fillPen = TruncateToInt32(std::floor(fill * 4.0 / 3.0 + 0.5));
+  ctx->penWidth = s->outlinePen;
+  ctx->penWidthMode = 1;
+}
+
+void StandardDefaults(NapContext* ctx) {
+  DefaultTextAttributes(ctx);
+  NotePelPen(ctx);
+  ApplyDrawingColor(ctx);
+}
+
+// Actions in the standard's order: DOMAIN, colour, screen, then the second byte's text and
+// texture attributes. Blink, protection, macros and DRCS have nothing to reset here.
+// readPosition on the last of the (at most two) bytes read. The screen clear's result, else 1.
+int32_t PdiResetStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
+  const int32_t count = CountOperands(in, bytes);
+  const uint8_t first = FixedByte(in, bytes, count, 1);
+  const uint8_t second = FixedByte(in, bytes, count, 2);
+  if ((first & 0x01) != 0) DefaultDomain(ctx);
+  ResetColor(ctx, (first >> 1) & 3);
+  const int32_t cleared = ResetScreen(ctx, (first >> 3) & 7);
+  if ((second & 0x01) != 0) {
+    DefaultTextAttributes(ctx);
+    HomeCursor(ctx);
+  }
+  if ((second & 0x08) != 0) {
+    ctx->lineStyle = 0;
+    ctx->standard->fillPattern = 0;
+  }
+  in->readPosition += static_cast<uint32_t>(count < 2 ? count : 2);
+  return cleared;
+}
+
+// The fill pattern in bits b6 b5 b4 of the first byte; the line texture as ever. A following
+// mask size only concerns the defined patterns, which fill solid here. Always 1.
+int32_t PdiTextureStandard(uint8_t firstOperand, NapContext* ctx) {
+  (void)PdiTexture(firstOperand, ctx);   // always 1
+  ctx->standard->fillPattern = firstOperand >= 0x40 ? (firstOperand >> 3) & 7 : 0;
+  return kNapOk;
+}
+
+// NSR: DOMAIN, text attributes, textures and colour mode 0 back to their defaults; the map is
+// kept. Two following bytes 0x40-0x7F give the row and column of the cursor from the top
+// left, and are taken here (in an 8-bit coded file they would otherwise be text). Always 1.
+int32_t PdiNonSelectiveReset(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
+  DefaultDomain(ctx);
+  DefaultTextAttributes(ctx);
+  ctx->lineStyle = 0;
+  ctx->standard->fillPattern = 0;
+  ctx->standard->colorMode = 0;
+  ctx->standard->direct = {255, 255, 255};
+  ApplyDrawingColor(ctx);
+  HomeCursor(ctx);
+  const uint64_t at = uint64_t{in->readPosition} + 1;
+  const uint8_t row = ByteAt(in, bytes, at);
+  const uint8_t column = ByteAt(in, bytes, at + 1);
+  if (HasByte(in, at + 1) && row >= 0x40 && row <= 0x7F && column >= 0x40 && column <= 0x7F) {
+    const double w = ctx->text != nullptr ? ctx->text->charWidth : 0.0;
+    const double h = ctx->text != nullptr ? ctx->text->charHeight : 0.0;
+    ctx->currentX = TruncateToInt32((column - 0x40) * w);
+    ctx->currentY = TruncateToInt32(kDisplayHeight - (row - 0x40 + 1) * h);
+    in->readPosition += 2;
+  }
+  return kNapOk;
+}
+
+// CS: the display cleared to nominal black (mode 2: to the background entry), the cursor
+// home. The clear's result.
+int32_t PdiClearScreen(NapContext* ctx) {
+  const StandardState* s = ctx->standard;
+  const int32_t e = s->colorMode == 2 ? s->background : kNominalBlack;
+  HomeCursor(ctx);
+  return AddScreenClearObject(ctx, EntryColor(ctx, e));
+}
+
+// DOMAIN's logical pel, called as LogicalPelSize is (readPosition on DOMAIN's first operand
+// byte). A short operand has zeros for its missing bytes; none at all is the smallest pel.
+// Always 1.
+int32_t StandardPelSize(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
+  const int32_t count = CountOperands(in, bytes);
+  const int32_t len = ctx->multiValueLength;
+  const int32_t taken = count < len ? count : len;
+  uint8_t operand[8] = {};   // len <= 8
+  for (int32_t i = 0; i < len; ++i) {
+    operand[i] = i < taken ? bytes[in->readPosition + 1 + static_cast<uint32_t>(i)] : 0x40;
+  }
+  DecodeMultiValueBytes(operand, len, ctx);
+  ctx->standard->pelX = ctx->deltaX;
+  ctx->standard->pelY = ctx->deltaY;
+  NotePelPen(ctx);
+  in->readPosition += static_cast<uint32_t>(taken);
+  return kNapOk;
+}
+
+// POINT SET ABS/REL and POINT ABS/REL: for each whole operand, move there (or by it), and for
+// POINT draw one pel. The last failing result, 1, or -506 without a whole operand.
+int32_t PdiPointStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool relative,
+                         bool draw) {
+  const int32_t n = CountOperands(in, bytes) / ctx->multiValueLength;
+  if (n == 0) return kNapNoOperands;
+  int32_t result = kNapOk;
+  for (int32_t i = 0; i < n; ++i) {
+    (void)DecodeMultiValue(in, bytes, ctx);   // always 1
+    ctx->currentX = relative ? WrapToInt32(int64_t{ctx->currentX} + ctx->deltaX) : ctx->deltaX;
+    ctx->currentY = relative ? WrapToInt32(int64_t{ctx->currentY} + ctx->deltaY) : ctx->deltaY;
+    const int32_t r = draw ? AddPelObject(ctx, ctx->currentX, ctx->currentY) : kNapOk;
+    if (r != kNapOk) result = r;
+  }
+  return result;
+}

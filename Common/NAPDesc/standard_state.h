@@ -1,0 +1,86 @@
+// The faithful reading's own drawing state: colour mode and map, the logical pel, and which of
+// the two walks over the file is running.
+//
+// Coordinates: the faithful reading keeps every coordinate in units of 1/2048 of the unit
+// screen (the four-byte operand's step) whatever DOMAIN sets, so that a page which changes its
+// operand length keeps one frame; shorter operands are scaled up exactly, longer ones rounded
+// down to that step. The display shows x 0..2048 and y 0..1600 (25/32 of the unit screen).
+//
+// Colour: the picture holds colour-map entries, so redefining an entry recolours what was
+// drawn with it. The filter resolves that before any object is added: a first walk over the
+// file adds no objects and ends with the final map; the second walk draws, every entry taking
+// its final colour. Allocated by the parser driver for one parse of the faithful reading.
+#pragma once
+
+#include <cstdint>
+
+#include "Common/NAPDesc/nap_context.h"
+
+constexpr int32_t kUnitScreen = 2048;          // coordinate units across the unit screen
+constexpr int32_t kDisplayHeight = 1600;       // 25/32 of the unit screen
+constexpr int32_t kUnitOperandLength = 4;      // operands of this length are already in units
+constexpr int32_t kMapEntries = 16;            // a map of 16 entries, as a VGA screen held
+constexpr int32_t kMapEntryBits = 4;
+
+// The walk in hand: the first learns the final colour map and adds nothing.
+constexpr int32_t kWalkLearnMap = 0;
+constexpr int32_t kWalkDraw = 1;
+
+struct StandardColor {
+  uint8_t red;
+  uint8_t green;
+  uint8_t blue;
+};
+
+struct StandardState {
+  int32_t walk;                            // kWalkLearnMap or kWalkDraw
+  int32_t prodigy;                         // 1: a fixed palette that SET COLOR never loads
+  int32_t colorMode;                       // 0 RGB, 1 map entry, 2 map entry on a background
+  int32_t foreground;                      // entry drawn with in modes 1 and 2, 0..15
+  int32_t background;                      // mode 2's background entry, 0..15
+  StandardColor direct;                    // mode 0's drawing colour
+  StandardColor map[kMapEntries];          // the map as the walk has defined it so far
+  StandardColor finalMap[kMapEntries];     // the map at the end of the file (second walk)
+  int32_t pelX;                            // logical pel, units (negative: leftward)
+  int32_t pelY;                            // logical pel, units (negative: downward)
+  int32_t outlinePen;                      // pen width of circles and arcs (painter steps)
+  int32_t fillPen;                         // pen width that strokes a filled shape's edge
+  int32_t fillPattern;                     // TEXTURE: 0 solid, 1-3 hatching, 4-7 solid here
+};
+
+// True while the first walk runs: builders add nothing then.
+[[nodiscard]] inline bool LearningMap(const NapContext* ctx) {
+  return ctx->standard != nullptr && ctx->standard->walk == kWalkLearnMap;
+}
+
+// The state at power-up: colour mode 0 drawing in white, the profile's default map, the
+// smallest pel.
+void StandardPowerUp(StandardState* s);
+
+// The pens of circles, arcs and filled shapes from the pel (standard_control.cpp). A raster
+// load knows its pixels: a period screen stamped a pel of whole pixels, so a curve is that
+// many pixels thick and a fill reaches one pixel less beyond its edge. Otherwise both are the
+// pel's larger side.
+void NotePelPen(NapContext* ctx);
+
+// After StandardPowerUp and the driver's defaults: the character field, the pen and the
+// drawing colour that go with them.
+void StandardDefaults(NapContext* ctx);
+
+// The default map of the page's system (the standard's, or Prodigy's fixed palette).
+void LoadDefaultMap(StandardState* s);
+
+// Sets ctx's drawing colour (red, green, blue) from the colour mode: mode 0's direct colour,
+// else the foreground entry in the map that the walk draws with.
+void ApplyDrawingColor(NapContext* ctx);
+
+// The colour that entry e shows in the walk in hand.
+[[nodiscard]] StandardColor EntryColor(const NapContext* ctx, int32_t e);
+
+// An entry of the 16-entry map from a single value of singleValueLength bytes: its most
+// significant four bits.
+[[nodiscard]] int32_t EntryOfSingleValue(int32_t value, int32_t singleValueLength);
+
+// The entry after e in the standard's order of further colours (bit-reversed counting:
+// 0, 8, 4, 12, 2, ...).
+[[nodiscard]] int32_t NextEntry(int32_t e);

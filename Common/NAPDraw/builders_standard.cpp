@@ -1,0 +1,270 @@
+// Objects of the faithful reading that the compatible reading never makes: the area a line
+// covers when the logical pel is stamped along it (rightward and upward from each point), a
+// filled box (a point's pel, a screen clear, a filled rectangle grown by the pel). They are
+// ordinary polygons and rectangles, so any painter shows them as meant.
+#include <algorithm>
+#include <cmath>
+
+#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDraw/builder_common.h"
+#include "Common/NAPDraw/builders.h"
+#include "Common/NAPDraw/draw_memory.h"
+#include "Common/nap_status.h"
+#include "platform/vextrel.h"
+
+namespace {
+
+struct HullPoint {
+  double x;
+  double y;
+};
+
+double Cross(const HullPoint& o, const HullPoint& a, const HullPoint& b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// The convex hull of the n <= 8 points p (sorted in place), counter-clockwise, into out
+// (room for 2n); the number of hull points. A degenerate hull keeps its two ends.
+int32_t ConvexHull(HullPoint* p, int32_t n, HullPoint* out) {
+  std::sort(p, p + n, [](const HullPoint& a, const HullPoint& b) {
+    return a.x < b.x || (a.x == b.x && a.y < b.y);
+  });
+  int32_t k = 0;
+  for (int32_t i = 0; i < n; ++i) {   // lower chain
+    while (k >= 2 && Cross(out[k - 2], out[k - 1], p[i]) <= 0) --k;
+    out[k++] = p[i];
+  }
+  for (int32_t i = n - 2, lower = k + 1; i >= 0; --i) {   // upper chain
+    while (k >= lower && Cross(out[k - 2], out[k - 1], p[i]) <= 0) --k;
+    out[k++] = p[i];
+  }
+  return k > 1 ? k - 1 : k;   // the last point repeats the first
+}
+
+// The part of the convex polygon in (n points) inside one side of the display: x >= 0
+// (side 0), x <= width (1), y >= 0 (2), y <= height (3). Into out; the number of points.
+int32_t ClipToSide(const HullPoint* in, int32_t n, int32_t side, HullPoint* out) {
+  auto inside = [side](const HullPoint& p) {
+    switch (side) {
+      case 0: return p.x >= 0;
+      case 1: return p.x <= kUnitScreen;
+      case 2: return p.y >= 0;
+      default: return p.y <= kDisplayHeight;
+    }
+  };
+  auto cross = [side](const HullPoint& a, const HullPoint& b) {
+    const double edge = side == 0 || side == 2 ? 0.0 : side == 1 ? kUnitScreen : kDisplayHeight;
+    if (side <= 1) {
+      const double t = (edge - a.x) / (b.x - a.x);
+      return HullPoint{edge, a.y + t * (b.y - a.y)};
+    }
+    const double t = (edge - a.y) / (b.y - a.y);
+    return HullPoint{a.x + t * (b.x - a.x), edge};
+  };
+  int32_t k = 0;
+  auto push = [out, &k](const HullPoint& p) {   // a point repeating the one before is dropped
+    if (k == 0 || out[k - 1].x != p.x || out[k - 1].y != p.y) out[k++] = p;
+  };
+  for (int32_t i = 0; i < n; ++i) {
+    const HullPoint& cur = in[i];
+    const HullPoint& prev = in[(i + n - 1) % n];
+    if (inside(cur) != inside(prev) && n > 1) push(cross(prev, cur));
+    if (inside(cur)) push(cur);
+  }
+  if (k > 1 && out[k - 1].x == out[0].x && out[k - 1].y == out[0].y) --k;
+  return k;
+}
+
+// A solid polygon of the drawing colour with the thinnest pen, from count (at most 8) convex
+// hull points, cut to the display: a period screen showed nothing beyond it, and points far
+// outside would mislead a painter that frames the drawing by where its points lie.
+int32_t AddSolidPolygon(NapContext* ctx, const HullPoint* whole, int32_t count) {
+  HullPoint a[24];
+  HullPoint b[24];
+  for (int32_t i = 0; i < count; ++i) a[i] = whole[i];
+  int32_t n = count;
+  for (int32_t side = 0; side < 4 && n > 0; side += 2) {
+    n = ClipToSide(a, n, side, b);
+    n = ClipToSide(b, n, side + 1, a);
+  }
+  if (n == 0) return kNapOk;   // nothing of it on the display
+  const HullPoint* hull = a;
+  count = n;
+  PolygonRecord record;
+  const int32_t init = StartRecord(&record, kObjectPolygon);
+  if (init != kNapOk) return init;
+  NapContext solid = *ctx;   // the pen and brush of a solid area, not the drawing's pen
+  solid.penWidth = 0;
+  solid.lineStyle = 0;
+  WritePen(&record.pen, &solid, 0, PenWord60::kWriteZero);
+  WriteBrush(&record.brush, &solid, true, BrushWord4::kLeave);
+  record.word280 = 1;
+  VertexEntry points[24];
+  for (int32_t i = 0; i < count; ++i) points[i] = {hull[i].x, hull[i].y, 0.0, 0};
+  solid.points = points;
+  solid.pointCount = count;
+  return AddWithVertexCopy(&solid, &record, kObjectPolygon);
+}
+
+// The area the pel covers stamped along the segment a-b: the hull of the pel's corners at
+// both ends.
+int32_t AddStampedSegment(NapContext* ctx, VertexEntry a, VertexEntry b) {
+  SnapVertex(ctx, &a);
+  SnapVertex(ctx, &b);
+  const double px = ctx->standard->pelX;
+  const double py = ctx->standard->pelY;
+  HullPoint corners[8] = {{a.x, a.y},           {a.x + px, a.y},     {a.x, a.y + py},
+                          {a.x + px, a.y + py}, {b.x, b.y},          {b.x + px, b.y},
+                          {b.x, b.y + py},      {b.x + px, b.y + py}};
+  HullPoint hull[16];
+  const int32_t n = ConvexHull(corners, 8, hull);
+  return AddSolidPolygon(ctx, hull, n);
+}
+
+}  // namespace
+
+int32_t AddStampedPath(NapContext* ctx, const VertexEntry* points, int32_t count,
+                       bool closed) {
+  if (LearningMap(ctx) || count <= 0) return kNapOk;
+  if (count == 1) return AddStampedSegment(ctx, points[0], points[0]);
+  int32_t result = kNapOk;
+  const int32_t segments = closed && count > 2 ? count : count - 1;
+  for (int32_t i = 0; i < segments; ++i) {
+    const int32_t r = AddStampedSegment(ctx, points[i], points[(i + 1) % count]);
+    if (r != kNapOk) result = r;   // the later segments are drawn all the same
+  }
+  return result;
+}
+
+bool BeyondDisplay(const NapContext* ctx, double minX, double minY, double maxX, double maxY) {
+  return ctx->standard != nullptr &&
+         (maxX < 0 || minX > kUnitScreen || maxY < 0 || minY > kDisplayHeight);
+}
+
+bool ListBeyondDisplay(const NapContext* ctx) {
+  if (ctx->standard == nullptr || ctx->pointCount <= 0) return false;
+  double minX = ctx->points[0].x;
+  double maxX = minX;
+  double minY = ctx->points[0].y;
+  double maxY = minY;
+  for (int32_t i = 1; i < ctx->pointCount; ++i) {
+    const double x = ctx->points[i].x;   // copies: the entries are packed
+    const double y = ctx->points[i].y;
+    minX = std::min(minX, x);
+    maxX = std::max(maxX, x);
+    minY = std::min(minY, y);
+    maxY = std::max(maxY, y);
+  }
+  return BeyondDisplay(ctx, minX, minY, maxX, maxY);
+}
+
+void SnapPoint(const NapContext* ctx, double* x, double* y) {
+  if (ctx->standard == nullptr || ctx->rasterWidth <= 0 || ctx->rasterHeight <= 0) return;
+  const double sx = static_cast<double>(ctx->rasterWidth) / kUnitScreen;    // pixels per unit
+  const double sy = static_cast<double>(ctx->rasterHeight) / kDisplayHeight;
+  *x = std::floor(*x * sx + 0.5) / sx;
+  *y = std::floor(*y * sy + 0.5) / sy;
+}
+
+void SnapVertex(const NapContext* ctx, VertexEntry* v) {
+  double x = v->x;   // copies: the entries of records and vertex lists are packed
+  double y = v->y;
+  SnapPoint(ctx, &x, &y);
+  v->x = x;
+  v->y = y;
+}
+
+double SnapCircle(const NapContext* ctx, VertexEntry* center, double radius) {
+  if (ctx->standard == nullptr || ctx->rasterWidth <= 0 || ctx->rasterHeight <= 0) return radius;
+  SnapVertex(ctx, center);
+  const double sx = static_cast<double>(ctx->rasterWidth) / kUnitScreen;
+  return std::floor(radius * sx) / sx;
+}
+
+int32_t AddFilledBoxObject(NapContext* ctx, double x1, double y1, double x2, double y2) {
+  if (LearningMap(ctx)) return kNapOk;
+  if (std::max(x1, x2) < 0 || std::min(x1, x2) > kUnitScreen || std::max(y1, y2) < 0 ||
+      std::min(y1, y2) > kDisplayHeight) {
+    return kNapOk;   // wholly beyond the display
+  }
+  x1 = std::clamp(x1, 0.0, double{kUnitScreen});   // and cut to it
+  x2 = std::clamp(x2, 0.0, double{kUnitScreen});
+  y1 = std::clamp(y1, 0.0, double{kDisplayHeight});
+  y2 = std::clamp(y2, 0.0, double{kDisplayHeight});
+  const double w = x2 - x1;
+  const double h = y2 - y1;
+  SnapPoint(ctx, &x1, &y1);
+  SnapPoint(ctx, &x2, &y2);
+  if (x2 == x1) x2 = x1 + w;   // a box less than a pixel across keeps its size
+  if (y2 == y1) y2 = y1 + h;
+  RectangleRecord record;
+  const int32_t init = StartRecord(&record, kObjectRectangle);
+  if (init != kNapOk) return init;
+  record.corner1.x = x1;
+  record.corner1.y = y1;
+  record.corner2.x = x2;
+  record.corner2.y = y2;
+  NapContext solid = *ctx;
+  solid.penWidth = 0;
+  WritePen(&record.pen, &solid, 0, PenWord60::kWriteZero);
+  WriteBrush(&record.brush, &solid, true, BrushWord4::kWriteZero);
+  return ObjectAdd(ctx->vector, nullptr, kObjectRectangle, &record, 0);
+}
+
+namespace {
+
+// Along one axis: the pel in units, or in a raster load the box that, with the one-pixel
+// stroke of its far edges, covers the pel's whole pixels.
+double PelBoxSide(int32_t pel, int32_t pixelsAcross, double span) {
+  if (pixelsAcross <= 0) return pel;
+  const double unitsPerPixel = span / pixelsAcross;
+  const double pixels = std::floor(std::abs(pel) / unitsPerPixel + 0.5);
+  const double side = (pixels < 1 ? 0 : pixels - 1) * unitsPerPixel;
+  return pel < 0 ? -side : side;
+}
+
+}  // namespace
+
+int32_t AddPelObject(NapContext* ctx, double x, double y) {
+  const StandardState* s = ctx->standard;
+  double w = PelBoxSide(s->pelX, ctx->rasterWidth, kUnitScreen);
+  double h = PelBoxSide(s->pelY, ctx->rasterHeight, kDisplayHeight);
+  // A box without area would leave its stroke nothing to go round: a quarter pixel (or unit)
+  // keeps the one-pixel stroke that is the smallest pel.
+  const double least = ctx->rasterWidth > 0 ? 0.25 * kUnitScreen / ctx->rasterWidth : 0.25;
+  if (std::abs(w) < least) w = w < 0 ? -least : least;
+  if (std::abs(h) < least) h = h < 0 ? -least : least;
+  return AddFilledBoxObject(ctx, x, y, x + w, y + h);
+}
+
+int32_t AddScreenClearObject(NapContext* ctx, StandardColor color) {
+  NapContext clear = *ctx;
+  clear.red = color.red;
+  clear.green = color.green;
+  clear.blue = color.blue;
+  return AddFilledBoxObject(&clear, 0.0, 0.0, kUnitScreen, kDisplayHeight);
+}
+
+int32_t AddStampedRectangle(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  if (ConsumeFillNext(ctx)) {
+    if (HatchesFills(ctx)) {
+      const VertexEntry box[4] = {{double(x1), double(y1), 0.0, 0},
+                                  {double(x2), double(y1), 0.0, 0},
+                                  {double(x2), double(y2), 0.0, 0},
+                                  {double(x1), double(y2), 0.0, 0}};
+      return AddHatchedFill(ctx, box, 4);
+    }
+    // A filled rectangle stroked with the pel reaches one pel further right and up.
+    const StandardState* s = ctx->standard;
+    const double left = std::min(x1, x2) + std::min(s->pelX, 0);
+    const double right = std::max(x1, x2) + std::max(s->pelX, 0);
+    const double bottom = std::min(y1, y2) + std::min(s->pelY, 0);
+    const double top = std::max(y1, y2) + std::max(s->pelY, 0);
+    return AddFilledBoxObject(ctx, left, bottom, right, top);
+  }
+  const VertexEntry corners[4] = {{double(x1), double(y1), 0.0, 0},
+                                  {double(x2), double(y1), 0.0, 0},
+                                  {double(x2), double(y2), 0.0, 0},
+                                  {double(x1), double(y2), 0.0, 0}};
+  return AddStampedPath(ctx, corners, 4, true);
+}

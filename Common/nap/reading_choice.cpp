@@ -1,0 +1,30 @@
+// The reading of a call, chosen by the host's environment: a host opts in to the faithful
+// reading without any change to the records it hands over.
+//
+// This is the one place where the filter reads the environment. It is read once per call of
+// an entry point, before the parse, so a call never sees two readings.
+#include "Common/nap/reading_choice.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool Is(const char* value, const char* word) {
+  return value != nullptr && std::strcmp(value, word) == 0;
+}
+
+}  // namespace
+
+void ChooseReading(NapContext* ctx) {
+  ctx->reading = Is(std::getenv("NAP_READING"), "faithful") ? kReadingFaithful
+                                                             : kReadingCompatible;
+  const char* profile = std::getenv("NAP_PROFILE");
+  if (Is(profile, "prodigy")) {
+    ctx->profile = kProfileProdigy;
+  } else if (Is(profile, "standard")) {
+    ctx->profile = kProfileStandard;
+  } else {
+    ctx->profile = kProfileGuess;
+  }
+}

@@ -1,0 +1,9 @@
+// Which reading and system profile a call of fltInfo or fltLoad uses.
+#pragma once
+
+#include "Common/NAPDesc/nap_context.h"
+
+// Sets ctx->reading from NAP_READING ("faithful" selects the faithful reading; anything else,
+// or nothing, the compatible one) and ctx->profile from NAP_PROFILE ("standard" or "prodigy";
+// otherwise the page decides).
+void ChooseReading(NapContext* ctx);

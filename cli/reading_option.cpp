@@ -1,0 +1,43 @@
+#include "cli/reading_option.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace napcli {
+
+namespace {
+
+std::string EnvOr(const char* name, const char* otherwise) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? std::string(value) : std::string(otherwise);
+}
+
+}  // namespace
+
+void SettleReading(const ReadingOption& option) {
+  if (!option.reading.empty()) {
+    setenv("NAP_READING", option.reading.c_str(), 1);
+  } else if (std::getenv("NAP_READING") == nullptr) {
+    setenv("NAP_READING", "faithful", 1);   // nap's own default; the filter's is compatible
+  }
+  if (!option.profile.empty()) setenv("NAP_PROFILE", option.profile.c_str(), 1);
+}
+
+std::string ReadingInForce() {
+  return EnvOr("NAP_READING", "") == "faithful" ? "faithful" : "compatible";
+}
+
+std::string ProfileOf(const std::string& path) {
+  if (ReadingInForce() != "faithful") return "";
+  const std::string forced = EnvOr("NAP_PROFILE", "");
+  if (forced == "standard" || forced == "prodigy") return forced;
+  unsigned char head[2] = {0, 0};
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    const size_t got = std::fread(head, 1, 2, f);
+    std::fclose(f);
+    if (got == 2 && head[0] == 0xA1 && head[1] == 0xC8) return "prodigy";
+  }
+  return "standard";
+}
+
+}  // namespace napcli

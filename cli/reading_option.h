@@ -1,0 +1,27 @@
+// The reading of NAPLPS that `nap` asks of the filter, and the system profile of a page.
+//
+// The filter chooses its reading from the environment (NAP_READING, NAP_PROFILE) once per
+// call, so nap settles both variables once, before any worker thread starts.
+#pragma once
+
+#include <string>
+
+namespace napcli {
+
+struct ReadingOption {
+  std::string reading;   // "faithful", "compatible", or empty: NAP_READING, else faithful
+  std::string profile;   // "standard", "prodigy", or empty: NAP_PROFILE, else the page decides
+};
+
+// Sets NAP_READING (and NAP_PROFILE when given) for the rest of the run.
+void SettleReading(const ReadingOption& option);
+
+// The reading in force after SettleReading: "faithful" or "compatible".
+std::string ReadingInForce();
+
+// The profile the faithful reading gives the page at path: NAP_PROFILE when set, else
+// "prodigy" for a page opening with the 8-bit DOMAIN of default lengths (A1 C8), "standard"
+// otherwise. Empty in the compatible reading, which has no profiles.
+std::string ProfileOf(const std::string& path);
+
+}  // namespace napcli
