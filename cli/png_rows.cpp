@@ -113,25 +113,58 @@ bool PngRowWriter::Begin(std::FILE* out, uint32_t width, uint32_t height, std::s
   return indexed_ || StartImage(false, error);
 }
 
-// Indices of one row. A row equal to the one above takes its indices; otherwise only pixels
-// whose colour differs from their left neighbour's look the colour up. False at a 257th colour.
+// Indices of one row. Pictures are flat areas: a row often repeats the one above, a stretch
+// of a row often repeats the stretch above it or its own last colour. So a row equal to the
+// one above takes its indices, and so do 16 pixels equal to the 16 above them; 16 pixels of
+// the last colour take its index; only the pixels left look at their colour one by one, and
+// only a colour that differs from the last one's is looked up. False at a 257th colour.
 bool PngRowWriter::IndexRow(const uint8_t* rgb, uint8_t* out) {
+  constexpr uint32_t kBlock = 16;
+  constexpr size_t kBlockBytes = 3 * kBlock;
   const size_t rowBytes = size_t{3} * width_;
-  if (rows_ > 0 && std::memcmp(rgb, above_.get(), rowBytes) == 0) {
-    std::memcpy(out, out - width_, width_);
+  const uint8_t* above = rows_ > 0 ? above_.get() : nullptr;
+  const uint8_t* aboveIndices = out - width_;   // read only when above is given
+  if (above != nullptr && std::memcmp(rgb, above, rowBytes) == 0) {
+    std::memcpy(out, aboveIndices, width_);
     return true;
   }
   uint32_t last = ColourAt(rgb);
   int index = palette_->Find(last);
   if (index < 0) return false;
-  for (uint32_t x = 0; x < width_; ++x) {
+  uint8_t run[kBlockBytes];        // kBlock pixels of the last colour, once needed
+  bool runStale = true;
+  uint32_t x = 0;
+  while (x < width_) {
+    if (x + kBlock <= width_) {
+      const uint8_t* at = rgb + 3 * x;
+      if (above != nullptr && std::memcmp(at, above + 3 * x, kBlockBytes) == 0) {
+        std::memcpy(out + x, aboveIndices + x, kBlock);
+        x += kBlock;
+        last = ColourAt(at + kBlockBytes - 3);
+        index = aboveIndices[x - 1];
+        runStale = true;
+        continue;
+      }
+      if (ColourAt(at + kBlockBytes - 3) == last) {
+        if (runStale) {
+          for (size_t i = 0; i < kBlockBytes; i += 3) std::memcpy(run + i, at + kBlockBytes - 3, 3);
+          runStale = false;
+        }
+        if (std::memcmp(at, run, kBlockBytes) == 0) {
+          std::memset(out + x, index, kBlock);
+          x += kBlock;
+          continue;
+        }
+      }
+    }
     const uint32_t colour = ColourAt(rgb + 3 * x);
     if (colour != last) {
       index = palette_->Find(colour);
       if (index < 0) return false;
       last = colour;
+      runStale = true;
     }
-    out[x] = static_cast<uint8_t>(index);
+    out[x++] = static_cast<uint8_t>(index);
   }
   return true;
 }
