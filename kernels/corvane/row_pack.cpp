@@ -32,31 +32,44 @@ constexpr uint32_t RgbBytesOf(uint32_t pixel) {
 #define CORVANE_PACK_LANE 2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1
 
 // Each step stores 16 bytes of which 12 are pixels; the loop stops while the 4 spare bytes
-// still fall inside the row, and the portable loop packs the last pixels over them.
+// still fall inside the row (6 pixels or more left), and the portable loop packs the last
+// pixels over them.
 __attribute__((target("ssse3"))) void PackRowWithSsse3(const uint8_t* source, uint8_t* out,
                                                        uint32_t count) {
   const __m128i order = _mm_setr_epi8(CORVANE_PACK_LANE);
-  uint32_t x = 0;
-  for (; 3 * x + 16 <= 3 * count; x += 4) {
-    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 4 * x));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 3 * x), _mm_shuffle_epi8(pixels, order));
+  for (; count >= 6; count -= 4, source += 16, out += 12) {   // 16 bytes fit in 3 × 6
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(pixels, order));
   }
-  PackRowPortable(source + 4 * x, out + 3 * x, count - x);
+  PackRowPortable(source, out, count);
 }
 
-// Eight pixels a step: the shuffle packs each 16-byte lane to 12 bytes, the permutation joins
-// the two lanes' 12 bytes into 24; 32 bytes are stored, 8 of them spare as above.
+// Eight pixels a shuffle: it packs each 16-byte lane to 12 bytes, the permutation joins the
+// two lanes' 12 bytes into 24; 32 bytes are stored, 8 of them spare as above. Four shuffles a
+// step while the spare bytes of the fourth store fall inside the row (35 pixels or more
+// left), then one a step.
+__attribute__((target("avx2"))) inline void PackEightWithAvx2(const uint8_t* source,
+                                                              uint8_t* out, __m256i order,
+                                                              __m256i join) {
+  const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source));
+  const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(pixels, order), join);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), packed);
+}
+
 __attribute__((target("avx2"))) void PackRowWithAvx2(const uint8_t* source, uint8_t* out,
                                                      uint32_t count) {
   const __m256i order = _mm256_setr_epi8(CORVANE_PACK_LANE, CORVANE_PACK_LANE);
   const __m256i join = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
-  uint32_t x = 0;
-  for (; 3 * x + 32 <= 3 * count; x += 8) {
-    const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + 4 * x));
-    const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(pixels, order), join);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 3 * x), packed);
+  for (; count >= 35; count -= 32, source += 128, out += 96) {
+    PackEightWithAvx2(source, out, order, join);
+    PackEightWithAvx2(source + 32, out + 24, order, join);
+    PackEightWithAvx2(source + 64, out + 48, order, join);
+    PackEightWithAvx2(source + 96, out + 72, order, join);
   }
-  PackRowPortable(source + 4 * x, out + 3 * x, count - x);
+  for (; count >= 11; count -= 8, source += 32, out += 24) {
+    PackEightWithAvx2(source, out, order, join);
+  }
+  PackRowPortable(source, out, count);
 }
 #undef CORVANE_PACK_LANE
 #endif
