@@ -47,6 +47,18 @@ void FilterRow(const uint8_t* row, const uint8_t* above, size_t length, int byte
   }
 }
 
+// The same filters over a row in place, its filter byte at row[-1]; above must be the row
+// above still unfiltered, so a picture is filtered from its last row up.
+void FilterRowInPlace(uint8_t* row, const uint8_t* above, size_t length, int filter) {
+  if (filter == 2 && above == nullptr) filter = 0;
+  row[-1] = static_cast<uint8_t>(filter);
+  if (filter == 2) {
+    for (size_t i = 0; i < length; ++i) row[i] = static_cast<uint8_t>(row[i] - above[i]);
+  } else if (filter == 1) {
+    for (size_t i = length; i-- > 1;) row[i] = static_cast<uint8_t>(row[i] - row[i - 1]);
+  }
+}
+
 }  // namespace
 
 // The picture's colours in order of appearance, and an open-addressed table from colour to
@@ -106,7 +118,7 @@ bool PngRowWriter::Begin(std::FILE* out, uint32_t width, uint32_t height, std::s
   }
   const uint64_t pixels = uint64_t{width} * height;
   if (pixels <= kPngMaxIndexedPixels) {
-    indices_.reset(new (std::nothrow) uint8_t[pixels]);
+    indices_.reset(new (std::nothrow) uint8_t[(size_t{width} + 1) * height]);
   }
   indexed_ = indices_ != nullptr;
   // Without room for the indices the picture is RGB from the first row.
@@ -123,7 +135,7 @@ bool PngRowWriter::IndexRow(const uint8_t* rgb, uint8_t* out) {
   constexpr size_t kBlockBytes = 3 * kBlock;
   const size_t rowBytes = size_t{3} * width_;
   const uint8_t* above = rows_ > 0 ? above_.get() : nullptr;
-  const uint8_t* aboveIndices = out - width_;   // read only when above is given
+  const uint8_t* aboveIndices = out - (width_ + 1);   // read only when above is given
   if (above != nullptr && std::memcmp(rgb, above, rowBytes) == 0) {
     std::memcpy(out, aboveIndices, width_);
     return true;
@@ -176,7 +188,7 @@ bool PngRowWriter::Row(const uint8_t* rgb, std::string& error) {
   }
   const size_t rowBytes = size_t{3} * width_;
   if (indexed_) {
-    if (IndexRow(rgb, indices_.get() + size_t{rows_} * width_)) {
+    if (IndexRow(rgb, indices_.get() + size_t{rows_} * (width_ + 1) + 1)) {
       std::memcpy(above_.get(), rgb, rowBytes);
       ++rows_;
       return true;
@@ -202,7 +214,7 @@ bool PngRowWriter::SwitchToRgb(std::string& error) {
   uint8_t* row = expanded.get();
   uint8_t* above = row + rowBytes;
   for (uint32_t y = 0; y < rows_; ++y) {
-    const uint8_t* in = indices_.get() + size_t{y} * width_;
+    const uint8_t* in = indices_.get() + size_t{y} * (width_ + 1) + 1;
     for (uint32_t x = 0; x < width_; ++x) {
       const uint32_t colour = palette_->colours[in[x]];
       row[3 * x] = static_cast<uint8_t>(colour >> 16);
@@ -246,6 +258,21 @@ bool PngRowWriter::StartImage(bool indexed, std::string& error) {
   z_.next_out = idat_.get();
   z_.avail_out = static_cast<uInt>(kIdatBytes);
   return true;
+}
+
+// The index rows, filtered where they lie (each row has its filter byte's place in front),
+// go to the compressor in one call.
+bool PngRowWriter::CompressIndices(std::string& error) {
+  if (!StartImage(true, error)) return false;
+  const size_t stride = size_t{width_} + 1;
+  uint8_t* first = indices_.get() + 1;
+  for (uint32_t y = height_; y-- > 0;) {
+    uint8_t* row = first + stride * y;
+    FilterRowInPlace(row, y == 0 ? nullptr : row - stride, width_, kPngRowFilter);
+  }
+  z_.next_in = indices_.get();
+  z_.avail_in = static_cast<uInt>(stride * height_);
+  return Drain(Z_NO_FLUSH, error);
 }
 
 bool PngRowWriter::CompressRow(const uint8_t* samples, const uint8_t* above, size_t length,
@@ -307,13 +334,7 @@ bool PngRowWriter::Finish(std::string& error) {
             std::to_string(height_) + " rows";
     return false;
   }
-  if (indexed_) {
-    if (!StartImage(true, error)) return false;
-    for (uint32_t y = 0; y < height_; ++y) {
-      const uint8_t* row = indices_.get() + size_t{y} * width_;
-      if (!CompressRow(row, y == 0 ? nullptr : row - width_, width_, 1, error)) return false;
-    }
-  }
+  if (indexed_ && !CompressIndices(error)) return false;
   if (!EndImage(error)) return false;
   if (std::fflush(out_) != 0) return WriteFailed(error);
   finished_ = true;

@@ -58,6 +58,7 @@ class PngRowWriter {
   bool IndexRow(const uint8_t* rgb, uint8_t* out);
   bool SwitchToRgb(std::string& error);
   bool StartImage(bool indexed, std::string& error);
+  bool CompressIndices(std::string& error);
   bool CompressRow(const uint8_t* samples, const uint8_t* above, size_t length,
                    int bytesPerPixel, std::string& error);
   bool EndImage(std::string& error);
@@ -74,7 +75,8 @@ class PngRowWriter {
   bool finished_ = false;
   bool deflating_ = false;       // z_ initialised
   std::unique_ptr<Palette> palette_;
-  std::unique_ptr<uint8_t[]> indices_;   // width × height, rows top first, while indexed_
+  // While indexed_: height rows top first, each its filter byte's place and width indices.
+  std::unique_ptr<uint8_t[]> indices_;
   std::unique_ptr<uint8_t[]> above_;     // the previous row's RGB bytes (3 × width)
   std::unique_ptr<uint8_t[]> filtered_;  // one row with its filter byte in front
   std::unique_ptr<uint8_t[]> idat_;      // compressed bytes waiting for their chunk
