@@ -39,12 +39,17 @@ bytes=$(cat "${files[@]}" | wc -c)
 outdir="$(mktemp -d)"
 trap 'rm -rf "$outdir"' EXIT
 
-names=("floor" "vector load" "raster 1024x800" "nap render (PNG)")
+# The render writes into an empty folder of its own each run (made and removed outside the
+# timing), as a first render does; replacing the files of an earlier run costs more on ext4,
+# whose rename over an existing file first starts writing the new file's data out, so that
+# comes apart as its own line.
+names=("floor" "vector load" "raster 1024x800" "nap render (PNG)" "nap render, replacing")
 commands=(
   "$bin/nap_floor"
   "$bin/nap_load_files --vector"
   "$bin/nap_load_files --raster 1024x800"
-  "$bin/nap render -q -f -j 1 --size 1024x800 -d $outdir"
+  "$bin/nap render -q -f -j 1 --size 1024x800 -d $outdir/fresh"
+  "$bin/nap render -q -f -j 1 --size 1024x800 -d $outdir/replaced"
 )
 
 # One run of command i, timed with bash's own clock (no subshell, no process to read it);
@@ -52,6 +57,7 @@ commands=(
 last_us=0
 run_once() {
   local i=$1 start end
+  if (( i == 3 )); then rm -rf "$outdir/fresh"; mkdir "$outdir/fresh"; fi
   start=${EPOCHREALTIME/./}
   # shellcheck disable=SC2086
   ${commands[$i]} "${files[@]}" >/dev/null 2>&1 || { echo "compare.sh: '${names[$i]}' failed" >&2; exit 1; }
@@ -97,6 +103,6 @@ echo "in-process figures:"
 "$bin/nap_load_files" --vector "${files[@]}" | sed 's/^/  /'
 "$bin/nap_load_files" --raster 1024x800 "${files[@]}" | sed 's/^/  /'
 "$bin/nap_png_files" --png 1024x800 "${files[@]}" | sed 's/^/  /'
-png_bytes=$(cat "$outdir"/*.png | wc -c)
-png_count=$(ls "$outdir"/*.png | wc -l)
+png_bytes=$(cat "$outdir"/fresh/*.png | wc -c)
+png_count=$(ls "$outdir"/fresh/*.png | wc -l)
 echo "  nap render wrote $png_count PNG files, $png_bytes bytes ($(( png_bytes / (png_count > 0 ? png_count : 1) )) a page)"

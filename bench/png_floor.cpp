@@ -161,14 +161,17 @@ bool RowToIndices(const uint8_t* row, const uint8_t* above, const uint8_t* above
   return true;
 }
 
-// The palette of a page and each pixel's index, one byte a pixel. False past 256 colours.
+// The palette of a page and each pixel's index, one byte a pixel, rows width + 1 bytes apart
+// from byte 1 on (byte 0 of each row is its filter byte's place). False past 256 colours.
 bool ToIndices(const Page& page, Palette& palette, std::vector<uint8_t>& indices) {
   ColourIndex index;
-  indices.resize(static_cast<size_t>(page.width) * page.height);
+  const size_t stride = static_cast<size_t>(page.width) + 1;
+  indices.resize(stride * page.height);
   for (int32_t y = 0; y < page.height; ++y) {
     const uint8_t* row = page.rgb.data() + static_cast<size_t>(y) * page.bytesPerRow;
-    uint8_t* out = indices.data() + static_cast<size_t>(y) * page.width;
-    if (!RowToIndices(row, y == 0 ? nullptr : row - page.bytesPerRow, out - page.width,
+    uint8_t* out = indices.data() + stride * y + 1;
+    if (!RowToIndices(row, y == 0 ? nullptr : row - page.bytesPerRow,
+                      y == 0 ? nullptr : out - stride,
                       page.width, index, palette, out)) {
       return false;
     }
@@ -199,6 +202,17 @@ void FilterRow(const uint8_t* row, const uint8_t* previous, size_t length, int b
   }
 }
 
+// The same over 8-bit indices in place, the filter byte at row[-1]; above still unfiltered.
+void FilterRowInPlace(uint8_t* row, const uint8_t* above, size_t length, int filter) {
+  if (filter == 2 && above == nullptr) filter = 0;
+  row[-1] = static_cast<uint8_t>(filter);
+  if (filter == 2) {
+    for (size_t i = 0; i < length; ++i) row[i] = static_cast<uint8_t>(row[i] - above[i]);
+  } else if (filter == 1) {
+    for (size_t i = length; i-- > 1;) row[i] = static_cast<uint8_t>(row[i] - row[i - 1]);
+  }
+}
+
 void PutChunk(std::vector<uint8_t>& png, const char* type, const uint8_t* data, size_t length) {
   const uint8_t head[8] = {static_cast<uint8_t>(length >> 24), static_cast<uint8_t>(length >> 16),
                            static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length),
@@ -221,19 +235,16 @@ struct Samples {
   int bytesPerPixel = 1;
 };
 
+// Indices (as ToIndices lays them out) packed at a depth below 8.
 void PackIndices(const std::vector<uint8_t>& indices, int32_t width, int32_t height, int depth,
                  std::vector<uint8_t>& packed, Samples& samples) {
   samples.rowBytes = (static_cast<size_t>(width) * depth + 7) / 8;
   samples.stride = samples.rowBytes;
   samples.bytesPerPixel = 1;
-  if (depth == 8) {
-    samples.bytes = indices.data();
-    return;
-  }
   packed.assign(samples.rowBytes * height, 0);
   const int perByte = 8 / depth;
   for (int32_t y = 0; y < height; ++y) {
-    const uint8_t* in = indices.data() + static_cast<size_t>(y) * width;
+    const uint8_t* in = indices.data() + (static_cast<size_t>(width) + 1) * y + 1;
     uint8_t* out = packed.data() + samples.rowBytes * y;
     for (int32_t x = 0; x < width; ++x) {
       out[x / perByte] |= static_cast<uint8_t>(in[x] << (8 - depth * (1 + x % perByte)));
@@ -270,26 +281,37 @@ bool Encode(const Page& page, const Settings& settings, z_stream& z, Workspace& 
   Samples samples;
   int depth = 8;
   indexed = ToIndices(page, palette, work.indices);
-  if (indexed) {
-    depth = DepthFor(palette.count, settings.fitDepth);
-    PackIndices(work.indices, page.width, page.height, depth, work.packed, samples);
+  if (indexed) depth = DepthFor(palette.count, settings.fitDepth);
+  std::vector<uint8_t>* input = &work.filtered;
+  if (indexed && depth == 8) {
+    // In place, from the last row up, so each row's row above is still unfiltered.
+    const size_t stride = static_cast<size_t>(page.width) + 1;
+    for (int32_t y = page.height; y-- > 0;) {
+      uint8_t* at = work.indices.data() + stride * y;
+      FilterRowInPlace(at + 1, y == 0 ? nullptr : at + 1 - stride, stride - 1, settings.filter);
+    }
+    input = &work.indices;
   } else {
-    samples.bytes = page.rgb.data();
-    samples.rowBytes = static_cast<size_t>(page.width) * 3;
-    samples.stride = static_cast<size_t>(page.bytesPerRow);
-    samples.bytesPerPixel = 3;
-  }
-  work.filtered.resize((samples.rowBytes + 1) * page.height);
-  for (int32_t y = 0; y < page.height; ++y) {
-    const uint8_t* row = samples.bytes + samples.stride * y;
-    FilterRow(row, y == 0 ? nullptr : row - samples.stride, samples.rowBytes,
-              samples.bytesPerPixel, settings.filter,
-              work.filtered.data() + (samples.rowBytes + 1) * y);
+    if (indexed) {
+      PackIndices(work.indices, page.width, page.height, depth, work.packed, samples);
+    } else {
+      samples.bytes = page.rgb.data();
+      samples.rowBytes = static_cast<size_t>(page.width) * 3;
+      samples.stride = static_cast<size_t>(page.bytesPerRow);
+      samples.bytesPerPixel = 3;
+    }
+    work.filtered.resize((samples.rowBytes + 1) * page.height);
+    for (int32_t y = 0; y < page.height; ++y) {
+      const uint8_t* row = samples.bytes + samples.stride * y;
+      FilterRow(row, y == 0 ? nullptr : row - samples.stride, samples.rowBytes,
+                samples.bytesPerPixel, settings.filter,
+                work.filtered.data() + (samples.rowBytes + 1) * y);
+    }
   }
   if (deflateReset(&z) != Z_OK) return false;
-  work.idat.resize(deflateBound(&z, static_cast<uLong>(work.filtered.size())));
-  z.next_in = work.filtered.data();
-  z.avail_in = static_cast<uInt>(work.filtered.size());
+  work.idat.resize(deflateBound(&z, static_cast<uLong>(input->size())));
+  z.next_in = input->data();
+  z.avail_in = static_cast<uInt>(input->size());
   z.next_out = work.idat.data();
   z.avail_out = static_cast<uInt>(work.idat.size());
   if (deflate(&z, Z_FINISH) != Z_STREAM_END) return false;

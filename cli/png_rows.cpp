@@ -135,7 +135,7 @@ bool PngRowWriter::IndexRow(const uint8_t* rgb, uint8_t* out) {
   constexpr size_t kBlockBytes = 3 * kBlock;
   const size_t rowBytes = size_t{3} * width_;
   const uint8_t* above = rows_ > 0 ? above_.get() : nullptr;
-  const uint8_t* aboveIndices = out - (width_ + 1);   // read only when above is given
+  const uint8_t* aboveIndices = above != nullptr ? out - (width_ + 1) : nullptr;
   if (above != nullptr && std::memcmp(rgb, above, rowBytes) == 0) {
     std::memcpy(out, aboveIndices, width_);
     return true;
