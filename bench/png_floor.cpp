@@ -371,29 +371,43 @@ void PrintRow(const Settings& s, const Figures& f) {
               f.msPerPage, f.bytesPerPage, f.ok ? "" : "  (failed)");
 }
 
+// The grid: every strategy and filter at depth 8 (RLE and Huffman-only at two levels each,
+// which shows the level making no odds), and the packed depths for the two best of them.
+std::vector<Settings> TableSettings() {
+  std::vector<Settings> grid;
+  const auto add = [&grid](int level, int strategy, int filter, bool fit) {
+    Settings s;
+    s.level = level;
+    s.strategy = strategy;
+    s.filter = filter;
+    s.fitDepth = fit;
+    grid.push_back(s);
+  };
+  for (int filter : {0, 2, 1}) {
+    for (int level : {1, 3, 6, 9}) add(level, Z_DEFAULT_STRATEGY, filter, false);
+    for (int level : {1, 6}) add(level, Z_FILTERED, filter, false);
+    for (int level : {1, 9}) add(level, Z_RLE, filter, false);
+    add(1, Z_HUFFMAN_ONLY, filter, false);
+  }
+  add(6, Z_DEFAULT_STRATEGY, 0, true);
+  add(6, Z_RLE, 2, true);
+  return grid;
+}
+
+// Three passes over the grid, each setting once a pass, so a machine that slows down or
+// speeds up meanwhile moves every row alike; the median pass of each row is printed.
 void PrintTable(const std::vector<Page>& pages) {
-  std::printf("indexed-colour PNG, %zu pages; ms and bytes a page, median of 3 passes\n",
-              pages.size());
-  const int levels[] = {1, 3, 6, 9};
-  const int strategies[] = {Z_DEFAULT_STRATEGY, Z_FILTERED, Z_RLE, Z_HUFFMAN_ONLY};
-  for (bool fit : {false, true}) {
-    for (int filter : {0, 2, 1}) {
-      for (int strategy : strategies) {
-        for (int level : levels) {
-          if (strategy == Z_HUFFMAN_ONLY && level != 1) continue;   // the level makes no odds
-          Settings s;
-          s.level = level;
-          s.strategy = strategy;
-          s.filter = filter;
-          s.fitDepth = fit;
-          Figures runs[3];
-          for (Figures& r : runs) r = Measure(pages, s);
-          std::sort(std::begin(runs), std::end(runs),
-                    [](const Figures& a, const Figures& b) { return a.msPerPage < b.msPerPage; });
-          PrintRow(s, runs[1]);
-        }
-      }
-    }
+  std::printf("indexed-colour PNG, %zu pages; ms and bytes a page, median of 3 interleaved "
+              "passes\n", pages.size());
+  const std::vector<Settings> grid = TableSettings();
+  std::vector<std::vector<Figures>> runs(grid.size());
+  for (int pass = 0; pass < 3; ++pass) {
+    for (size_t i = 0; i < grid.size(); ++i) runs[i].push_back(Measure(pages, grid[i]));
+  }
+  for (size_t i = 0; i < grid.size(); ++i) {
+    std::sort(runs[i].begin(), runs[i].end(),
+              [](const Figures& x, const Figures& y) { return x.msPerPage < y.msPerPage; });
+    PrintRow(grid[i], runs[i][1]);
   }
 }
 

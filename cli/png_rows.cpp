@@ -1,7 +1,8 @@
 // The PNG file itself: signature, IHDR, PLTE for a palette, IDAT chunks of at most
-// kIdatBytes compressed bytes as zlib gives them, IEND; every chunk with its CRC. Rows are
-// filtered (kPngRowFilter) and compressed one at a time, so the compressor's input is one row
-// whatever the picture's height.
+// kIdatBytes compressed bytes as zlib gives them, IEND; every chunk with its CRC. RGB rows are
+// filtered (kPngRowFilter) and compressed as they come, one row in hand; index rows are kept
+// with a byte's room in front of each for its filter type, so at the end they are filtered
+// where they lie and compressed in one call.
 #include "cli/png_rows.h"
 
 #include <cerrno>

@@ -18,9 +18,11 @@ namespace napcli {
 // The compressor's settings, chosen over the 358 corpus pages at 1024 x 800 (all of them at
 // most 256 colours; bench/png_floor.cpp --table prints the measurements): zlib's run-length
 // strategy over Up-filtered rows. Pictures are flat colour areas: Up turns a row that repeats
-// the one above into zeros, and RLE finds the runs without searching for matches. zlib's
-// default strategy at the same level makes files a tenth smaller at more than twice the time;
-// level 1 of it is faster but makes files twice as large. With RLE the level hardly matters.
+// the one above into zeros, and RLE finds the runs without searching for matches. That is as
+// fast as anything zlib offers (1.8 ms a page) at the size of its default strategy at level 6
+// (13.2 KB a page, which takes 4.2 ms); level 1 is as fast but 60 % larger, level 9 a sixth
+// smaller at twenty times the time. Packing indices to 1, 2 or 4 bits makes files 7 % smaller
+// for half again the time. With RLE the level makes no difference.
 constexpr int kPngZlibLevel = 6;
 constexpr int kPngZlibStrategy = Z_RLE;
 constexpr int kPngRowFilter = 2;          // PNG filter type Up
