@@ -94,10 +94,14 @@ done
 
 raster_us=$(tr ' ' '\n' <<<"${times[2]}" | grep . | median)
 render_us=$(tr ' ' '\n' <<<"${times[3]}" | grep . | median)
+replace_us=$(tr ' ' '\n' <<<"${times[4]}" | grep . | median)
 encode_us=$(tr ' ' '\n' <<<"$encode_times" | grep . | median)
-awk -v e="$encode_us" -v r="$raster_us" -v n="$render_us" -v pages="${#files[@]}" 'BEGIN {
-  printf "  %-20s %9.1f ms  %7.3f ms/page (in process, median)\n", "PNG floor encoding", e / 1e3, e / 1e3 / pages
-  printf "  render / (raster load + PNG floor encoding): %.2f (aim: at most 1.2)\n", n / (r + e) }'
+awk -v e="$encode_us" -v r="$raster_us" -v n="$render_us" -v m="$replace_us" \
+    -v pages="${#files[@]}" 'BEGIN {
+  printf "  %-20s %9.1f ms  %7.3f ms/page (in process, median)\n", "PNG floor encoding",
+         e / 1e3, e / 1e3 / pages
+  printf "  render / (raster load + PNG floor encoding): %.2f (aim: at most 1.2)\n", n / (r + e)
+  printf "  render replacing / (raster load + PNG floor encoding): %.2f\n", m / (r + e) }'
 
 echo "in-process figures:"
 "$bin/nap_load_files" --vector "${files[@]}" | sed 's/^/  /'

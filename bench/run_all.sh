@@ -44,14 +44,22 @@ section "RowCopy against memcpy of the same rows (medians of 5, benchmarks inter
 # The 17-pixel rows show the fixed cost of a call, which a copy of 51 bytes hardly has; the aim
 # is for rows of pictures of real size.
 rowcopy_ratios() {
-  awk -F, '$1 ~ /_median"$/ { name = $1; gsub(/"/, "", name); sub(/_median$/, "", name)
-                             split(name, part, "/"); t[part[1] "/" part[2]] = $3 }
-           END { split("1024x800 17x800 4096x800", size, " ")
-                 for (w = 0; w < 3; ++w) {
-                   k = "/width:" w
-                   printf "  RowCopy / memcpy of the delivered bytes, %-9s %5.2f%s\n", size[w + 1], t["BM_RowCopy" k] / t["BM_MemcpyDeliveredBytes" k], w == 1 ? " (a call'"'"'s fixed cost)" : " (aim: at most 1.5)"
-                   printf "  RowCopy / memcpy of the stored bytes,    %-9s %5.2f\n", size[w + 1], t["BM_RowCopy" k] / t["BM_MemcpyStoredBytes" k] } }' \
-    "$scratch/rowcopy.csv"
+  awk -F, '
+    $1 ~ /_median"$/ {
+      name = $1; gsub(/"/, "", name); sub(/_median$/, "", name)
+      split(name, part, "/"); t[part[1] "/" part[2]] = $3
+    }
+    END {
+      split("1024x800 17x800 4096x800", size, " ")
+      for (w = 0; w < 3; ++w) {
+        k = "/width:" w
+        note = w == 1 ? " (the fixed cost of a call)" : " (aim: at most 1.5)"
+        printf "  RowCopy / memcpy of the delivered bytes, %-9s %5.2f%s\n", size[w + 1],
+               t["BM_RowCopy" k] / t["BM_MemcpyDeliveredBytes" k], note
+        printf "  RowCopy / memcpy of the stored bytes,    %-9s %5.2f\n", size[w + 1],
+               t["BM_RowCopy" k] / t["BM_MemcpyStoredBytes" k]
+      }
+    }' "$scratch/rowcopy.csv"
 }
 rowcopy_ratios
 section "Whole processes over the corpus"
@@ -59,6 +67,8 @@ section "Whole processes over the corpus"
 section "Instruction counts (callgrind)"
 "$here/bench/instructions.sh" "$bin" "$here/../shared/corpus"
 section "Ratios from this run"
-grep -E "render / \(raster" "$scratch/compare.txt" | sed 's/^ */  nap /' || echo "  (no corpus: no render ratio)"
-awk '/vector load/ && /x floor/ { printf "  vector load / floor (whole process): %s\n", $5; exit }' "$scratch/compare.txt"
+grep -E "render( replacing)? / \(raster" "$scratch/compare.txt" | sed 's/^ */  nap /' ||
+  echo "  (no corpus: no render ratio)"
+awk '/vector load/ && /x floor/ { printf "  vector load / floor (whole process): %s\n", $5; exit }' \
+  "$scratch/compare.txt"
 rowcopy_ratios | grep -E "1024x800"
