@@ -4,7 +4,10 @@
 # vector load of every file in one process, a raster load at 1024 x 800 into a discarding
 # callback in one process, and `nap render` of the whole corpus to PNG files; then the PNG
 # encoding on its own (ms and bytes a page at the nap tool's setting, nap_png_files: the one
-# program here that links the tool's PNG writer).
+# program here that links the tool's PNG writer). In every round the PNG floor
+# (nap_png_floor: the same 1024 x 800 bitmaps, already in memory, encoded as indexed-colour
+# PNG) gives its encoding time too, and the render is quoted against the raster load plus
+# that floor (the aim: at most 1.2 x).
 #
 #   bench/compare.sh [BIN_DIR [CORPUS_DIR [RUNS]]]
 #
@@ -22,7 +25,7 @@ if [[ ! -d "$corpus" ]]; then
   echo "compare.sh: $corpus is absent; nothing to compare" >&2
   exit 0
 fi
-for tool in nap_floor nap_load_files nap_png_files nap; do
+for tool in nap_floor nap_load_files nap_png_files nap_png_floor nap; do
   [[ -x "$bin/$tool" ]] || { echo "compare.sh: $bin/$tool is missing (build the bench preset)" >&2; exit 1; }
 done
 
@@ -36,12 +39,17 @@ bytes=$(cat "${files[@]}" | wc -c)
 outdir="$(mktemp -d)"
 trap 'rm -rf "$outdir"' EXIT
 
-names=("floor" "vector load" "raster 1024x800" "nap render (PNG)")
+# The render writes into an empty folder of its own each run (made and removed outside the
+# timing), as a first render does; replacing the files of an earlier run costs more on ext4,
+# whose rename over an existing file first starts writing the new file's data out, so that
+# comes apart as its own line.
+names=("floor" "vector load" "raster 1024x800" "nap render (PNG)" "nap render, replacing")
 commands=(
   "$bin/nap_floor"
   "$bin/nap_load_files --vector"
   "$bin/nap_load_files --raster 1024x800"
-  "$bin/nap render -q -f -j 1 --size 1024x800 -d $outdir"
+  "$bin/nap render -q -f -j 1 --size 1024x800 -d $outdir/fresh"
+  "$bin/nap render -q -f -j 1 --size 1024x800 -d $outdir/replaced"
 )
 
 # One run of command i, timed with bash's own clock (no subshell, no process to read it);
@@ -49,6 +57,7 @@ commands=(
 last_us=0
 run_once() {
   local i=$1 start end
+  if (( i == 3 )); then rm -rf "$outdir/fresh"; mkdir "$outdir/fresh"; fi
   start=${EPOCHREALTIME/./}
   # shellcheck disable=SC2086
   ${commands[$i]} "${files[@]}" >/dev/null 2>&1 || { echo "compare.sh: '${names[$i]}' failed" >&2; exit 1; }
@@ -58,13 +67,21 @@ run_once() {
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
+# The floor's encoding time of all pages in microseconds (its own clock, loading excluded).
+floor_encode_us() {
+  "$bin/nap_png_floor" "${files[@]}" |
+    awk '{ for (i = 1; i < NF; ++i) if ($(i + 1) == "ms" && $(i + 2) == "encoding") print int($i * 1000) }'
+}
+
 declare -a times
+encode_times=""
 for i in "${!commands[@]}"; do run_once "$i"; done   # warm-up
 for (( r = 0; r < runs; ++r )); do
   for i in "${!commands[@]}"; do
     run_once "$i"
     times[$i]="${times[$i]:-} $last_us"
   done
+  encode_times="$encode_times $(floor_encode_us)"
 done
 
 echo "corpus: ${#files[@]} files, $bytes bytes; $(nproc) cores; median of $runs runs, wall time of the whole process"
@@ -75,10 +92,21 @@ for i in "${!commands[@]}"; do
     'BEGIN { printf "  %-20s %9.1f ms  %7.2f x floor  %7.3f ms/page\n", name, us / 1e3, us / floor, us / 1e3 / pages }'
 done
 
+raster_us=$(tr ' ' '\n' <<<"${times[2]}" | grep . | median)
+render_us=$(tr ' ' '\n' <<<"${times[3]}" | grep . | median)
+replace_us=$(tr ' ' '\n' <<<"${times[4]}" | grep . | median)
+encode_us=$(tr ' ' '\n' <<<"$encode_times" | grep . | median)
+awk -v e="$encode_us" -v r="$raster_us" -v n="$render_us" -v m="$replace_us" \
+    -v pages="${#files[@]}" 'BEGIN {
+  printf "  %-20s %9.1f ms  %7.3f ms/page (in process, median)\n", "PNG floor encoding",
+         e / 1e3, e / 1e3 / pages
+  printf "  render / (raster load + PNG floor encoding): %.2f (aim: at most 1.2)\n", n / (r + e)
+  printf "  render replacing / (raster load + PNG floor encoding): %.2f\n", m / (r + e) }'
+
 echo "in-process figures:"
 "$bin/nap_load_files" --vector "${files[@]}" | sed 's/^/  /'
 "$bin/nap_load_files" --raster 1024x800 "${files[@]}" | sed 's/^/  /'
 "$bin/nap_png_files" --png 1024x800 "${files[@]}" | sed 's/^/  /'
-png_bytes=$(cat "$outdir"/*.png | wc -c)
-png_count=$(ls "$outdir"/*.png | wc -l)
+png_bytes=$(cat "$outdir"/fresh/*.png | wc -c)
+png_count=$(ls "$outdir"/fresh/*.png | wc -l)
 echo "  nap render wrote $png_count PNG files, $png_bytes bytes ($(( png_bytes / (png_count > 0 ? png_count : 1) )) a page)"

@@ -1,5 +1,6 @@
 // One picture to one PNG file: identify and size with fltInfo, raster load, rows straight
-// into the PNG encoder, temporary name renamed on success.
+// into the PNG writer (indexed colour up to 256 colours, else RGB), temporary name renamed on
+// success.
 #pragma once
 
 #include <cstdint>

@@ -8,13 +8,13 @@
 //
 // Only the fields before `reserved` are touched, so a record of kRenderBitmapBytes is enough on
 // every target (pointer fields widen on 64-bit hosts, but they still end well before byte 168).
-#include <bit>
 #include <cstddef>
 #include <cstring>
 
 #include "kernels/corvane/corvane_host.h"
 #include "kernels/corvane/forced_results.h"
 #include "kernels/corvane/ledger.h"
+#include "kernels/corvane/row_pack.h"
 #include "platform/render_bitmap.h"
 #if defined(_WIN32)
 #include "kernels/corvane/bitmaps_win.h"   // surfaces are GDI memory DCs there
@@ -40,15 +40,6 @@ struct SurfaceRecord {
   RenderBitmap* owner;          // null once the bitmap's storage is gone
 };
 #endif
-
-// A stored pixel 0x00RRGGBB as the word whose little-endian bytes are R, G, B, 0.
-constexpr uint32_t RgbBytesOf(uint32_t pixel) {
-#if defined(__GNUC__)
-  return __builtin_bswap32(pixel) >> 8;   // one instruction
-#else
-  return ((pixel >> 16) & 0xFFu) | (pixel & 0xFF00u) | ((pixel & 0xFFu) << 16);
-#endif
-}
 
 bool IsSetUp(const RenderBitmap* record) {
   return record != nullptr && record->magic == kRenderBitmapMagic;
@@ -188,31 +179,7 @@ int32_t NAP_CDECL RowCopy(RenderBitmap* record, void* buffer, int32_t row, int32
   const uint32_t wholePixels = limit / 3 < static_cast<uint32_t>(record->width)
                                    ? limit / 3
                                    : static_cast<uint32_t>(record->width);
-  uint32_t x = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    // Four pixels at a time into three words: this loop is a third of a raster load's time
-    // when done byte by byte.
-    for (; x + 4 <= wholePixels; x += 4) {
-      uint32_t p[4];
-      std::memcpy(p, source + static_cast<size_t>(x) * kBytesPerStoredPixel, sizeof p);
-      const uint32_t q0 = RgbBytesOf(p[0]), q1 = RgbBytesOf(p[1]), q2 = RgbBytesOf(p[2]),
-                     q3 = RgbBytesOf(p[3]);
-      const uint32_t w0 = q0 | (q1 << 24);
-      const uint32_t w1 = (q1 >> 8) | (q2 << 16);
-      const uint32_t w2 = (q2 >> 16) | (q3 << 8);
-      uint8_t* to = out + static_cast<size_t>(x) * 3;
-      std::memcpy(to, &w0, 4);
-      std::memcpy(to + 4, &w1, 4);
-      std::memcpy(to + 8, &w2, 4);
-    }
-  }
-  for (; x < wholePixels; ++x) {
-    uint32_t pixel;
-    std::memcpy(&pixel, source + static_cast<size_t>(x) * kBytesPerStoredPixel, sizeof(pixel));
-    out[3 * x] = static_cast<uint8_t>(pixel >> 16);     // R
-    out[3 * x + 1] = static_cast<uint8_t>(pixel >> 8);  // G
-    out[3 * x + 2] = static_cast<uint8_t>(pixel);       // B
-  }
+  corvane::BestRowPack()(source, out, wholePixels);
   uint32_t done = wholePixels * 3;
   if (wholePixels < static_cast<uint32_t>(record->width) && done < limit) {
     // The count ends inside a pixel: as many of its bytes as fit.

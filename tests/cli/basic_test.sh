@@ -34,6 +34,8 @@ run render "$SAMPLE" -o "$WORK/auto.png"
 expect_status 0 "render sample"
 expect_true "render without --size is 1024 x 800" [ "$(png_size "$WORK/auto.png")" = "1024 800" ]
 expect_true "no temporary file left after a render" no_leftovers "$WORK"
+expect_true "a render without --smooth is indexed colour" \
+  bash -c 'python3 "$1" form "$2" | grep -q "^indexed "' _ "$HERE/png_check.py" "$WORK/auto.png"
 # Odd widths: rows padded to 4 bytes in the filter must not reach the PNG.
 for size in 33x21 1x1 7x300; do
   run render "$SAMPLE" --size $size -o "$WORK/s.png"
@@ -53,6 +55,7 @@ r, g, b = map(int, '$bottom'.split()); assert g > r and g > b"
 run render "$SAMPLE" --smooth --size 200x100 -o "$WORK/smooth.png"
 expect_status 0 "render --smooth"
 expect_true "render --smooth size" [ "$(png_size "$WORK/smooth.png")" = "200 100" ]
+expect_true "render --smooth decodes" png_decodes "$WORK/smooth.png"
 # An explicit -o is replaced.
 echo old > "$WORK/replace.png"
 run render "$SAMPLE" --size 20x20 -o "$WORK/replace.png"

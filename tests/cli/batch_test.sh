@@ -120,7 +120,7 @@ expect_true "-q prints only the summary" [ "$(wc -l <"$WORK/stdout")" -eq 1 ]
 
 # An interrupted batch (SIGINT at any moment) leaves only whole PNGs, no temporary files.
 mkdir -p "$WORK/many"
-for i in $(seq 24); do cp "$SAMPLE" "$WORK/many/p$i.nap"; done
+for i in $(seq 96); do cp "$SAMPLE" "$WORK/many/p$i.nap"; done
 "$NAP" render "$WORK/many" -d "$WORK/interrupted" --size 3000x2000 -j 2 -q >/dev/null 2>&1 &
 pid=$!
 sleep 0.5
@@ -128,7 +128,7 @@ kill -INT "$pid" 2>/dev/null
 wait "$pid"
 status=$?
 expect_true "an interrupted batch ends with 130 (or had finished: 0), got $status" \
-  [ "$status" -eq 130 ] || [ "$status" -eq 0 ]
+  bash -c '[ "$1" -eq 130 ] || [ "$1" -eq 0 ]' _ "$status"
 expect_true "no temporary files after an interrupt" no_leftovers "$WORK/interrupted"
 expect_true "every output left by the interrupt is a whole PNG" bash -c '
   for f in "$1"/*.png; do [ -e "$f" ] || continue

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """PNG checks for the CLI tests, standard library only.
 
-  png_check.py size FILE            prints "WIDTH HEIGHT" (exit 1 when not an 8-bit RGB PNG)
+  png_check.py size FILE            prints "WIDTH HEIGHT" (exit 1 when not an 8-bit RGB or
+                                    8-bit indexed-colour PNG)
   png_check.py pixel FILE X Y       prints "R G B" of one pixel (decodes the whole image)
+  png_check.py form FILE            prints "indexed N" (N palette entries) or "rgb"
 """
 import struct
 import sys
@@ -24,18 +26,43 @@ def header(data):
     if tag != b"IHDR":
         raise ValueError("IHDR is not first")
     width, height, depth, ctype = struct.unpack(">IIBB", body[:10])
-    if depth != 8 or ctype != 2:
-        raise ValueError("not 8-bit RGB")
+    if depth != 8 or ctype not in (2, 3):
+        raise ValueError("not 8-bit RGB or 8-bit indexed colour")
     return width, height
 
 
+def palette(data):
+    """The PLTE entries as (r, g, b) tuples; None for an RGB file."""
+    ctype = struct.unpack(">IIBB", next(chunks(data))[1][:10])[3]
+    if ctype != 3:
+        return None
+    plte = [body for tag, body in chunks(data) if tag == b"PLTE"]
+    if len(plte) != 1 or len(plte[0]) % 3 != 0 or not 0 < len(plte[0]) <= 768:
+        raise ValueError("indexed colour without one PLTE of 1 to 256 entries")
+    return [tuple(plte[0][i:i + 3]) for i in range(0, len(plte[0]), 3)]
+
+
 def rows(data):
+    """Every row as R, G, B bytes, the palette applied."""
     width, height = header(data)
+    colours = palette(data)
+    samples = unfiltered(data, width, height, 1 if colours else 3)
+    if colours is None:
+        return samples
+    out = []
+    for line in samples:
+        if max(line) >= len(colours):
+            raise ValueError("index past the palette")
+        out.append(b"".join(bytes(colours[i]) for i in line))
+    return out
+
+
+def unfiltered(data, width, height, bpp):
     tags = [tag for tag, _ in chunks(data)]
     if tags[-1] != b"IEND":
         raise ValueError("no IEND at the end")
     raw = zlib.decompress(b"".join(body for tag, body in chunks(data) if tag == b"IDAT"))
-    stride = 3 * width
+    stride = bpp * width
     if len(raw) != height * (stride + 1):
         raise ValueError("image data of %d bytes, wanted %d" % (len(raw), height * (stride + 1)))
     prev = bytearray(stride)
@@ -44,9 +71,9 @@ def rows(data):
         kind = raw[y * (stride + 1)]
         line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
         for i in range(stride):
-            a = line[i - 3] if i >= 3 else 0
+            a = line[i - bpp] if i >= bpp else 0
             b = prev[i]
-            c = prev[i - 3] if i >= 3 else 0
+            c = prev[i - bpp] if i >= bpp else 0
             if kind == 1:
                 line[i] = (line[i] + a) & 255
             elif kind == 2:
@@ -75,6 +102,10 @@ def main():
             x, y = int(sys.argv[3]), int(sys.argv[4])
             line = rows(data)[y]
             print("%d %d %d" % tuple(line[3 * x:3 * x + 3]))
+        elif what == "form":
+            header(data)
+            colours = palette(data)
+            print("indexed %d" % len(colours) if colours else "rgb")
         else:
             raise ValueError("unknown check " + what)
     except (ValueError, StopIteration, zlib.error) as e:
