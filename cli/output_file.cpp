@@ -27,6 +27,9 @@ struct LiveTemp {
 };
 std::mutex liveMutex;
 std::vector<LiveTemp> liveTemps;
+std::mutex reportMutex;
+InterruptReport interruptReport = nullptr;
+void* interruptReportArg = nullptr;
 
 void NoteLive(const OutputFile* owner, int folderFd, const std::string& name) {
   std::lock_guard<std::mutex> lock(liveMutex);
@@ -65,9 +68,19 @@ void InstallInterruptCleanup() {
       liveMutex.lock();
       for (const LiveTemp& temp : liveTemps) ::unlinkat(temp.folderFd, temp.name.c_str(), 0);
     }
+    {
+      std::lock_guard<std::mutex> lock(reportMutex);
+      if (interruptReport != nullptr) interruptReport(interruptReportArg);
+    }
     std::fflush(stdout);
     ::_exit(128 + signal);
   }).detach();
+}
+
+void SetInterruptReport(InterruptReport report, void* arg) {
+  std::lock_guard<std::mutex> lock(reportMutex);
+  interruptReport = report;
+  interruptReportArg = arg;
 }
 
 FolderRef::~FolderRef() {

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
+
+#include "cli/picture_source.h"
 
 namespace napcli {
 
@@ -16,14 +19,17 @@ struct RenderOptions {
 
 // fltInfo with the requested size (sizeMode 1) or with fitSide × fitSide and a size-adjusting
 // sizeMode; gives the size to render at.
-bool ResolveRenderSize(const std::string& input, const RenderOptions& options, int32_t& width,
+bool ResolveRenderSize(const PictureSource& input, const RenderOptions& options, int32_t& width,
                        int32_t& height, std::string& error);
 
 // Renders input into name inside the open folder folderFd. replace false keeps an existing
 // file and fails. width/height receive the size written.
-bool RenderPng(const std::string& input, int folderFd, const std::string& name,
+bool RenderPng(const PictureSource& input, int folderFd, const std::string& name,
                const RenderOptions& options, bool replace, int32_t& width, int32_t& height,
                std::string& error);
+// The same PNG written to out (a file or standard output); out is not closed.
+bool WritePng(const PictureSource& input, std::FILE* out, const RenderOptions& options,
+              int32_t& width, int32_t& height, std::string& error);
 
 }  // namespace napcli
 
@@ -33,7 +39,7 @@ class Drawing;
 
 // For the painters of our own (SVG, replay): the size as ResolveRenderSize gives it and a
 // vector load of input into drawing (initialised here), paintFlag set when smooth.
-bool LoadForPainting(const std::string& input, const RenderOptions& options, Drawing& drawing,
+bool LoadForPainting(const PictureSource& input, const RenderOptions& options, Drawing& drawing,
                      int32_t& width, int32_t& height, std::string& error);
 
 }  // namespace napcli
