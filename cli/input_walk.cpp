@@ -30,8 +30,7 @@ std::string RelativeForFile(const std::string& argument) {
 // Counts what a folder entry that is not taken is, for the hints.
 void NoteSkipped(const fs::directory_entry& entry, bool recursive, WalkSkips& skips) {
   std::error_code ec;
-  if (entry.is_symlink(ec) && !fs::exists(entry.symlink_status(ec)) &&
-      !fs::exists(entry.path(), ec)) {
+  if (entry.is_symlink(ec) && !fs::exists(entry.path(), ec)) {
     ++skips.dangling;
   } else if (!recursive && entry.is_directory(ec)) {
     ++skips.folders;

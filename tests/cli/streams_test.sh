@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# Standard streams, default output names, formats from the output name, the plausibility
+# check of the input, files of any name, and the hints of a folder walk; as tables of cases.
+source "$(dirname "$0")/lib.sh"
+
+cd "$WORK" || exit 1
+cp "$SAMPLE" good.nap
+cp "$SAMPLE" BY00A10M.LDR_478              # a real Prodigy-style name, not *.nap
+cp "$SAMPLE" good.txt
+printf '\x89PNG\r\n\x1a\n\0\0\0\rIHDR' >png.nap
+cp "$NAP" elf.nap
+: >empty.nap
+printf 'Hello,\nthis is a README and not a picture.\n' >text.nap
+
+# magic FILE: what the first bytes of FILE are ("png", "webp", "svg" or "other").
+magic() {
+  local head
+  head=$(head -c 12 "$1" | od -An -c | tr -d ' \n')
+  case $head in
+    *PNG*) echo png ;;
+    RIFF*WEBP*) echo webp ;;
+    *'<?xml'*) echo svg ;;
+    *) echo other ;;
+  esac
+}
+
+# 1. Output name and format: arguments | the file written | its format.
+cases=(
+  "render good.nap                                   | good.png        | png"
+  "render good.nap -o out.PNG                        | out.PNG         | png"
+  "render --frames 3 good.nap                        | good.webp       | webp"
+  "render --frames 3 good.nap -o r.webp              | r.webp          | webp"
+  "render good.nap -o v.svg                          | v.svg           | svg"
+  "render --format svg good.nap -o noext             | noext           | svg"
+  "svg good.nap                                      | good.svg        | svg"
+  "svg good.nap -o s.svg                             | s.svg           | svg"
+  "render BY00A10M.LDR_478                           | BY00A10M.png    | png"
+  "render good.txt -o txt.png                        | txt.png         | png"
+)
+for c in "${cases[@]}"; do
+  IFS='|' read -r args file format <<<"$c"
+  args=$(echo $args); file=$(echo $file); format=$(echo $format)
+  rm -f "$file"
+  run $args
+  expect_status 0 "$args"
+  expect_true "$args writes $file as $format (got $(magic "$file" 2>/dev/null))" \
+    [ -f "$file" ] && [ "$(magic "$file")" = "$format" ]
+done
+expect_true "no temporary file left" no_leftovers "$WORK"
+
+# 2. Refused command lines (exit 2): arguments | words on stderr. Nothing is written.
+cases=(
+  "render good.nap -o x.jpg                    | x.jpg: nap does not write JPEG"
+  "render good.nap -o y.webp                   | give --frames N"
+  "render --frames 3 good.nap -o z.png         | --frames makes an animated WebP"
+  "render good.nap -o w.gif                    | nap does not write GIF"
+  "render good.nap -o noext                    | must end in .png, .webp or .svg"
+  "render --format png good.nap -o q.svg       | the name says SVG but --format says PNG"
+  "render --format bmp good.nap -o -           | --format 'bmp' is not png, webp or svg"
+  "svg good.nap -o p.png                       | the name says PNG but nap svg writes SVG"
+  "render good.nap good.nap                    | several inputs need -d OUTDIR"
+  "render - good.nap -d many                   | - (standard input) is one picture"
+  "render good.nap -o good.nap                 | nap does not write NAPLPS"
+  "render --format png good.nap -o good.nap    | the output would replace the input"
+)
+for c in "${cases[@]}"; do
+  IFS='|' read -r args words <<<"$c"
+  args=$(echo $args); words=$(echo $words)
+  run $args
+  expect_status 2 "$args"
+  expect_stderr "$words" "$args"
+done
+for f in x.jpg y.webp z.png w.gif q.svg p.png many; do
+  expect_true "refused: no $f" [ ! -e "$f" ]
+done
+
+# 3. Standard input and output: the bytes through pipes are the bytes of the files.
+"$NAP" render good.nap -o file.png
+"$NAP" render - -o - <good.nap >piped.png
+expect_true "render - -o - gives the same PNG as the files" cmp -s file.png piped.png
+"$NAP" render - <good.nap >default.png
+expect_true "render - without -o writes standard output" cmp -s file.png default.png
+"$NAP" render good.nap -o - >named.png
+expect_true "render FILE -o - writes standard output" cmp -s file.png named.png
+"$NAP" svg - -o - <good.nap >piped.svg
+"$NAP" svg good.nap -o file.svg
+expect_true "svg - -o - gives the same SVG as the files" cmp -s file.svg piped.svg
+"$NAP" render --frames 4 - -o - --size 64x50 <good.nap >piped.webp
+expect_true "render --frames - -o - writes a WebP" [ "$(magic piped.webp)" = webp ]
+"$NAP" render --format svg good.nap -o - >format.svg
+expect_true "--format svg on standard output" cmp -s file.svg format.svg
+info_file=$("$NAP" info --json good.nap | sed 's/"file":"[^"]*"//')
+info_pipe=$("$NAP" info --json - <good.nap | sed 's/"file":"[^"]*"//')
+expect_true "info - reads standard input" [ "$info_file" = "$info_pipe" ]
+expect_true "objects - reads standard input" \
+  [ "$("$NAP" objects - <good.nap)" = "$("$NAP" objects good.nap)" ]
+
+# 4. SVG is sized in px, so viewers show the render size.
+expect_true "svg width and height in px" grep -qF 'width="1024px" height="800px"' file.svg
+
+# 5. Plausibility: FILE | words on stderr. Refused with exit 1 and no output; --force draws.
+cases=(
+  "png.nap    | png.nap: not a NAPLPS picture (looks like PNG)"
+  "elf.nap    | elf.nap: not a NAPLPS picture (looks like an ELF program)"
+  "empty.nap  | empty.nap: not a NAPLPS picture (empty file)"
+  "text.nap   | text.nap: not a NAPLPS picture (looks like text)"
+)
+for c in "${cases[@]}"; do
+  IFS='|' read -r file words <<<"$c"
+  file=$(echo $file); words=$(echo $words)
+  for cmd in info objects render svg; do
+    rm -f bad.png bad.svg
+    case $cmd in render) extra="-o bad.png" ;; svg) extra="-o bad.svg" ;; *) extra="" ;; esac
+    run $cmd "$file" $extra
+    expect_status 1 "$cmd $file"
+    expect_stderr "nap: $words" "$cmd $file"
+    expect_true "$cmd $file writes nothing" [ ! -e bad.png ] && [ ! -e bad.svg ]
+  done
+  run render --force "$file" -o forced.png
+  expect_status 0 "render --force $file"
+  expect_true "render --force $file draws it" [ "$(png_size forced.png)" = "1024 800" ]
+  run info --json "$file"
+  expect_true "info --json writes a record for $file" python3 -c '
+import json, sys
+o = json.loads(open(sys.argv[1]).read())
+assert o["valid"] is False and "not a NAPLPS picture" in o["error"], o
+' "$WORK/stdout"
+  run info --json --force "$file"
+  expect_true "info --json --force: valid with a warning for $file" python3 -c '
+import json, sys
+o = json.loads(open(sys.argv[1]).read())
+assert o["valid"] is True and any("not a NAPLPS picture" in w for w in o["warnings"]), o
+' "$WORK/stdout"
+done
+run info --json good.nap missing.nap
+expect_status 1 "info --json of a good and a missing file"
+expect_true "info --json: one record per file, the failure with its reason" python3 -c '
+import json, sys
+lines = open(sys.argv[1]).read().splitlines()
+a, b = (json.loads(l) for l in lines)
+assert a["valid"] is True and b["valid"] is False, lines
+assert b["file"] == "missing.nap" and b["error"] == "no such file or directory", b
+' "$WORK/stdout"
+
+# 6. objects over several files: every line names its file, in the order given.
+run objects good.nap BY00A10M.LDR_478
+expect_status 0 "objects of two files"
+count=$(python3 "$HERE/objects_check.py" <"$WORK/stdout")
+one=$("$NAP" objects good.nap | wc -l)
+expect_true "objects of two files: twice the lines ($count)" [ "$count" -eq $((2 * one)) ]
+expect_true "objects of two files: each line names its file" python3 -c '
+import json, sys
+files = [json.loads(l)["file"] for l in open(sys.argv[1])]
+half = len(files) // 2
+assert files == ["good.nap"] * half + ["BY00A10M.LDR_478"] * half, files
+' "$WORK/stdout"
+
+# 7. Folders: --any-name, hints for what a walk skips, svg and --frames batches.
+mkdir -p tree/sub
+cp "$SAMPLE" tree/a.nap
+cp "$SAMPLE" tree/BY00A10M.LDR_478
+cp "$SAMPLE" tree/BY00A10M.LDR_484
+cp "$SAMPLE" tree/sub/b.nap
+ln -s nowhere.nap tree/dangling.nap
+run render tree -d plain -q
+expect_status 0 "render of a folder without -r"
+expect_stderr "1 sub-folder not entered (-r descends into them)" "hint for sub-folders"
+expect_stderr "1 symbolic link to nothing skipped" "hint for a dangling link"
+expect_stderr "2 files not named *.nap skipped (--any-name reads them)" "hint for other names"
+run render tree -d any -r -q --any-name
+expect_status 0 "render --any-name -r"
+expect_true "--any-name keeps other names apart" [ "$(cd any && find . -type f | LC_ALL=C sort | tr '\n' ' ')" = \
+  "./BY00A10M.LDR_478.png ./BY00A10M.LDR_484.png ./a.png ./sub/b.png " ]
+run svg tree -r -d svgs -j 2 -q
+expect_status 0 "svg of a folder"
+expect_true "svg batch writes SVG files" [ "$(magic svgs/sub/b.svg)" = svg ] && [ "$(magic svgs/a.svg)" = svg ]
+run render --frames 3 --size 64x50 tree -r -d webps -j 2 -q
+expect_status 0 "--frames over a folder"
+expect_true "--frames batch writes WebP files" [ "$(magic webps/sub/b.webp)" = webp ]
+run render dangling-arg.nap tree/dangling.nap -d none -q
+expect_stderr "tree/dangling.nap: a symbolic link to a missing file" "a dangling link named on the command line"
+
+finish
