@@ -112,7 +112,10 @@ int RunBatch(const RenderCommand& command) {
     ReportError("", error);
     return kExitUsage;
   }
-  job.render = MakeRenderOptions(command);
+  if (!MakeRenderOptions(command, job.render, error)) {
+    ReportError("", error);
+    return kExitUsage;
+  }
   job.frames = command.frames;
 
   std::vector<InputPicture> inputs;

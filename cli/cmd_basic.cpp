@@ -41,7 +41,11 @@ void NoteLoadWarnings(int32_t result, int32_t objects, std::vector<std::string>&
 bool DescribePicture(const InfoCommand& command, const PictureSource& source,
                      PictureSummary& summary, std::string& error) {
   PictureQuery query;
-  if (command.size.given) {
+  if (command.size.given && command.size.height == 0) {
+    query.width = command.size.width;   // width only, as render takes it
+    query.height = kMaxBitmapSide;
+    query.sizeMode = kAdjustingSizeMode;
+  } else if (command.size.given) {
     query.width = command.size.width;
     query.height = command.size.height;
     query.sizeMode = command.sizeMode;
@@ -138,7 +142,10 @@ int RunRender(const RenderCommand& command) {
     ReportError(input, "the output would replace the input; give -o OUT");
     return kExitUsage;
   }
-  job.render = MakeRenderOptions(command);
+  if (!MakeRenderOptions(command, job.render, error)) {
+    ReportError("", error);
+    return kExitUsage;
+  }
   job.frames = command.frames;
   PictureSource source;
   std::vector<std::string> warnings;

@@ -52,6 +52,9 @@ struct RenderCommand {
   std::string format;        // --format png|webp|svg; "" from the output name or the command
   bool svgCommand = false;   // `nap svg`: SVG unless told otherwise
   bool anyName = false;      // folders give every regular file, not only *.nap
+  // Size and page.
+  double scale = 0;          // --scale F: F times the default size; 0 when not given
+  std::string background;    // --background COLOUR; "" black
 };
 int RunRender(const RenderCommand& command);
 int RunBatch(const RenderCommand& command);

@@ -62,6 +62,8 @@ bool QueryPicture(const PictureSource& source, const PictureQuery& query, Pictur
 
 // The size of a render without --size: the picture's own aspect inside 1024 × 1024.
 constexpr int32_t kAutoRenderSide = 1024;
+// The imaging kernel's limits of a bitmap: 32767 pixels a side, 1 GiB of storage.
+constexpr int32_t kMaxBitmapSide = 32767;
 constexpr int32_t kAdjustingSizeMode = 2;
 
 // Receives the rows of a raster load, top row first, 3 × width bytes R, G, B each.

@@ -17,8 +17,15 @@ namespace {
 using namespace napcli;
 
 constexpr const char* kSizeHelp =
-    "Picture size in pixels, WIDTHxHEIGHT (e.g. 640x500). Without it a render keeps the "
-    "picture's own aspect inside 1024x1024 (1024x800 for a usual page).";
+    "Picture size in pixels, WIDTHxHEIGHT (e.g. 640x500), or WIDTH alone for the picture's "
+    "own aspect at that width. Without it a render keeps the picture's own aspect inside "
+    "1024x1024 (1024x800 for a usual page). Up to 32767 pixels a side and 1 GiB of pixels "
+    "(about 18900x18900); larger sizes are refused.";
+constexpr const char* kScaleHelp =
+    "Size as F times the default (0.5 gives 512x400 for a usual page); not with --size";
+constexpr const char* kBackgroundHelp =
+    "Colour of the page behind the drawing: #rrggbb, #rgb, black, white or gray "
+    "(default: black, as the filter paints it)";
 
 constexpr const char* kFilesHelp =
     "NAPLPS files, read by their content whatever their name; '-' for standard input";
@@ -122,6 +129,9 @@ int Run(int argc, char** argv) {
   // Formats, standard streams and names.
   renderCmd->add_option("--format", render.format, kFormatHelp);
   renderCmd->add_flag("--any-name", render.anyName, kAnyNameHelp);
+  // Size and page.
+  renderCmd->add_option("--scale", render.scale, kScaleHelp)->check(CLI::Range(0.001, 32.0));
+  renderCmd->add_option("--background", render.background, kBackgroundHelp);
 
   RenderCommand svg;
   svg.svgCommand = true;
@@ -145,6 +155,9 @@ int Run(int argc, char** argv) {
       ->check(CLI::Range(1, 1024));
   svgCmd->add_flag("-q,--quiet", svg.quiet, "No progress display, only the summary");
   svgCmd->add_flag("--any-name", svg.anyName, kAnyNameHelp);
+  svgCmd->add_option("--format", svg.format, kFormatHelp);
+  svgCmd->add_option("--scale", svg.scale, kScaleHelp)->check(CLI::Range(0.001, 32.0));
+  svgCmd->add_option("--background", svg.background, kBackgroundHelp);
 
   GalleryCommand gallery;
   CLI::App* galleryCmd = app.add_subcommand(

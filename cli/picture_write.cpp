@@ -1,5 +1,7 @@
 #include "cli/picture_write.h"
 
+#include "cli/painted_png.h"
+
 namespace napcli {
 
 bool WritePicture(const PictureSource& input, const PictureJob& job, OutputTarget& target,
@@ -9,7 +11,10 @@ bool WritePicture(const PictureSource& input, const PictureJob& job, OutputTarge
   bool written = false;
   switch (job.format) {
     case OutputFormat::kPng:
-      written = WritePng(input, target.stream(), job.render, width, height, error);
+      // The filter's raster load paints on black; another background is painted here.
+      written = job.render.background == 0
+                    ? WritePng(input, target.stream(), job.render, width, height, error)
+                    : WritePaintedPng(input, target.stream(), job.render, width, height, error);
       break;
     case OutputFormat::kSvg: written = WriteSvg(input, job.render, target.stream(), error); break;
     case OutputFormat::kWebp:

@@ -38,6 +38,11 @@ bool ResolveRenderSize(const PictureSource& input, const RenderOptions& options,
     query.width = options.width;
     query.height = options.height;
     query.sizeMode = 1;
+  } else if (options.width > 0) {
+    // Fitted into a box as tall as a bitmap may be, the width is the one asked for.
+    query.width = options.width;
+    query.height = kMaxBitmapSide;
+    query.sizeMode = kAdjustingSizeMode;
   } else {
     query.width = options.fitSide;
     query.height = options.fitSide;
@@ -75,7 +80,7 @@ namespace napcli {
 bool LoadForPainting(const PictureSource& input, const RenderOptions& options, Drawing& drawing,
                      int32_t& width, int32_t& height, std::string& error) {
   if (!ResolveRenderSize(input, options, width, height, error)) return false;
-  if (width < 1 || height < 1 || width > 32767 || height > 32767) {
+  if (width < 1 || height < 1 || width > kMaxBitmapSide || height > kMaxBitmapSide) {
     error = "bitmap size out of range";   // the imaging kernel's limits, kept for every surface
     return false;
   }

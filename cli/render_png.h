@@ -12,9 +12,10 @@ namespace napcli {
 
 struct RenderOptions {
   int32_t width = 0;    // 0 with height 0: the picture's own aspect inside fitSide × fitSide
-  int32_t height = 0;
+  int32_t height = 0;   // 0 with width > 0: the picture's own aspect at that width
   int32_t fitSide = 1024;
   bool smooth = false;  // anti-aliased painting (paintOption 1)
+  uint32_t background = 0;  // colour word behind the drawing; not black: painted by the host
 };
 
 // fltInfo with the requested size (sizeMode 1) or with fitSide × fitSide and a size-adjusting

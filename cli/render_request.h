@@ -2,11 +2,15 @@
 // picture and the batch.
 #pragma once
 
+#include <string>
+
 #include "cli/commands.h"
 #include "cli/render_png.h"
 
 namespace napcli {
 
-RenderOptions MakeRenderOptions(const RenderCommand& command);
+// False with words for the user when --scale and --size are both given or --background is no
+// colour.
+bool MakeRenderOptions(const RenderCommand& command, RenderOptions& options, std::string& error);
 
 }  // namespace napcli

@@ -68,7 +68,8 @@ bool WriteReplay(const PictureSource& input, const RenderOptions& options, int f
   int timestamp = 0;
   for (int i = 1; i <= frames; ++i) {
     const int32_t shown = ObjectsInFrame(i, objects, frames);
-    const int32_t painted = VxPaintSurface(surface.get(), drawing.get(), width, height, shown);
+    const int32_t painted = VxPaintSurfaceOn(surface.get(), drawing.get(), width, height, shown,
+                                             options.background);
     if (painted != 1) {
       error = "cannot paint the drawing (painter result " + std::to_string(painted) + ")";
       return false;

@@ -32,7 +32,7 @@ bool WriteSvg(const PictureSource& input, const RenderOptions& given, std::FILE*
   cairo_svg_surface_restrict_to_version(surface, CAIRO_SVG_VERSION_1_1);
   // Sized in px: viewers read a unit-less size as points and would show 4/3 of the picture.
   cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
-  const int32_t painted = VxPaintSurface(surface, drawing.get(), width, height, -1);
+  const int32_t painted = VxPaintSurfaceOn(surface, drawing.get(), width, height, -1, options.background);
   cairo_surface_finish(surface);
   const cairo_status_t status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);

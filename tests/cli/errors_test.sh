@@ -64,9 +64,11 @@ expect_status 2 "--frames 0"
 if [ "$(id -u)" -ne 0 ]; then
   cp "$SAMPLE" "$WORK/locked.nap"
   chmod 000 "$WORK/locked.nap"
-  expect_failure "render of an unreadable file" "nap: $WORK/locked.nap: " \
+  # The cause in words of the cause (it used to read "No such file or directory").
+  expect_failure "render of an unreadable file" "nap: $WORK/locked.nap: permission denied" \
     render "$WORK/locked.nap" -o "$out/a.png"
-  expect_failure "info of an unreadable file" "nap: $WORK/locked.nap: " info "$WORK/locked.nap"
+  expect_failure "info of an unreadable file" "nap: $WORK/locked.nap: permission denied" \
+    info "$WORK/locked.nap"
 else
   echo "skipped the unreadable-file case: running as root, where chmod 000 still reads"
 fi

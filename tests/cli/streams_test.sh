@@ -180,4 +180,51 @@ expect_true "--frames batch writes WebP files" [ "$(magic webps/sub/b.webp)" = w
 run render dangling-arg.nap tree/dangling.nap -d none -q
 expect_stderr "tree/dangling.nap: a symbolic link to a missing file" "a dangling link named on the command line"
 
+# 8. Sizes and the page: arguments | PNG size (or "exit N").
+printf '\x3c\x7f\x7f\x7f\x29\x40\x40\x48\x4f\x40\x40' >line.nap   # one white line
+cases=(
+  "render good.nap --size 640                    | 640 500"
+  "render good.nap --size 333                    | 333 260"
+  "render good.nap --scale 0.5                   | 512 400"
+  "render good.nap --scale 2                     | 2048 1600"
+  "render good.nap --size 40x30                  | 40 30"
+  "render good.nap --size 640 --scale 2          | exit 2"
+  "render good.nap --scale 0                     | exit 2"
+  "render good.nap --scale 40                    | exit 2"
+  "render good.nap --size 40000                  | exit 1"
+  "render good.nap --background nocolour         | exit 2"
+)
+for c in "${cases[@]}"; do
+  IFS='|' read -r args want <<<"$c"
+  args=$(echo $args); want=$(echo $want)
+  rm -f sized.png
+  run $args -o sized.png
+  case $want in
+    exit*) expect_status "${want#exit }" "$args" ;;
+    *) expect_status 0 "$args"; expect_true "$args: $want (got $(png_size sized.png))" [ "$(png_size sized.png)" = "$want" ] ;;
+  esac
+done
+run info --size 640 good.nap
+expect_stdout "640 x 500" "info --size WIDTH"
+run svg good.nap --size 640 -o -
+expect_stdout 'width="640px" height="500px"' "svg --size WIDTH"
+
+# --background: the page behind the drawing, in every format; the drawing itself unchanged.
+run render line.nap --size 64x50 --background '#123456' -o bg.png
+expect_true "--background paints the page" [ "$(python3 "$HERE/png_check.py" pixel bg.png 0 0)" = "18 52 86" ]
+run render line.nap --size 64x50 -o black.png
+expect_true "without --background the page is black" [ "$(python3 "$HERE/png_check.py" pixel black.png 0 0)" = "0 0 0" ]
+run render good.nap --size 64x50 -o plain.png
+run render good.nap --size 64x50 --background '#010101' -o painted.png
+expect_true "the drawing painted on another page matches the filter's raster load" python3 -c '
+import subprocess, sys
+def px(f, x, y):
+    return [int(v) for v in subprocess.check_output(["python3", sys.argv[1], "pixel", f, str(x), str(y)]).split()]
+for x, y in [(32, 2), (60, 48), (10, 30), (40, 20), (5, 45)]:
+    a, b = px("plain.png", x, y), px("painted.png", x, y)
+    assert all(abs(p - q) <= 1 for p, q in zip(a, b)), (x, y, a, b)
+' "$HERE/png_check.py"
+run svg line.nap --background white -o -
+expect_stdout "rgb(100%,100%,100%)" "svg --background white"
+
 finish
