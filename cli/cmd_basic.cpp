@@ -137,7 +137,11 @@ int RunRender(const RenderCommand& command) {
   if (!command.outDir.empty() || command.inputs.size() != 1) return RunBatch(command);
   const std::string& input = command.inputs.front();
   std::string output = command.output;
-  if (output.empty()) output = input == kStdinArgument ? kStdoutArgument : OutputBeside(input, job.format);
+  // Beside the input; a name that is not *.nap keeps its extension, as in a batch, so that
+  // X.LDR_478 and X.LDR_484 in one folder do not both write X.png.
+  if (output.empty()) {
+    output = input == kStdinArgument ? kStdoutArgument : BatchOutputName(input, job.format);
+  }
   if (output == input && output != kStdoutArgument) {
     ReportError(input, "the output would replace the input; give -o OUT");
     return kExitUsage;

@@ -34,7 +34,8 @@ cases=(
   "render --format svg good.nap -o noext             | noext           | svg"
   "svg good.nap                                      | good.svg        | svg"
   "svg good.nap -o s.svg                             | s.svg           | svg"
-  "render BY00A10M.LDR_478                           | BY00A10M.png    | png"
+  "render BY00A10M.LDR_478                           | BY00A10M.LDR_478.png | png"
+  "svg good.txt                                      | good.txt.svg    | svg"
   "render good.txt -o txt.png                        | txt.png         | png"
 )
 for c in "${cases[@]}"; do
