@@ -67,15 +67,16 @@ int Run(int argc, char** argv) {
   InfoCommand info;
   std::string infoSize;
   CLI::App* infoCmd = app.add_subcommand(
-      "info", "Describe pictures: the size the filter reports, object counts by kind, colours "
-              "used and text runs.");
+      "info", "Describe pictures: the size that render makes (or the filter's answer for "
+              "--size), object counts by kind, colours used, text runs and warnings. The "
+              "JSON schema of --json is docs/schema/info.schema.json.");
   infoCmd->add_option("FILE", info.files, kFilesHelp)->required();
   infoCmd->add_option("--size", infoSize,
                       "Requested size WIDTHxHEIGHT (default: the size that render makes, "
                       "1024x800 for a usual page)");
   infoCmd->add_option("--size-mode", info.sizeMode,
-                      "1 reports the requested size as it is (default); any other value lets "
-                      "the drawing adjust it to its own aspect")
+                      "With --size WxH: 1 reports the requested size as it is (default); any "
+                      "other value lets the drawing adjust it to its own aspect")
       ->capture_default_str();
   infoCmd->add_flag("--json", info.json, "One JSON object per file instead of text");
   // Plausibility.
@@ -155,7 +156,6 @@ int Run(int argc, char** argv) {
       ->check(CLI::Range(1, 1024));
   svgCmd->add_flag("-q,--quiet", svg.quiet, "No progress display, only the summary");
   svgCmd->add_flag("--any-name", svg.anyName, kAnyNameHelp);
-  svgCmd->add_option("--format", svg.format, kFormatHelp);
   svgCmd->add_option("--scale", svg.scale, kScaleHelp)->check(CLI::Range(0.001, 32.0));
   svgCmd->add_option("--background", svg.background, kBackgroundHelp);
 
