@@ -58,7 +58,6 @@ struct RenderCommand {
 };
 int RunRender(const RenderCommand& command);
 int RunBatch(const RenderCommand& command);
-int RunReplay(const RenderCommand& command);
 
 // `nap svg` is `nap render` with SVG as the command's format.
 int RunSvg(const RenderCommand& command);
