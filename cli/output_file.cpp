@@ -57,6 +57,14 @@ sigset_t InterruptSignals() {
 
 }  // namespace
 
+void FlushStdoutIfFree() {
+  // A worker blocked writing to a pipe that nobody reads holds stdout's lock; waiting for it
+  // would keep the process from ending.
+  if (::ftrylockfile(stdout) != 0) return;
+  ::fflush_unlocked(stdout);
+  ::funlockfile(stdout);
+}
+
 void InstallInterruptCleanup() {
   const sigset_t set = InterruptSignals();
   if (pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0) return;
@@ -72,7 +80,7 @@ void InstallInterruptCleanup() {
       std::lock_guard<std::mutex> lock(reportMutex);
       if (interruptReport != nullptr) interruptReport(interruptReportArg);
     }
-    std::fflush(stdout);
+    FlushStdoutIfFree();
     ::_exit(128 + signal);
   }).detach();
 }

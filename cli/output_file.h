@@ -62,6 +62,8 @@ void InstallInterruptCleanup();
 // process ends (a batch's "interrupted" summary); nullptr removes it. Called with no lock
 // that a writer holds.
 using InterruptReport = void (*)(void* arg);
+// Flushes standard output unless another thread holds it (then its bytes are left).
+void FlushStdoutIfFree();
 void SetInterruptReport(InterruptReport report, void* arg);
 
 }  // namespace napcli

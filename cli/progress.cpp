@@ -38,12 +38,14 @@ Progress::~Progress() {
 }
 
 void Progress::Interrupted() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  // Without waiting: a worker may hold the lock while it is blocked writing to standard
+  // output; the counts are read as they stand then.
+  std::unique_lock<std::mutex> lock(mutex_, std::try_to_lock);
   if (barShown_) {
     std::fputs("\n", stderr);
     barShown_ = false;
   }
-  std::fflush(stdout);
+  FlushStdoutIfFree();
   std::fprintf(stderr, "nap: interrupted: converted %zu, skipped %zu, failed %zu of %zu after %.2f s\n",
                converted_, skipped_, failed_, total_, elapsedSeconds());
   std::fflush(stderr);
