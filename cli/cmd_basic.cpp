@@ -1,14 +1,15 @@
-// `nap info`, `nap objects` and the one-picture form of `nap render`.
+// `nap info`, `nap objects` and the one-picture form of `nap render` and `nap svg`.
 #include <cstdio>
-#include <iostream>
 
 #include "cli/commands.h"
 #include "cli/host_load.h"
 #include "cli/info_summary.h"
 #include "cli/json_objects.h"
-#include "cli/output_file.h"
+#include "cli/output_name.h"
+#include "cli/picture_write.h"
+#include "cli/plausible.h"
 #include "cli/reading_option.h"
-#include "cli/render_png.h"
+#include "cli/render_request.h"
 
 namespace napcli {
 
@@ -20,100 +21,151 @@ void ReportError(const std::string& file, const std::string& what) {
 }
 
 namespace {
+
 bool WriteStdout(const std::string& text) {
   return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
 }
+
+bool FlushStdout() {
+  if (std::fflush(stdout) == 0) return true;
+  ReportError("", "cannot write to standard output");
+  return false;
+}
+
+// What a vector load tells beyond its objects: a parse that stopped early, an empty drawing.
+void NoteLoadWarnings(int32_t result, int32_t objects, std::vector<std::string>& warnings) {
+  if (result != 1) warnings.push_back("the drawing stops early: " + FilterErrorText(result));
+  if (objects == 0) warnings.push_back("no drawing objects");
+}
+
+// One picture of `nap info`: false with error words when it cannot be read.
+bool DescribePicture(const InfoCommand& command, const PictureSource& source,
+                     PictureSummary& summary, std::string& error) {
+  PictureQuery query;
+  if (command.size.given && command.size.height == 0) {
+    query.width = command.size.width;   // width only, as render takes it
+    query.height = kMaxBitmapSide;
+    query.sizeMode = kAdjustingSizeMode;
+  } else if (command.size.given) {
+    query.width = command.size.width;
+    query.height = command.size.height;
+    query.sizeMode = command.sizeMode;
+  } else {
+    // The size that `nap render` makes without --size.
+    query.width = kAutoRenderSide;
+    query.height = kAutoRenderSide;
+    query.sizeMode = kAdjustingSizeMode;
+  }
+  PictureInfo info{};
+  if (!QueryPicture(source, query, info, error)) return false;
+  Drawing drawing;
+  int32_t result = 0;
+  if (!drawing.Init(error)) return false;
+  // A parse that stops early is a warning: the objects before it are the picture.
+  (void)VectorLoad(source, drawing, result, error);
+  error.clear();
+  TakePictureInfo(info, query.sizeMode, summary);
+  summary.renderSize = !command.size.given;
+  CountObjects(drawing, summary);
+  NoteLoadWarnings(result, summary.objects, summary.warnings);
+  summary.reading = ReadingInForce();
+  summary.profile = ProfileOf(source.bytes);
+  return true;
+}
+
 }  // namespace
 
 int RunInfo(const InfoCommand& command) {
   int status = kExitOk;
   for (const std::string& file : command.files) {
-    Drawing drawing;
+    PictureSource source;
+    PictureSummary summary;
     std::string error;
-    if (!drawing.Init(error)) {
-      ReportError(file, error);
-      return kExitFailed;
-    }
-    PictureQuery query;
-    query.width = command.size.given ? command.size.width : 0;
-    query.height = command.size.given ? command.size.height : 0;
-    query.sizeMode = command.sizeMode;
-    query.drawing = drawing.get();   // one parse gives both the size and the objects
-    PictureInfo info{};
-    if (!QueryPicture(file, query, info, error)) {
+    if (!ReadPicture(file, command.force, source, summary.warnings, error) ||
+        !DescribePicture(command, source, summary, error)) {
       ReportError(file, error);
       status = kExitFailed;
+      if (command.json && !WriteStdout(FailureJson(file, error))) return kExitFailed;
       continue;
     }
-    PictureSummary summary;
-    TakePictureInfo(info, command.sizeMode, summary);
-    CountObjects(drawing, summary);
-    summary.reading = ReadingInForce();
-    summary.profile = ProfileOf(file);
     if (!WriteStdout(command.json ? SummaryJson(file, summary) : SummaryText(file, summary))) {
       ReportError("", "cannot write to standard output");
       return kExitFailed;
     }
   }
-  if (std::fflush(stdout) != 0) {
-    ReportError("", "cannot write to standard output");
-    return kExitFailed;
-  }
-  return status;
+  return FlushStdout() ? status : kExitFailed;
 }
 
 int RunObjects(const ObjectsCommand& command) {
-  std::string error;
-  PictureInfo info{};
-  if (!QueryPicture(command.file, PictureQuery{}, info, error)) {   // identification by name
-    ReportError(command.file, error);
-    return kExitFailed;
-  }
-  Drawing drawing;
-  if (!drawing.Init(error) || !VectorLoad(command.file, drawing, error)) {
-    ReportError(command.file, error);
-    return kExitFailed;
-  }
-  std::string line;
-  const int32_t count = drawing.ObjectCount();
-  for (int32_t i = 0; i < count; ++i) {
-    line.clear();
-    if (!AppendObjectJson(line, drawing.ObjectAt(i))) continue;   // only the eight kinds
-    line.push_back('\n');
-    if (!WriteStdout(line)) {
-      ReportError("", "cannot write to standard output");
-      return kExitFailed;
+  int status = kExitOk;
+  const bool nameFiles = command.files.size() > 1;
+  for (const std::string& file : command.files) {
+    PictureSource source;
+    std::vector<std::string> warnings;
+    std::string error;
+    Drawing drawing;
+    int32_t result = 0;
+    if (!ReadPicture(file, command.force, source, warnings, error) || !drawing.Init(error)) {
+      ReportError(file, error);
+      status = kExitFailed;
+      continue;
+    }
+    // A parse that stops early keeps the objects before it; they are listed.
+    (void)VectorLoad(source, drawing, result, error);
+    std::string line;
+    const int32_t count = drawing.ObjectCount();
+    for (int32_t i = 0; i < count; ++i) {
+      line.clear();
+      if (!AppendObjectJson(line, drawing.ObjectAt(i), nameFiles ? &file : nullptr)) continue;
+      line.push_back('\n');
+      if (!WriteStdout(line)) {
+        ReportError("", "cannot write to standard output");
+        return kExitFailed;
+      }
     }
   }
-  if (std::fflush(stdout) != 0) {
-    ReportError("", "cannot write to standard output");
-    return kExitFailed;
-  }
-  return kExitOk;
+  return FlushStdout() ? status : kExitFailed;
 }
 
+int RunSvg(const RenderCommand& command) { return RunRender(command); }
+
 int RunRender(const RenderCommand& command) {
-  if (command.frames > 0) return RunReplay(command);
-  if (!command.outDir.empty() || command.inputs.size() != 1) return RunBatch(command);
-  const std::string& input = command.inputs.front();
-  if (command.output.empty()) {
-    ReportError(input, "no output: give -o OUT.png (or -d OUTDIR for a batch)");
+  FormatRequest request{command.format, command.output, command.frames > 0, command.svgCommand};
+  PictureJob job;
+  std::string error;
+  if (!SettleFormat(request, job.format, error)) {
+    ReportError("", error);
     return kExitUsage;
   }
-  FolderRef folder;
-  std::string name;
-  std::string error;
-  if (!OpenParentFolder(command.output, folder, name, error)) {
-    ReportError(command.output, error);
+  if (!command.outDir.empty() || command.inputs.size() != 1) return RunBatch(command);
+  const std::string& input = command.inputs.front();
+  std::string output = command.output;
+  // Beside the input; a name that is not *.nap keeps its extension, as in a batch, so that
+  // X.LDR_478 and X.LDR_484 in one folder do not both write X.png.
+  if (output.empty()) {
+    output = input == kStdinArgument ? kStdoutArgument : BatchOutputName(input, job.format);
+  }
+  if (output == input && output != kStdoutArgument) {
+    ReportError(input, "the output would replace the input; give -o OUT");
+    return kExitUsage;
+  }
+  if (!MakeRenderOptions(command, job.render, error)) {
+    ReportError("", error);
+    return kExitUsage;
+  }
+  job.frames = command.frames;
+  PictureSource source;
+  std::vector<std::string> warnings;
+  OutputTarget target;
+  if (!ReadPicture(input, command.force, source, warnings, error)) {
+    ReportError(input, error);
     return kExitFailed;
   }
-  RenderOptions options;
-  options.width = command.size.given ? command.size.width : 0;
-  options.height = command.size.given ? command.size.height : 0;
-  options.smooth = command.smooth;
-  int32_t width = 0;
-  int32_t height = 0;
-  if (!RenderPng(input, folder.fd(), name, options, /*replace=*/true, width, height, error)) {
+  if (!target.Open(output, job.format != OutputFormat::kSvg, error)) {
+    ReportError(output, error);
+    return kExitFailed;
+  }
+  if (!WritePicture(source, job, target, /*replace=*/true, error)) {
     ReportError(input, error);
     return kExitFailed;
   }

@@ -26,11 +26,14 @@ struct InfoCommand {
   SizeOption size;
   int32_t sizeMode = 1;
   bool json = false;
+  // Reading files that do not look like NAPLPS.
+  bool force = false;
 };
 int RunInfo(const InfoCommand& command);
 
 struct ObjectsCommand {
-  std::string file;
+  std::vector<std::string> files;   // several: each line names its file
+  bool force = false;
 };
 int RunObjects(const ObjectsCommand& command);
 
@@ -45,17 +48,19 @@ struct RenderCommand {
   int jobs = 0;              // 0: the number of cores
   int frames = 0;            // >0: an animated WebP of the drawing's replay
   bool quiet = false;
+  // Formats, standard streams and names.
+  std::string format;        // --format png|webp|svg; "" from the output name or the command
+  bool svgCommand = false;   // `nap svg`: SVG unless told otherwise
+  bool anyName = false;      // folders give every regular file, not only *.nap
+  // Size and page.
+  double scale = 0;          // --scale F: F times the default size; 0 when not given
+  std::string background;    // --background COLOUR; "" black
 };
 int RunRender(const RenderCommand& command);
 int RunBatch(const RenderCommand& command);
-int RunReplay(const RenderCommand& command);
 
-struct SvgCommand {
-  std::string file;
-  std::string output;
-  SizeOption size;
-};
-int RunSvg(const SvgCommand& command);
+// `nap svg` is `nap render` with SVG as the command's format.
+int RunSvg(const RenderCommand& command);
 
 struct GalleryCommand {
   std::string folder;
@@ -64,6 +69,9 @@ struct GalleryCommand {
   bool recursive = false;
   int jobs = 0;
   bool quiet = false;
+  // Names and plausibility, as for render.
+  bool force = false;
+  bool anyName = false;
 };
 int RunGallery(const GalleryCommand& command);
 

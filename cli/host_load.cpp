@@ -2,8 +2,6 @@
 // same way a host toolkit would: fltInfo first (identification by name), then fltLoad.
 #include "cli/host_load.h"
 
-#include <sys/stat.h>
-
 #include <cstring>
 
 #include "Common/nap/nap_filter.h"
@@ -54,16 +52,11 @@ HostFileRef::~HostFileRef() {
   if (handle_ != nullptr) CvHostFileClose(handle_);
 }
 
-bool HostFileRef::Open(const std::string& path, std::string& error) {
-  FileHandle file = nullptr;
-  const int32_t result = CvHostFileOpenPath(path.c_str(), &file);
-  if (result != 1 || file == nullptr) {
-    struct stat st {};
-    if (result == kCvErrNotRegular && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-      error = "is a directory";
-    } else {
-      error = FilterErrorText(result);
-    }
+bool HostFileRef::Open(const PictureSource& source, std::string& error) {
+  FileHandle file = CvHostFileFromMemory(source.bytes.data(),
+                                         static_cast<uint32_t>(source.bytes.size()));
+  if (file == nullptr) {
+    error = "out of memory";
     return false;
   }
   handle_ = file;
@@ -92,11 +85,11 @@ int32_t Drawing::ObjectCount() const { return initialised_ ? VxObjectCount(handl
 
 const void* Drawing::ObjectAt(int32_t index) const { return VxObjectAt(handle_.get(), index); }
 
-bool QueryPicture(const std::string& path, const PictureQuery& query, PictureInfo& info,
+bool QueryPicture(const PictureSource& source, const PictureQuery& query, PictureInfo& info,
                   std::string& error) {
   HostFileRef file;
-  if (!file.Open(path, error)) return false;
-  const std::u16string name = Utf8ToUtf16(path);
+  if (!file.Open(source, error)) return false;
+  const std::u16string name = Utf8ToUtf16(source.filterName);
   HostOptions options{};
   InfoRequest request{};
   request.fileName = name.c_str();
@@ -115,10 +108,10 @@ bool QueryPicture(const std::string& path, const PictureQuery& query, PictureInf
   return true;
 }
 
-bool RasterLoad(const std::string& path, int32_t width, int32_t height, bool smooth,
+bool RasterLoad(const PictureSource& source, int32_t width, int32_t height, bool smooth,
                 RowSink& sink, std::string& error) {
   HostFileRef file;
-  if (!file.Open(path, error)) return false;
+  if (!file.Open(source, error)) return false;
   RowState state{&sink, width, height, 0, {}};
   HostOptions options{};
   HostBitmap bitmap{};
@@ -143,12 +136,18 @@ bool RasterLoad(const std::string& path, int32_t width, int32_t height, bool smo
   return true;
 }
 
-bool VectorLoad(const std::string& path, Drawing& drawing, std::string& error) {
+bool VectorLoad(const PictureSource& source, Drawing& drawing, std::string& error) {
+  int32_t result = 0;
+  return VectorLoad(source, drawing, result, error);
+}
+
+bool VectorLoad(const PictureSource& source, Drawing& drawing, int32_t& result,
+                std::string& error) {
   HostFileRef file;
-  if (!file.Open(path, error)) return false;
+  if (!file.Open(source, error)) return false;
   auto request = std::make_unique<LoadRequest>();
   naphost::PrepareVectorLoad(*request, file.get(), drawing.get());
-  const int32_t result = fltLoad(request.get());
+  result = fltLoad(request.get());
   if (result != kNapOk) {
     error = FilterErrorText(result);
     return false;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "cli/picture_source.h"
 #include "platform/host_records.h"
 #include "platform/vextrel.h"
 
@@ -21,8 +22,8 @@ class HostFileRef {
   ~HostFileRef();
   HostFileRef(const HostFileRef&) = delete;
   HostFileRef& operator=(const HostFileRef&) = delete;
-  // Regular files only: a directory, pipe or device is refused before the filter sees it.
-  bool Open(const std::string& path, std::string& error);
+  // A host file of the source's bytes (already read, so the filter reads memory).
+  bool Open(const PictureSource& source, std::string& error);
   FileHandle get() const { return handle_; }
 
  private:
@@ -54,13 +55,15 @@ struct PictureQuery {
   DrawingHandle* drawing = nullptr;  // receives the objects when given
 };
 
-// fltInfo on path (its name passed as 16-bit text). False with error words on any result
-// other than 1.
-bool QueryPicture(const std::string& path, const PictureQuery& query, PictureInfo& info,
+// fltInfo on the source (its filterName passed as 16-bit text). False with error words on any
+// result other than 1.
+bool QueryPicture(const PictureSource& source, const PictureQuery& query, PictureInfo& info,
                   std::string& error);
 
 // The size of a render without --size: the picture's own aspect inside 1024 × 1024.
 constexpr int32_t kAutoRenderSide = 1024;
+// The imaging kernel's limits of a bitmap: 32767 pixels a side, 1 GiB of storage.
+constexpr int32_t kMaxBitmapSide = 32767;
 constexpr int32_t kAdjustingSizeMode = 2;
 
 // Receives the rows of a raster load, top row first, 3 × width bytes R, G, B each.
@@ -72,10 +75,13 @@ class RowSink {
 
 // fltLoad raster mode at width × height (paintOption 1 when smooth). True when every row was
 // delivered and accepted.
-bool RasterLoad(const std::string& path, int32_t width, int32_t height, bool smooth,
+bool RasterLoad(const PictureSource& source, int32_t width, int32_t height, bool smooth,
                 RowSink& sink, std::string& error);
 
-// fltLoad vector mode into drawing.
-bool VectorLoad(const std::string& path, Drawing& drawing, std::string& error);
+// fltLoad vector mode into drawing. result receives the filter's code (a parse that stops
+// early still leaves the objects before it in drawing).
+bool VectorLoad(const PictureSource& source, Drawing& drawing, std::string& error);
+bool VectorLoad(const PictureSource& source, Drawing& drawing, int32_t& result,
+                std::string& error);
 
 }  // namespace napcli

@@ -77,19 +77,16 @@ void CountObjects(const Drawing& drawing, PictureSummary& summary) {
   }
 }
 
-std::string ColorHex(uint32_t word) {
-  char buffer[8];
-  std::snprintf(buffer, sizeof(buffer), "#%02x%02x%02x", word & 0xFF, (word >> 8) & 0xFF,
-                (word >> 16) & 0xFF);
-  return buffer;
-}
+std::string ColorHex(uint32_t word) { return ColorWordHex(word); }
 
 std::string SummaryText(const std::string& path, const PictureSummary& s) {
   std::string out = path + "\n";
   char line[160];
   std::snprintf(line, sizeof(line), "  picture    %d x %d, %d bits per pixel, %u bytes%s\n",
                 s.width, s.height, s.bitsPerPixel, s.imageSize,
-                s.sizeMode == 1 ? "" : " (size adjusted to the drawing)");
+                s.renderSize       ? " (the size render makes)"
+                : s.sizeMode == 1  ? ""
+                                   : " (size adjusted to the drawing)");
   out += line;
   out += "  objects    " + std::to_string(s.objects);
   bool first = true;
@@ -104,6 +101,7 @@ std::string SummaryText(const std::string& path, const PictureSummary& s) {
   out += "\n  reading    " + s.reading;
   if (!s.profile.empty()) out += ", profile " + s.profile;
   out += "\n  text runs  " + std::to_string(s.texts.size()) + "\n";
+  for (const std::string& warning : s.warnings) out += "  warning    " + warning + "\n";
   for (const std::string& text : s.texts) {
     std::string quoted;
     AppendJsonString(quoted, text);
@@ -115,7 +113,12 @@ std::string SummaryText(const std::string& path, const PictureSummary& s) {
 std::string SummaryJson(const std::string& path, const PictureSummary& s) {
   std::string out = "{\"file\":";
   AppendJsonString(out, path);
-  out += ",\"width\":" + std::to_string(s.width) + ",\"height\":" + std::to_string(s.height) +
+  out += ",\"valid\":true,\"warnings\":[";
+  for (size_t i = 0; i < s.warnings.size(); ++i) {
+    if (i > 0) out += ",";
+    AppendJsonString(out, s.warnings[i]);
+  }
+  out += "],\"width\":" + std::to_string(s.width) + ",\"height\":" + std::to_string(s.height) +
          ",\"bitsPerPixel\":" + std::to_string(s.bitsPerPixel) +
          ",\"imageSize\":" + std::to_string(s.imageSize) +
          ",\"format\":" + std::to_string(s.format) +
@@ -139,6 +142,19 @@ std::string SummaryJson(const std::string& path, const PictureSummary& s) {
     AppendJsonString(out, s.texts[i]);
   }
   out += "]}\n";
+  return out;
+}
+
+}  // namespace napcli
+
+namespace napcli {
+
+std::string FailureJson(const std::string& path, const std::string& error) {
+  std::string out = "{\"file\":";
+  AppendJsonString(out, path);
+  out += ",\"valid\":false,\"error\":";
+  AppendJsonString(out, error);
+  out += "}\n";
   return out;
 }
 

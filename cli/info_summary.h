@@ -16,12 +16,14 @@ struct PictureSummary {
   uint32_t imageSize = 0;
   uint32_t format = 0;
   int32_t sizeMode = 1;
+  bool renderSize = false;             // no size asked: the size that `nap render` makes
   int32_t objects = 0;
   int32_t kindCounts[8] = {};          // in the order of kKindTypes
   std::vector<uint32_t> colors;        // colour words, in order of first use
   std::vector<std::string> texts;      // UTF-8 text of each text object
   std::string reading;                 // "faithful" or "compatible"
   std::string profile;                 // the faithful reading's profile; empty otherwise
+  std::vector<std::string> warnings;   // the plausibility check's and the load's findings
 };
 
 // Object types in the order that summaries list them.
@@ -34,7 +36,9 @@ void CountObjects(const Drawing& drawing, PictureSummary& summary);
 std::string ColorHex(uint32_t word);
 
 std::string SummaryText(const std::string& path, const PictureSummary& summary);
-// One JSON object, ended by LF.
+// One JSON object, ended by LF, with "valid": true and the warnings.
 std::string SummaryJson(const std::string& path, const PictureSummary& summary);
+// The record of a file that could not be read: {"file", "valid": false, "error"}, ended by LF.
+std::string FailureJson(const std::string& path, const std::string& error);
 
 }  // namespace napcli

@@ -1,6 +1,7 @@
 #include "cli/input_walk.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -26,24 +27,43 @@ std::string RelativeForFile(const std::string& argument) {
   return given.filename().string();
 }
 
-void WalkFolder(const std::string& argument, bool recursive, std::vector<InputPicture>& out,
+// Counts what a folder entry that is not taken is, for the hints.
+void NoteSkipped(const fs::directory_entry& entry, bool recursive, WalkSkips& skips) {
+  std::error_code ec;
+  if (entry.is_symlink(ec) && !fs::exists(entry.path(), ec)) {
+    ++skips.dangling;
+  } else if (!recursive && entry.is_directory(ec)) {
+    ++skips.folders;
+  }
+}
+
+void WalkFolder(const std::string& argument, const WalkOptions& options,
+                std::vector<InputPicture>& out, WalkSkips& skips,
                 std::vector<std::string>& problems) {
+  const bool recursive = options.recursive;
   const fs::path root(argument);
   std::vector<InputPicture> found;
   std::error_code ec;
   auto visit = [&](const fs::directory_entry& entry) {
     std::error_code statEc;
-    if (!entry.is_regular_file(statEc) || !HasNapExtension(entry.path())) return;
+    if (!entry.is_regular_file(statEc)) {
+      NoteSkipped(entry, recursive, skips);
+      return;
+    }
+    if (!options.anyName && !HasNapExtension(entry.path())) {
+      ++skips.otherNames;
+      return;
+    }
     const std::string relative = entry.path().lexically_relative(root).generic_string();
     if (!StaysInside(relative)) return;   // cannot happen for names read from a folder
     found.push_back({entry.path().string(), relative});
   };
-  const auto options = fs::directory_options::skip_permission_denied;
+  const auto walk = fs::directory_options::skip_permission_denied;
   if (recursive) {
-    fs::recursive_directory_iterator it(root, options, ec), end;
+    fs::recursive_directory_iterator it(root, walk, ec), end;
     for (; !ec && it != end; it.increment(ec)) visit(*it);
   } else {
-    fs::directory_iterator it(root, options, ec), end;
+    fs::directory_iterator it(root, walk, ec), end;
     for (; !ec && it != end; it.increment(ec)) visit(*it);
   }
   if (ec) problems.push_back(argument + ": " + ec.message());
@@ -75,17 +95,50 @@ std::string WithExtension(const std::string& relative, const std::string& extens
 
 std::vector<InputPicture> CollectInputs(const std::vector<std::string>& arguments,
                                         bool recursive, std::vector<std::string>& problems) {
+  WalkOptions options;
+  options.recursive = recursive;
+  WalkSkips skips;
+  return CollectInputs(arguments, options, skips, problems);
+}
+
+std::vector<InputPicture> CollectInputs(const std::vector<std::string>& arguments,
+                                        const WalkOptions& options, WalkSkips& skips,
+                                        std::vector<std::string>& problems) {
   std::vector<InputPicture> out;
   for (const std::string& argument : arguments) {
     std::error_code ec;
     if (fs::is_directory(argument, ec)) {
-      WalkFolder(argument, recursive, out, problems);
+      WalkFolder(argument, options, out, skips, problems);
     } else {
       // Missing files, pipes and the like go through too: the load reports them.
       out.push_back({argument, RelativeForFile(argument)});
     }
   }
   return out;
+}
+
+}  // namespace napcli
+
+namespace napcli {
+
+void ReportSkips(const WalkSkips& skips) {
+  char line[200];
+  if (skips.folders > 0) {
+    std::snprintf(line, sizeof line, "nap: note: %zu sub-folder%s not entered (-r descends into them)\n",
+                  skips.folders, skips.folders == 1 ? "" : "s");
+    std::fputs(line, stderr);
+  }
+  if (skips.dangling > 0) {
+    std::snprintf(line, sizeof line, "nap: note: %zu symbolic link%s to nothing skipped\n",
+                  skips.dangling, skips.dangling == 1 ? "" : "s");
+    std::fputs(line, stderr);
+  }
+  if (skips.otherNames > 0) {
+    std::snprintf(line, sizeof line,
+                  "nap: note: %zu file%s not named *.nap skipped (--any-name reads them)\n",
+                  skips.otherNames, skips.otherNames == 1 ? "" : "s");
+    std::fputs(line, stderr);
+  }
 }
 
 }  // namespace napcli

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "cli/text_utf.h"
 #include "platform/object_records.h"
@@ -65,24 +66,16 @@ void AppendPoint(std::string& out, const VertexEntry& v) {
 
 void AppendPen(std::string& out, const PenBlock& pen) {
   Key(out, "pen");
-  out += "{\"style\":";
-  AppendInteger(out, pen.lineStyle);
-  out += ",\"width\":";
+  out += "{\"style\":\"" + LineStyleName(pen.lineStyle) + "\",\"width\":";
   AppendInteger(out, pen.width);
   out += ",\"mode\":";
   AppendInteger(out, pen.widthMode);
-  out += ",\"color\":";
-  AppendInteger(out, pen.color);
-  out.push_back('}');
+  out += ",\"color\":\"" + ColorWordHex(pen.color) + "\"}";
 }
 
 void AppendBrush(std::string& out, const BrushBlock& brush) {
-  out += ",\"brush\":{\"fill\":";
-  AppendInteger(out, brush.fillStyle);
-  if (brush.fillStyle == kFillSolid) {
-    out += ",\"color\":";
-    AppendInteger(out, brush.color);
-  }
+  out += ",\"brush\":{\"fill\":\"" + FillName(brush.fillStyle) + "\"";
+  if (brush.fillStyle == kFillSolid) out += ",\"color\":\"" + ColorWordHex(brush.color) + "\"";
   out.push_back('}');
 }
 
@@ -146,12 +139,37 @@ const char* ObjectKindName(uint32_t objectType) {
   }
 }
 
-bool AppendObjectJson(std::string& out, const void* record) {
+std::string ColorWordHex(uint32_t word) {
+  char buffer[8];
+  std::snprintf(buffer, sizeof(buffer), "#%02x%02x%02x", word & 0xFF, (word >> 8) & 0xFF,
+                (word >> 16) & 0xFF);
+  return buffer;
+}
+
+std::string LineStyleName(int32_t style) {
+  static const char* const kNames[] = {"solid", "dash", "dot", "dash-dot"};
+  if (style >= 0 && style < 4) return kNames[style];
+  return "style-" + std::to_string(style);
+}
+
+std::string FillName(uint32_t fill) {
+  if (fill == kFillSolid) return "solid";
+  if (fill == kFillNone) return "none";
+  return "fill-" + std::to_string(fill);
+}
+
+bool AppendObjectJson(std::string& out, const void* record, const std::string* file) {
   if (record == nullptr) return false;
   const auto* header = static_cast<const ObjectHeader*>(record);
   const char* kind = ObjectKindName(header->objectType);
   if (kind == nullptr) return false;
-  out += "{\"type\":";
+  out.push_back('{');
+  if (file != nullptr) {
+    out += "\"file\":";
+    AppendJsonString(out, *file);
+    out.push_back(',');
+  }
+  out += "\"type\":";
   AppendInteger(out, header->objectType);
   out += ",\"kind\":\"";
   out += kind;

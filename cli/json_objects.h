@@ -19,8 +19,16 @@ void AppendJsonString16(std::string& out, const char16_t* text);
 // Kind name of an object type ("line", ..., "text"), or nullptr for a type we do not know.
 const char* ObjectKindName(uint32_t objectType);
 
+// "#rrggbb" of a colour word (blue << 16) | (green << 8) | red.
+std::string ColorWordHex(uint32_t word);
+// Names of a pen's line style (0 solid, 1 dash, 2 dot, 3 dash-dot) and a brush's fill (0 solid,
+// 1 none); "style-N" / "fill-N" for values outside them.
+std::string LineStyleName(int32_t style);
+std::string FillName(uint32_t fill);
+
 // One object record (as stored by the vector kernel) as one JSON object, without the line
-// end. False, and nothing appended, for an object type outside the eight kinds.
-bool AppendObjectJson(std::string& out, const void* record);
+// end; with file, a leading "file" key naming the picture it came from. False, and nothing
+// appended, for an object type outside the eight kinds.
+bool AppendObjectJson(std::string& out, const void* record, const std::string* file = nullptr);
 
 }  // namespace napcli

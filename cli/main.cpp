@@ -20,8 +20,29 @@ namespace {
 using namespace napcli;
 
 constexpr const char* kSizeHelp =
-    "Picture size in pixels, WIDTHxHEIGHT (e.g. 640x500). Without it a render keeps the "
-    "picture's own aspect inside 1024x1024 (1024x800 for a usual page).";
+    "Picture size in pixels, WIDTHxHEIGHT (e.g. 640x500), or WIDTH alone for the picture's "
+    "own aspect at that width. Without it a render keeps the picture's own aspect inside "
+    "1024x1024 (1024x800 for a usual page). Up to 32767 pixels a side and 1 GiB of pixels "
+    "(about 18900x18900); larger sizes are refused.";
+constexpr const char* kScaleHelp =
+    "Size as F times the default (0.5 gives 512x400 for a usual page); not with --size";
+constexpr const char* kBackgroundHelp =
+    "Colour of the page behind the drawing: #rrggbb, #rgb, black, white or gray "
+    "(default: black, as the filter paints it)";
+
+constexpr const char* kFilesHelp =
+    "NAPLPS files, read by their content whatever their name; '-' for standard input";
+constexpr const char* kInputsHelp =
+    "NAPLPS files (any name), or folders of .nap files; '-' for standard input";
+constexpr const char* kForceReadHelp =
+    "Read files that do not look like NAPLPS (empty, another format's signature, plain "
+    "text) instead of refusing them";
+constexpr const char* kAnyNameHelp =
+    "Folders give every regular file, not only those named *.nap (a name that is not *.nap "
+    "keeps it and gets the output's extension added: X.LDR_478 gives X.LDR_478.png)";
+constexpr const char* kFormatHelp =
+    "png, webp (needs --frames) or svg: the output format, for standard output or a name "
+    "without a known extension (default: from the output name, else png; webp with --frames)";
 
 // --reading and --profile, which every command takes.
 void AddReadingOptions(CLI::App* command, ReadingOption& option) {
@@ -66,36 +87,50 @@ int Run(int argc, char** argv) {
   InfoCommand info;
   std::string infoSize;
   CLI::App* infoCmd = app.add_subcommand(
-      "info", "Describe pictures: the size the filter reports, object counts by kind, colours "
-              "used and text runs.");
-  infoCmd->add_option("FILE", info.files, "One or more .nap files")->required();
+      "info", "Describe pictures: the size that render makes (or the filter's answer for "
+              "--size), object counts by kind, colours used, text runs and warnings. The "
+              "JSON schema of --json is docs/schema/info.schema.json.");
+  infoCmd->add_option("FILE", info.files, kFilesHelp)->required();
   infoCmd->add_option("--size", infoSize,
-                      "Requested size WIDTHxHEIGHT (default: the filter's 400x400)");
+                      "Requested size WIDTHxHEIGHT (default: the size that render makes, "
+                      "1024x800 for a usual page)");
   infoCmd->add_option("--size-mode", info.sizeMode,
-                      "1 reports the requested size as it is (default); any other value lets "
-                      "the drawing adjust it to its own aspect")
+                      "With --size WxH: 1 reports the requested size as it is (default); any "
+                      "other value lets the drawing adjust it to its own aspect")
       ->capture_default_str();
   infoCmd->add_flag("--json", info.json, "One JSON object per file instead of text");
+  // Plausibility.
+  infoCmd->add_flag("--force", info.force, kForceReadHelp);
 
   ObjectsCommand objects;
   CLI::App* objectsCmd = app.add_subcommand(
       "objects",
-      "List the picture's drawing objects, one JSON object per line in drawing order: type, "
-      "kind, pen {style, width, mode, color}, brush {fill, color} where the kind has one, and "
-      "points, center/radius/start/sweep or position/text/alignment/height.");
-  objectsCmd->add_option("FILE", objects.file, "A .nap file")->required();
+      "List the pictures' drawing objects, one JSON object per line in drawing order: type "
+      "(the object's type code), kind, pen {style, width, mode, color}, brush {fill, color} "
+      "where the kind has one, and points, center/radius/start/sweep or "
+      "position/text/alignment/height. Colours are #rrggbb; styles and fills are named. "
+      "Coordinates, radii and text heights are in the drawing's own units (the whole-number "
+      "units of the NAPLPS operands, before any scaling to pixels), angles in degrees, pen "
+      "widths in pixels. With several FILEs each line starts with \"file\". The JSON schema "
+      "is docs/schema/objects.schema.json.");
+  objectsCmd->add_option("FILE", objects.files, kFilesHelp)->required();
+  // Plausibility.
+  objectsCmd->add_flag("--force", objects.force, kForceReadHelp);
 
   RenderCommand render;
   std::string renderSize;
   CLI::App* renderCmd = app.add_subcommand(
       "render",
-      "Render pictures to PNG. One file with -o OUT.png; many files and folders with "
+      "Render pictures to PNG (or SVG). One file with -o OUT.png, '-o -' for standard output, "
+      "or without -o beside the input (a.nap gives a.png); many files and folders with "
       "-d OUTDIR, which keeps their relative paths (a folder's pictures go below OUTDIR as "
       "they lie below that folder). With --frames N, an animated WebP that replays the "
-      "drawing object by object.");
-  renderCmd->add_option("INPUT", render.inputs, ".nap files, or folders of them")->required();
+      "drawing object by object. The format follows the output name's extension (.png, "
+      ".webp, .svg) or --format; a name that says another format is refused.");
+  renderCmd->add_option("INPUT", render.inputs, kInputsHelp)->required();
   renderCmd->add_option("-o,--output", render.output,
-                        "Output file of a single picture (replaced atomically if it exists)");
+                        "Output file of a single picture (replaced atomically if it exists); "
+                        "'-' for standard output");
   renderCmd->add_option("-d,--outdir", render.outDir,
                         "Output folder of a batch; outputs never land outside it");
   renderCmd->add_option("--size", renderSize, kSizeHelp);
@@ -103,7 +138,7 @@ int Run(int argc, char** argv) {
   renderCmd->add_flag("-r,--recursive", render.recursive, "Descend into sub-folders");
   renderCmd->add_flag("-f,--force", render.force,
                       "Replace outputs that already exist in a batch (otherwise they are "
-                      "kept and reported)");
+                      "kept and reported), and draw files that do not look like NAPLPS");
   renderCmd->add_option("-j,--jobs", render.jobs,
                         "Pictures loaded in parallel (default: the number of cores)")
       ->check(CLI::Range(1, 1024));
@@ -112,14 +147,37 @@ int Run(int argc, char** argv) {
                         "ceil(i*M/N) of the M objects, 100 ms a frame, the last held 2 s")
       ->check(CLI::Range(1, 100000));
   renderCmd->add_flag("-q,--quiet", render.quiet, "No progress display, only the summary");
+  // Formats, standard streams and names.
+  renderCmd->add_option("--format", render.format, kFormatHelp);
+  renderCmd->add_flag("--any-name", render.anyName, kAnyNameHelp);
+  // Size and page.
+  renderCmd->add_option("--scale", render.scale, kScaleHelp)->check(CLI::Range(0.001, 32.0));
+  renderCmd->add_option("--background", render.background, kBackgroundHelp);
 
-  SvgCommand svg;
+  RenderCommand svg;
+  svg.svgCommand = true;
   std::string svgSize;
   CLI::App* svgCmd = app.add_subcommand(
-      "svg", "Export a picture as SVG, painted by the same painter as the PNG render.");
-  svgCmd->add_option("FILE", svg.file, "A .nap file")->required();
-  svgCmd->add_option("-o,--output", svg.output, "Output .svg file")->required();
+      "svg", "Export pictures as SVG (sized in px), painted by the same painter as the PNG "
+             "render. One file with -o OUT.svg, '-o -' for standard output, or without -o "
+             "beside the input; many files and folders with -d OUTDIR, as render.");
+  svgCmd->add_option("FILE", svg.inputs, kInputsHelp)->required();
+  svgCmd->add_option("-o,--output", svg.output,
+                     "Output .svg file of a single picture; '-' for standard output");
+  svgCmd->add_option("-d,--outdir", svg.outDir,
+                     "Output folder of a batch; outputs never land outside it");
   svgCmd->add_option("--size", svgSize, kSizeHelp);
+  svgCmd->add_flag("-r,--recursive", svg.recursive, "Descend into sub-folders");
+  svgCmd->add_flag("-f,--force", svg.force,
+                   "Replace outputs that already exist in a batch, and draw files that do "
+                   "not look like NAPLPS");
+  svgCmd->add_option("-j,--jobs", svg.jobs,
+                     "Pictures loaded in parallel (default: the number of cores)")
+      ->check(CLI::Range(1, 1024));
+  svgCmd->add_flag("-q,--quiet", svg.quiet, "No progress display, only the summary");
+  svgCmd->add_flag("--any-name", svg.anyName, kAnyNameHelp);
+  svgCmd->add_option("--scale", svg.scale, kScaleHelp)->check(CLI::Range(0.001, 32.0));
+  svgCmd->add_option("--background", svg.background, kBackgroundHelp);
 
   GalleryCommand gallery;
   CLI::App* galleryCmd = app.add_subcommand(
@@ -138,6 +196,9 @@ int Run(int argc, char** argv) {
                          "Pictures loaded in parallel (default: the number of cores)")
       ->check(CLI::Range(1, 1024));
   galleryCmd->add_flag("-q,--quiet", gallery.quiet, "No progress display");
+  // Names and plausibility.
+  galleryCmd->add_flag("--force", gallery.force, kForceReadHelp);
+  galleryCmd->add_flag("--any-name", gallery.anyName, kAnyNameHelp);
 
   ReadingOption reading;
   for (CLI::App* command : {infoCmd, objectsCmd, renderCmd, svgCmd, galleryCmd}) {

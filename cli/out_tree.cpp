@@ -25,12 +25,14 @@ bool OpenOutputRoot(const std::string& outDir, FolderRef& root, std::string& err
   return true;
 }
 
-bool StartBatch(const std::vector<std::string>& arguments, bool recursive,
+bool StartBatch(const std::vector<std::string>& arguments, const WalkOptions& walk,
                 const std::string& outDir, std::vector<InputPicture>& inputs, FolderRef& root,
                 size_t& problems) {
   std::vector<std::string> found;
-  inputs = CollectInputs(arguments, recursive, found);
+  WalkSkips skips;
+  inputs = CollectInputs(arguments, walk, skips, found);
   for (const std::string& problem : found) ReportError("", problem);
+  ReportSkips(skips);
   problems = found.size();
   std::string error;
   if (!OpenOutputRoot(outDir, root, error)) {

@@ -17,7 +17,8 @@ bool OpenOutputRoot(const std::string& outDir, FolderRef& root, std::string& err
 // The start of a folder command: the pictures of arguments (CollectInputs; its problems are
 // reported and counted in problems, and the command goes on without them) and OUTDIR opened
 // as root. False, with the reason reported, when OUTDIR cannot be opened.
-bool StartBatch(const std::vector<std::string>& arguments, bool recursive,
+// What the walk passed over is reported as hints (ReportSkips).
+bool StartBatch(const std::vector<std::string>& arguments, const WalkOptions& walk,
                 const std::string& outDir, std::vector<InputPicture>& inputs, FolderRef& root,
                 size_t& problems);
 

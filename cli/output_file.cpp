@@ -27,6 +27,9 @@ struct LiveTemp {
 };
 std::mutex liveMutex;
 std::vector<LiveTemp> liveTemps;
+std::mutex reportMutex;
+InterruptReport interruptReport = nullptr;
+void* interruptReportArg = nullptr;
 
 void NoteLive(const OutputFile* owner, int folderFd, const std::string& name) {
   std::lock_guard<std::mutex> lock(liveMutex);
@@ -54,6 +57,14 @@ sigset_t InterruptSignals() {
 
 }  // namespace
 
+void FlushStdoutIfFree() {
+  // A worker blocked writing to a pipe that nobody reads holds stdout's lock; waiting for it
+  // would keep the process from ending.
+  if (::ftrylockfile(stdout) != 0) return;
+  ::fflush_unlocked(stdout);
+  ::funlockfile(stdout);
+}
+
 void InstallInterruptCleanup() {
   const sigset_t set = InterruptSignals();
   if (pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0) return;
@@ -65,9 +76,19 @@ void InstallInterruptCleanup() {
       liveMutex.lock();
       for (const LiveTemp& temp : liveTemps) ::unlinkat(temp.folderFd, temp.name.c_str(), 0);
     }
-    std::fflush(stdout);
+    {
+      std::lock_guard<std::mutex> lock(reportMutex);
+      if (interruptReport != nullptr) interruptReport(interruptReportArg);
+    }
+    FlushStdoutIfFree();
     ::_exit(128 + signal);
   }).detach();
+}
+
+void SetInterruptReport(InterruptReport report, void* arg) {
+  std::lock_guard<std::mutex> lock(reportMutex);
+  interruptReport = report;
+  interruptReportArg = arg;
 }
 
 FolderRef::~FolderRef() {

@@ -58,4 +58,12 @@ class OutputFile {
 // process with 128 + the signal's number, so an interrupted batch leaves nothing half-written.
 void InstallInterruptCleanup();
 
+// A report that the interrupt thread makes after removing the temporary files and before the
+// process ends (a batch's "interrupted" summary); nullptr removes it. Called with no lock
+// that a writer holds.
+using InterruptReport = void (*)(void* arg);
+// Flushes standard output unless another thread holds it (then its bytes are left).
+void FlushStdoutIfFree();
+void SetInterruptReport(InterruptReport report, void* arg);
+
 }  // namespace napcli

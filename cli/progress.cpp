@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/output_file.h"
 
 namespace napcli {
 
@@ -28,9 +29,27 @@ Progress::Progress(size_t total, bool quiet)
     : total_(total), quiet_(quiet), terminal_(::isatty(STDERR_FILENO) == 1) {
   start_ = std::chrono::steady_clock::now();
   lastDraw_ = start_ - std::chrono::seconds(1);
+  SetInterruptReport([](void* self) { static_cast<Progress*>(self)->Interrupted(); }, this);
 }
 
-Progress::~Progress() { Finish(); }
+Progress::~Progress() {
+  SetInterruptReport(nullptr, nullptr);
+  Finish();
+}
+
+void Progress::Interrupted() {
+  // Without waiting: a worker may hold the lock while it is blocked writing to standard
+  // output; the counts are read as they stand then.
+  std::unique_lock<std::mutex> lock(mutex_, std::try_to_lock);
+  if (barShown_) {
+    std::fputs("\n", stderr);
+    barShown_ = false;
+  }
+  FlushStdoutIfFree();
+  std::fprintf(stderr, "nap: interrupted: converted %zu, skipped %zu, failed %zu of %zu after %.2f s\n",
+               converted_, skipped_, failed_, total_, elapsedSeconds());
+  std::fflush(stderr);
+}
 
 double Progress::elapsedSeconds() const {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();

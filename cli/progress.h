@@ -21,6 +21,9 @@ class Progress {
   void Failed(const std::string& input, const std::string& reason);
   // Clears the bar (before the summary).
   void Finish();
+  // On Ctrl-C (from the interrupt thread): ends the bar's line and prints
+  // "interrupted: converted N, skipped N, failed N of T after S s".
+  void Interrupted();
 
   double elapsedSeconds() const;
   size_t converted() const { return converted_; }

@@ -27,17 +27,13 @@ std::string ReadingInForce() {
   return EnvOr("NAP_READING", "") == "faithful" ? "faithful" : "compatible";
 }
 
-std::string ProfileOf(const std::string& path) {
+std::string ProfileOf(std::string_view bytes) {
   if (ReadingInForce() != "faithful") return "";
   const std::string forced = EnvOr("NAP_PROFILE", "");
   if (forced == "standard" || forced == "prodigy") return forced;
-  unsigned char head[2] = {0, 0};
-  if (FILE* f = std::fopen(path.c_str(), "rb")) {
-    const size_t got = std::fread(head, 1, 2, f);
-    std::fclose(f);
-    if (got == 2 && head[0] == 0xA1 && head[1] == 0xC8) return "prodigy";
-  }
-  return "standard";
+  const bool prodigy = bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xA1 &&
+                       static_cast<unsigned char>(bytes[1]) == 0xC8;
+  return prodigy ? "prodigy" : "standard";
 }
 
 }  // namespace napcli

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace napcli {
 
@@ -19,9 +20,9 @@ void SettleReading(const ReadingOption& option);
 // The reading in force after SettleReading: "faithful" or "compatible".
 std::string ReadingInForce();
 
-// The profile the faithful reading gives the page at path: NAP_PROFILE when set, else
+// The profile the faithful reading gives a page of these bytes: NAP_PROFILE when set, else
 // "prodigy" for a page opening with the 8-bit DOMAIN of default lengths (A1 C8), "standard"
 // otherwise. Empty in the compatible reading, which has no profiles.
-std::string ProfileOf(const std::string& path);
+std::string ProfileOf(std::string_view bytes);
 
 }  // namespace napcli

@@ -31,13 +31,18 @@ class PngSink final : public RowSink {
 
 }  // namespace
 
-bool ResolveRenderSize(const std::string& input, const RenderOptions& options, int32_t& width,
+bool ResolveRenderSize(const PictureSource& input, const RenderOptions& options, int32_t& width,
                        int32_t& height, std::string& error) {
   PictureQuery query;
   if (options.width > 0 && options.height > 0) {
     query.width = options.width;
     query.height = options.height;
     query.sizeMode = 1;
+  } else if (options.width > 0) {
+    // Fitted into a box as tall as a bitmap may be, the width is the one asked for.
+    query.width = options.width;
+    query.height = kMaxBitmapSide;
+    query.sizeMode = kAdjustingSizeMode;
   } else {
     query.width = options.fitSide;
     query.height = options.fitSide;
@@ -50,16 +55,21 @@ bool ResolveRenderSize(const std::string& input, const RenderOptions& options, i
   return true;
 }
 
-bool RenderPng(const std::string& input, int folderFd, const std::string& name,
+bool WritePng(const PictureSource& input, std::FILE* out, const RenderOptions& options,
+              int32_t& width, int32_t& height, std::string& error) {
+  if (!ResolveRenderSize(input, options, width, height, error)) return false;
+  PngRowWriter writer;
+  PngSink sink(writer, out, width, height);
+  if (!RasterLoad(input, width, height, options.smooth, sink, error)) return false;
+  return writer.Finish(error);
+}
+
+bool RenderPng(const PictureSource& input, int folderFd, const std::string& name,
                const RenderOptions& options, bool replace, int32_t& width, int32_t& height,
                std::string& error) {
-  if (!ResolveRenderSize(input, options, width, height, error)) return false;
   OutputFile output;
   if (!output.Open(folderFd, name, error)) return false;
-  PngRowWriter writer;
-  PngSink sink(writer, output.stream(), width, height);
-  if (!RasterLoad(input, width, height, options.smooth, sink, error)) return false;
-  if (!writer.Finish(error)) return false;
+  if (!WritePng(input, output.stream(), options, width, height, error)) return false;
   return output.Commit(replace, error);
 }
 
@@ -67,10 +77,10 @@ bool RenderPng(const std::string& input, int folderFd, const std::string& name,
 
 namespace napcli {
 
-bool LoadForPainting(const std::string& input, const RenderOptions& options, Drawing& drawing,
+bool LoadForPainting(const PictureSource& input, const RenderOptions& options, Drawing& drawing,
                      int32_t& width, int32_t& height, std::string& error) {
   if (!ResolveRenderSize(input, options, width, height, error)) return false;
-  if (width < 1 || height < 1 || width > 32767 || height > 32767) {
+  if (width < 1 || height < 1 || width > kMaxBitmapSide || height > kMaxBitmapSide) {
     error = "bitmap size out of range";   // the imaging kernel's limits, kept for every surface
     return false;
   }

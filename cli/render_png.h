@@ -4,27 +4,34 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
+
+#include "cli/picture_source.h"
 
 namespace napcli {
 
 struct RenderOptions {
   int32_t width = 0;    // 0 with height 0: the picture's own aspect inside fitSide × fitSide
-  int32_t height = 0;
+  int32_t height = 0;   // 0 with width > 0: the picture's own aspect at that width
   int32_t fitSide = 1024;
   bool smooth = false;  // anti-aliased painting (paintOption 1)
+  uint32_t background = 0;  // colour word behind the drawing; not black: painted by the host
 };
 
 // fltInfo with the requested size (sizeMode 1) or with fitSide × fitSide and a size-adjusting
 // sizeMode; gives the size to render at.
-bool ResolveRenderSize(const std::string& input, const RenderOptions& options, int32_t& width,
+bool ResolveRenderSize(const PictureSource& input, const RenderOptions& options, int32_t& width,
                        int32_t& height, std::string& error);
 
 // Renders input into name inside the open folder folderFd. replace false keeps an existing
 // file and fails. width/height receive the size written.
-bool RenderPng(const std::string& input, int folderFd, const std::string& name,
+bool RenderPng(const PictureSource& input, int folderFd, const std::string& name,
                const RenderOptions& options, bool replace, int32_t& width, int32_t& height,
                std::string& error);
+// The same PNG written to out (a file or standard output); out is not closed.
+bool WritePng(const PictureSource& input, std::FILE* out, const RenderOptions& options,
+              int32_t& width, int32_t& height, std::string& error);
 
 }  // namespace napcli
 
@@ -34,7 +41,7 @@ class Drawing;
 
 // For the painters of our own (SVG, replay): the size as ResolveRenderSize gives it and a
 // vector load of input into drawing (initialised here), paintFlag set when smooth.
-bool LoadForPainting(const std::string& input, const RenderOptions& options, Drawing& drawing,
+bool LoadForPainting(const PictureSource& input, const RenderOptions& options, Drawing& drawing,
                      int32_t& width, int32_t& height, std::string& error);
 
 }  // namespace napcli

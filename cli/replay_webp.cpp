@@ -1,4 +1,4 @@
-// `nap render --frames N FILE -o OUT.webp`: the drawing replayed object by object as an
+// `nap render --frames N`: the drawing replayed object by object as an
 // animated WebP (libwebpmux's WebPAnimEncoder). Frame i of N shows the first ceil(i·M/N) of
 // the M objects, painted at the render size by the vector kernel's painter; 100 ms a frame,
 // the last held 2 s, looping forever. The encoder folds a frame that changes no pixel into
@@ -11,10 +11,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "cli/commands.h"
 #include "cli/host_load.h"
-#include "cli/output_file.h"
-#include "cli/render_png.h"
+#include "cli/picture_write.h"
 #include "kernels/vextrel/vextrel_cairo.h"
 
 namespace napcli {
@@ -36,11 +34,10 @@ int32_t ObjectsInFrame(int64_t i, int64_t objects, int64_t frames) {
   return static_cast<int32_t>((i * objects + frames - 1) / frames);
 }
 
-bool WriteReplay(const RenderCommand& command, const std::string& input, std::string& error) {
-  RenderOptions options;
-  options.width = command.size.given ? command.size.width : 0;
-  options.height = command.size.given ? command.size.height : 0;
-  options.smooth = command.smooth;
+}  // namespace
+
+bool WriteReplay(const PictureSource& input, const RenderOptions& options, int frames,
+                 std::FILE* out, std::string& error) {
   Drawing drawing;
   int32_t width = 0;
   int32_t height = 0;
@@ -69,9 +66,10 @@ bool WriteReplay(const RenderCommand& command, const std::string& input, std::st
   }
 
   int timestamp = 0;
-  for (int i = 1; i <= command.frames; ++i) {
-    const int32_t shown = ObjectsInFrame(i, objects, command.frames);
-    const int32_t painted = VxPaintSurface(surface.get(), drawing.get(), width, height, shown);
+  for (int i = 1; i <= frames; ++i) {
+    const int32_t shown = ObjectsInFrame(i, objects, frames);
+    const int32_t painted = VxPaintSurfaceOn(surface.get(), drawing.get(), width, height, shown,
+                                             options.background);
     if (painted != 1) {
       error = "cannot paint the drawing (painter result " + std::to_string(painted) + ")";
       return false;
@@ -99,7 +97,7 @@ bool WriteReplay(const RenderCommand& command, const std::string& input, std::st
       error = std::string("WebP encoder: ") + WebPAnimEncoderGetError(encoder.get());
       return false;
     }
-    timestamp += i == command.frames ? kLastFrameMilliseconds : kFrameMilliseconds;
+    timestamp += i == frames ? kLastFrameMilliseconds : kFrameMilliseconds;
   }
   WebPData data;
   WebPDataInit(&data);
@@ -110,32 +108,10 @@ bool WriteReplay(const RenderCommand& command, const std::string& input, std::st
     return false;
   }
 
-  FolderRef folder;
-  std::string name;
-  OutputFile output;
-  bool ok = OpenParentFolder(command.output, folder, name, error) &&
-            output.Open(folder.fd(), name, error);
-  if (ok && std::fwrite(data.bytes, 1, data.size, output.stream()) != data.size) {
-    error = "cannot write the WebP file";
-    ok = false;
-  }
+  const bool ok = std::fwrite(data.bytes, 1, data.size, out) == data.size;
+  if (!ok) error = "cannot write the WebP file";
   WebPDataClear(&data);
-  return ok && output.Commit(/*replace=*/true, error);
-}
-
-}  // namespace
-
-int RunReplay(const RenderCommand& command) {
-  if (command.inputs.size() != 1 || command.output.empty() || !command.outDir.empty()) {
-    ReportError("", "--frames takes one FILE and -o OUT.webp");
-    return kExitUsage;
-  }
-  std::string error;
-  if (!WriteReplay(command, command.inputs.front(), error)) {
-    ReportError(command.inputs.front(), error);
-    return kExitFailed;
-  }
-  return kExitOk;
+  return ok;
 }
 
 }  // namespace napcli

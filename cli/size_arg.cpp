@@ -19,10 +19,14 @@ bool ParseSize(std::string_view text, int32_t& width, int32_t& height, std::stri
     cut = text.find("\xC3\x97");   // the multiplication sign in UTF-8
     cutLength = 2;
   }
+  if (cut == std::string_view::npos && ParseSide(text, width)) {
+    height = 0;   // width only: the height follows the picture's aspect
+    return true;
+  }
   if (cut == std::string_view::npos || !ParseSide(text.substr(0, cut), width) ||
       !ParseSide(text.substr(cut + cutLength), height)) {
     error = "--size '" + std::string(text) +
-            "' is not WIDTHxHEIGHT in whole pixels of 1 or more (e.g. 640x500)";
+            "' is not WIDTHxHEIGHT or WIDTH in whole pixels of 1 or more (e.g. 640x500 or 640)";
     return false;
   }
   return true;

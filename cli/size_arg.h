@@ -1,4 +1,5 @@
-// The --size argument: "WxH" (also "W×H" and "WXH"), two whole numbers of 1 or more.
+// The --size argument: "WxH" (also "W×H" and "WXH"), two whole numbers of 1 or more, or "W"
+// alone (height 0: the picture's own aspect at that width).
 #pragma once
 
 #include <cstdint>

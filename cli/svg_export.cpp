@@ -1,14 +1,12 @@
-// `nap svg`: a vector load painted onto cairo's SVG surface by the vector kernel's painter,
+// SVG output: a vector load painted onto cairo's SVG surface by the vector kernel's painter,
 // the one that paints the raster loads, so the SVG and the PNG agree.
 #include <cairo-svg.h>
 #include <cairo.h>
 
 #include <cstdio>
 
-#include "cli/commands.h"
 #include "cli/host_load.h"
-#include "cli/output_file.h"
-#include "cli/render_png.h"
+#include "cli/picture_write.h"
 #include "kernels/vextrel/vextrel_cairo.h"
 
 namespace napcli {
@@ -19,26 +17,22 @@ cairo_status_t WriteToStream(void* closure, const unsigned char* data, unsigned 
   return std::fwrite(data, 1, length, out) == length ? CAIRO_STATUS_SUCCESS
                                                      : CAIRO_STATUS_WRITE_ERROR;
 }
+}  // namespace
 
-bool WriteSvg(const SvgCommand& command, std::string& error) {
-  RenderOptions options;
-  options.width = command.size.given ? command.size.width : 0;
-  options.height = command.size.given ? command.size.height : 0;
+bool WriteSvg(const PictureSource& input, const RenderOptions& given, std::FILE* out,
+              std::string& error) {
+  RenderOptions options = given;
   options.smooth = true;   // vector output: the painter's anti-aliased path
   Drawing drawing;
   int32_t width = 0;
   int32_t height = 0;
-  if (!LoadForPainting(command.file, options, drawing, width, height, error)) return false;
-
-  FolderRef folder;
-  std::string name;
-  if (!OpenParentFolder(command.output, folder, name, error)) return false;
-  OutputFile output;
-  if (!output.Open(folder.fd(), name, error)) return false;
+  if (!LoadForPainting(input, options, drawing, width, height, error)) return false;
   cairo_surface_t* surface =
-      cairo_svg_surface_create_for_stream(&WriteToStream, output.stream(), width, height);
+      cairo_svg_surface_create_for_stream(&WriteToStream, out, width, height);
   cairo_svg_surface_restrict_to_version(surface, CAIRO_SVG_VERSION_1_1);
-  const int32_t painted = VxPaintSurface(surface, drawing.get(), width, height, -1);
+  // Sized in px: viewers read a unit-less size as points and would show 4/3 of the picture.
+  cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
+  const int32_t painted = VxPaintSurfaceOn(surface, drawing.get(), width, height, -1, options.background);
   cairo_surface_finish(surface);
   const cairo_status_t status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
@@ -50,17 +44,7 @@ bool WriteSvg(const SvgCommand& command, std::string& error) {
     error = std::string("cannot write the SVG: ") + cairo_status_to_string(status);
     return false;
   }
-  return output.Commit(/*replace=*/true, error);
-}
-}  // namespace
-
-int RunSvg(const SvgCommand& command) {
-  std::string error;
-  if (!WriteSvg(command, error)) {
-    ReportError(command.file, error);
-    return kExitFailed;
-  }
-  return kExitOk;
+  return true;
 }
 
 }  // namespace napcli

@@ -18,7 +18,7 @@ base=(cmake ninja-build g++ pkg-config libcairo2-dev libfontconfig1-dev fonts-de
 # g++-mingw-w64-i686-posix: the posix thread model (std::mutex) that windows/ builds with.
 tests=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev llvm g++-multilib
        g++-mingw-w64-i686 g++-mingw-w64-i686-posix binutils-mingw-w64-i686 chromium python3
-       valgrind dpkg-dev man-db zip unzip)
+       valgrind dpkg-dev man-db zip unzip python3-jsonschema)
 
 missing=()
 for p in "${base[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done

@@ -163,40 +163,75 @@ TEST(CliJson, OneLinePerKind) {
     const void* record;
     const char* want;
   };
+  // Colours as #rrggbb of the (blue << 16) | (green << 8) | red word; styles and fills named
+  // (these were bare integers before, undocumented).
   const Case cases[] = {
       {"line", &line,
-       R"({"type":2,"kind":"line","pen":{"style":1,"width":2,"mode":1,"color":16711935},)"
+       R"({"type":2,"kind":"line","pen":{"style":"dash","width":2,"mode":1,"color":"#ff00ff"},)"
        R"("points":[[1,2],[3.5,-4]]})"},
       {"filled rectangle", &filled,
-       R"({"type":3,"kind":"rectangle","pen":{"style":0,"width":1,"mode":1,"color":255},)"
-       R"("brush":{"fill":0,"color":255},"points":[[0,0],[10,20]]})"},
+       R"({"type":3,"kind":"rectangle","pen":{"style":"solid","width":1,"mode":1,"color":"#ff0000"},)"
+       R"("brush":{"fill":"solid","color":"#ff0000"},"points":[[0,0],[10,20]]})"},
       {"outlined rectangle", &outlined,
-       R"({"type":3,"kind":"rectangle","pen":{"style":0,"width":1,"mode":1,"color":255},)"
-       R"("brush":{"fill":1},"points":[[0,0],[10,20]]})"},
+       R"({"type":3,"kind":"rectangle","pen":{"style":"solid","width":1,"mode":1,"color":"#ff0000"},)"
+       R"("brush":{"fill":"none"},"points":[[0,0],[10,20]]})"},
       {"polyline", &polyline,
-       R"({"type":4,"kind":"polyline","pen":{"style":3,"width":0,"mode":1,"color":0},)"
+       R"({"type":4,"kind":"polyline","pen":{"style":"dash-dot","width":0,"mode":1,"color":"#000000"},)"
        R"("points":[[0,0],[5,0],[5,5]]})"},
       {"polygon without vertices", &empty,
-       R"({"type":6,"kind":"polygon","pen":{"style":0,"width":1,"mode":1,"color":0},)"
-       R"("brush":{"fill":1},"points":[]})"},
+       R"({"type":6,"kind":"polygon","pen":{"style":"solid","width":1,"mode":1,"color":"#000000"},)"
+       R"("brush":{"fill":"none"},"points":[]})"},
       {"circle", &circle,
-       R"({"type":8,"kind":"circle","pen":{"style":0,"width":1,"mode":1,"color":7},)"
-       R"("brush":{"fill":0,"color":7},"center":[100,80],"radius":12.5})"},
+       R"({"type":8,"kind":"circle","pen":{"style":"solid","width":1,"mode":1,"color":"#070000"},)"
+       R"("brush":{"fill":"solid","color":"#070000"},"center":[100,80],"radius":12.5})"},
       {"arc", &arc,
-       R"({"type":9,"kind":"arc","pen":{"style":0,"width":1,"mode":1,"color":1},)"
+       R"({"type":9,"kind":"arc","pen":{"style":"solid","width":1,"mode":1,"color":"#010000"},)"
        R"("center":[0,0],"radius":1,"start":90,"sweep":-45.25})"},
       {"filled arc", &filledArc,
-       R"({"type":12,"kind":"filled_arc","pen":{"style":0,"width":1,"mode":1,"color":2},)"
-       R"("brush":{"fill":0,"color":2},"center":[2,3],"radius":4,"start":0,"sweep":360})"},
+       R"({"type":12,"kind":"filled_arc","pen":{"style":"solid","width":1,"mode":1,"color":"#020000"},)"
+       R"("brush":{"fill":"solid","color":"#020000"},"center":[2,3],"radius":4,"start":0,"sweep":360})"},
       {"text", &text,
-       R"({"type":14,"kind":"text","pen":{"style":0,"width":1,"mode":1,"color":16777215},)"
-       R"("brush":{"fill":0,"color":16777215},"position":[8,32],)"
+       R"({"type":14,"kind":"text","pen":{"style":"solid","width":1,"mode":1,"color":"#ffffff"},)"
+       R"("brush":{"fill":"solid","color":"#ffffff"},"position":[8,32],)"
        "\"text\":\"Hi \\\"you\\\"\\r\\n\xc3\xa9\",\"alignment\":4,\"height\":10}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Line(c.record), c.want);
   }
+}
+
+TEST(CliJson, NamesOfStylesFillsAndColours) {
+  struct NameCase {
+    int32_t style;
+    const char* styleName;
+    uint32_t fill;
+    const char* fillName;
+    uint32_t word;
+    const char* hex;
+  };
+  const NameCase cases[] = {{0, "solid", 0, "solid", 0x000000, "#000000"},
+                            {1, "dash", 1, "none", 0x0000FF, "#ff0000"},
+                            {2, "dot", 2, "fill-2", 0x00FF00, "#00ff00"},
+                            {3, "dash-dot", 7, "fill-7", 0xFF0000, "#0000ff"},
+                            {4, "style-4", 0, "solid", 0xFFF000, "#00f0ff"},
+                            {-1, "style--1", 1, "none", 0x123456, "#563412"}};
+  for (const NameCase& c : cases) {
+    SCOPED_TRACE(c.styleName);
+    EXPECT_EQ(napcli::LineStyleName(c.style), c.styleName);
+    EXPECT_EQ(napcli::FillName(c.fill), c.fillName);
+    EXPECT_EQ(napcli::ColorWordHex(c.word), c.hex);
+  }
+}
+
+TEST(CliJson, FileKeyLeadsTheLine) {
+  LineRecord line{};
+  line.header.objectType = kObjectLine;
+  line.pen = Pen(0, 1, 0);
+  const std::string file = "a \"b\".nap";
+  std::string out;
+  ASSERT_TRUE(AppendObjectJson(out, &line, &file));
+  EXPECT_EQ(out.rfind(R"({"file":"a \"b\".nap","type":2,"kind":"line",)", 0), 0u) << out;
 }
 
 TEST(CliJson, UnknownTypeWritesNothing) {

@@ -314,6 +314,51 @@ TEST(VextrelPaint, PaintsOntoCairoSurfaces) {
   EXPECT_LT(VxPaintCairo(nullptr, rig.get(), 10, 10, -1), 0);
 }
 
+TEST(VextrelPaint, PaintSurfaceOnClearsToTheGivenBackground) {
+  DrawingRig rig;
+  Anchor(rig);
+  Add(rig, VxMakeLine(10, 100, 200, 100));   // white
+  Add(rig, VxMakeLine(10, 50, 200, 50, {kRedWord, 1, 1, 0}));
+  Canvas black(256, 200);
+  ASSERT_EQ(black.Paint(rig.get()), 1);
+  struct BackgroundCase {
+    uint32_t word;    // colour word given
+    uint32_t pixel;   // the same colour as an RGB24 pixel
+  };
+  const BackgroundCase cases[] = {{0x000000, 0x000000}, {0x563412, 0x123456},
+                                  {0xFFFFFF, 0xFFFFFF}, {0x0000FF, 0xFF0000}};
+  for (const BackgroundCase& c : cases) {
+    SCOPED_TRACE(c.pixel);
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 256, 200);
+    ASSERT_EQ(VxPaintSurfaceOn(image, rig.get(), 256, 200, -1, c.word), 1);
+    const auto* data = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(image));
+    const int32_t stride = cairo_image_surface_get_stride(image) / 4;
+    // Pixels the drawing paints keep their colour (the black anchor line too); the rest of
+    // what is black on the filter's page is the background here.
+    int32_t mismatches = 0;
+    int32_t background = 0;
+    for (int32_t y = 0; y < 200; ++y) {
+      for (int32_t x = 0; x < 256; ++x) {
+        const uint32_t got = data[y * stride + x] & 0xFFFFFF;
+        const uint32_t was = black.At(x, y);
+        if (was != 0) {
+          mismatches += got != was;
+        } else {
+          mismatches += got != 0 && got != c.pixel;
+          background += got == c.pixel;
+        }
+      }
+    }
+    EXPECT_GT(background, 256 * 200 - black.Lit() - 400);   // all but the anchor's pixels
+    EXPECT_EQ(mismatches, 0);
+    cairo_surface_destroy(image);
+  }
+  EXPECT_LT(VxPaintSurfaceOn(nullptr, rig.get(), 10, 10, -1, 0), 0);
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 8, 8);
+  EXPECT_LT(VxPaintSurfaceOn(image, nullptr, 8, 8, -1, 0), 0);
+  cairo_surface_destroy(image);
+}
+
 TEST(VextrelPaint, PaintCairoLeavesTheCallersStateAndPaintsTheFirstObjects) {
   DrawingRig rig;
   Anchor(rig);

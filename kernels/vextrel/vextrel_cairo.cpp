@@ -81,13 +81,15 @@ const Fonts& SharedFonts() {
 
 class CairoPainter final : public VxPainter {
  public:
-  explicit CairoPainter(cairo_t* cr) : cr_(cr) {}
+  // background: the colour word that the surface is cleared to first (black for the filter).
+  CairoPainter(cairo_t* cr, uint32_t background) : cr_(cr), background_(background) {}
 
   void Begin(const VxFrame& frame) override {
     cairo_save(cr_);
     cairo_reset_clip(cr_);
     cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgb(cr_, 0, 0, 0);
+    cairo_set_source_rgb(cr_, (background_ & 0xFF) / 255.0, ((background_ >> 8) & 0xFF) / 255.0,
+                         ((background_ >> 16) & 0xFF) / 255.0);
     cairo_rectangle(cr_, 0, 0, frame.surfaceWidth, frame.surfaceHeight);
     cairo_fill(cr_);
     cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
@@ -235,6 +237,7 @@ class CairoPainter final : public VxPainter {
   }
 
   cairo_t* cr_;
+  uint32_t background_;   // colour word the surface is cleared to
   cairo_font_face_t* face_ = nullptr;
   double advance_ = kVxNaturalAdvance;   // the face's advance per em, once per paint
   static constexpr int kGlyphRoom = 256;   // glyphs of a line without an allocation
@@ -247,8 +250,9 @@ class CairoPainter final : public VxPainter {
 };
 
 int32_t PaintOnCairo(cairo_t* cr, DrawingStore& store, const DrawingHandle& drawing,
-                     const NapRect& view, int32_t width, int32_t height, int32_t limit) {
-  CairoPainter painter(cr);
+                     const NapRect& view, int32_t width, int32_t height, int32_t limit,
+                     uint32_t background = 0) {
+  CairoPainter painter(cr, background);
   try {
     return VxPaintStore(store, view, width, height, drawing.paintFlag == 1, limit, painter);
   } catch (const std::bad_alloc&) {
@@ -302,13 +306,29 @@ VEXTREL_API int32_t NAP_CDECL VxPaintCairo(cairo_t* cr, DrawingHandle* drawing, 
 VEXTREL_API int32_t NAP_CDECL VxPaintSurface(cairo_surface_t* surface, DrawingHandle* drawing,
                                              int32_t width, int32_t height,
                                              int32_t objectLimit) {
+  return VxPaintSurfaceOn(surface, drawing, width, height, objectLimit, 0);
+}
+
+VEXTREL_API int32_t NAP_CDECL VxPaintSurfaceOn(cairo_surface_t* surface, DrawingHandle* drawing,
+                                               int32_t width, int32_t height,
+                                               int32_t objectLimit, uint32_t background) {
   if (surface == nullptr) return kVxBadArgument;
+  DrawingStore* store = VxLookupStore(drawing);
+  if (store == nullptr) return kVxNoDrawing;
   cairo_t* cr = nullptr;
   {
     CairoGuard guard;
     cr = cairo_create(surface);
   }
-  const int32_t result = VxPaintCairo(cr, drawing, width, height, objectLimit);
+  int32_t result = kVxBadArgument;
+  if (cairo_status(cr) == CAIRO_STATUS_SUCCESS) {
+    result = 1;
+    if (width >= 1 && height >= 1) {
+      const NapRect view = {0, 0, width, height};
+      CairoGuard guard;
+      result = PaintOnCairo(cr, *store, *drawing, view, width, height, objectLimit, background);
+    }
+  }
   CairoGuard guard;
   cairo_destroy(cr);
   cairo_surface_flush(surface);

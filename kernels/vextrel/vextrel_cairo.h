@@ -20,5 +20,10 @@ VEXTREL_API int32_t NAP_CDECL VxPaintCairo(cairo_t* cr, DrawingHandle* drawing, 
 VEXTREL_API int32_t NAP_CDECL VxPaintSurface(cairo_surface_t* surface, DrawingHandle* drawing,
                                              int32_t width, int32_t height,
                                              int32_t objectLimit);
+// The same with the surface cleared to background, a colour word (blue << 16) |
+// (green << 8) | red, instead of black: the page behind the drawing (nap --background).
+VEXTREL_API int32_t NAP_CDECL VxPaintSurfaceOn(cairo_surface_t* surface, DrawingHandle* drawing,
+                                               int32_t width, int32_t height,
+                                               int32_t objectLimit, uint32_t background);
 
 }  // extern "C"

@@ -10,10 +10,12 @@ for cmd in "" info render objects svg gallery; do
   expect_stdout "Usage:" "nap $cmd --help"
 done
 
-# info: the filter's defaults (400 x 400, sizeMode 1), a requested size, an adjusting mode.
+# info: without --size the size that render makes (1024 x 800 for the sample's page; it used
+# to be the filter's 400 x 400, which no command ever wrote), a requested size, an adjusting
+# mode.
 run info "$SAMPLE"
 expect_status 0 "info sample"
-expect_stdout "400 x 400, 24 bits per pixel, 480000 bytes" "info default size"
+expect_stdout "1024 x 800, 24 bits per pixel, 2457600 bytes (the size render makes)" "info default size"
 expect_stdout "text runs  1" "info text runs"
 run info --size 10x3 "$SAMPLE"
 expect_stdout "10 x 3, 24 bits per pixel, 96 bytes" "info --size 10x3 pads rows to 4 bytes"
@@ -24,8 +26,9 @@ expect_status 0 "info --json"
 expect_true "info --json is one JSON object with the fields" python3 -c '
 import json, sys
 o = json.loads(open(sys.argv[1]).read())
-assert o["width"] == 400 and o["height"] == 400 and o["bitsPerPixel"] == 24, o
-assert o["imageSize"] == 480000 and o["objects"] == sum(o["kinds"].values()), o
+assert o["width"] == 1024 and o["height"] == 800 and o["bitsPerPixel"] == 24, o
+assert o["valid"] is True and o["warnings"] == [], o
+assert o["imageSize"] == 2457600 and o["objects"] == sum(o["kinds"].values()), o
 assert o["textRuns"] == len(o["texts"]) and all(c.startswith("#") for c in o["colors"]), o
 ' "$WORK/stdout"
 
@@ -74,12 +77,16 @@ o = json.loads(open(sys.argv[1]).readline())
 assert o["kind"] == "rectangle" and o["points"] == [[0, 60], [255, 199]], o
 ' "$WORK/stdout"
 
-# An empty .nap: no objects, exit 0, no lines.
+# An empty .nap is refused as not a picture (it used to give exit 0 and a black page); with
+# --force: no objects, exit 0, no lines, and an empty page of 1024 x 800.
 : >"$WORK/empty.nap"
 run objects "$WORK/empty.nap"
-expect_status 0 "objects of an empty file"
+expect_status 1 "objects of an empty file"
+expect_stderr "empty.nap: not a NAPLPS picture (empty file)" "objects of an empty file"
+run objects --force "$WORK/empty.nap"
+expect_status 0 "objects --force of an empty file"
 expect_true "objects of an empty file prints nothing" [ ! -s "$WORK/stdout" ]
-run render "$WORK/empty.nap" -o "$WORK/empty.png"
+run render --force "$WORK/empty.nap" -o "$WORK/empty.png"
 expect_true "an empty page renders 1024 x 800" [ "$(png_size "$WORK/empty.png")" = "1024 800" ]
 
 # Text with quotes, backslash, a control character and Latin-1 letters: SI ... SO.

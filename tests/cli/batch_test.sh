@@ -63,7 +63,7 @@ run render -r "$in" -d "$WORK/linkout" --size 16x16
 expect_status 1 "a symlinked folder in OUTDIR"
 expect_stderr "symbolic link" "a symlinked folder in OUTDIR"
 expect_true "nothing written through the link" [ -z "$(ls -A "$WORK/linked/target")" ]
-expect_true "the other pictures are converted" [ -f "$WORK/linkout/a.png" ] && [ -f "$WORK/linkout/other/e.png" ]
+expect_true "the other pictures are converted" [ -f "$WORK/linkout/a.png" -a -f "$WORK/linkout/other/e.png" ]
 # An input folder that holds a symbolic link to a folder elsewhere: not followed by -r.
 mkdir -p "$WORK/in2"
 cp "$SAMPLE" "$WORK/in2/x.nap"
@@ -86,7 +86,7 @@ cp "$SAMPLE" "$in/victim.nap"
 run render "$in/victim.nap" "$in/a.nap" -d "$WORK/flat" --size 20x20 --force
 expect_status 0 "--force over a symbolic link"
 expect_true "the link's target was not created" [ ! -e "$WORK/outside/victim.png" ]
-expect_true "the link became the output" [ -f "$WORK/flat/victim.png" ] && [ ! -L "$WORK/flat/victim.png" ]
+expect_true "the link became the output" [ -f "$WORK/flat/victim.png" -a ! -L "$WORK/flat/victim.png" ]
 rm "$in/victim.nap"
 
 # A failing file in the middle of a batch: the rest are converted, the summary lists it,
@@ -101,7 +101,7 @@ expect_status 1 "a batch with failures"
 expect_stdout "converted 2, skipped 0, failed 1 of 3" "summary counts the failure"
 expect_stdout "failed:" "summary lists failures"
 expect_stderr "nap: $WORK/missing.nap: no such file" "the failure's reason"
-expect_true "the good files are converted" [ -f "$WORK/mixout/1.png" ] && [ -f "$WORK/mixout/3.png" ]
+expect_true "the good files are converted" [ -f "$WORK/mixout/1.png" -a -f "$WORK/mixout/3.png" ]
 expect_true "no output for the failures" [ ! -e "$WORK/mixout/missing.png" ]
 expect_true "no temporary files after a batch" no_leftovers "$WORK"
 

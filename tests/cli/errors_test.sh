@@ -22,19 +22,12 @@ for cmd in info objects; do
   expect_failure "$cmd of a missing file" "nap: $WORK/missing.nap: no such file" \
     $cmd "$WORK/missing.nap"
   expect_failure "$cmd of a directory" "nap: $WORK: is a directory" $cmd "$WORK"
-  expect_failure "$cmd of a non-.nap name" "nap: $WORK/good.txt: not a .nap file name" \
-    $cmd "$WORK/good.txt"
 done
 mkdir -p "$WORK/folder.nap"
 expect_failure "render of a missing file" "nap: $WORK/missing.nap: no such file" \
   render "$WORK/missing.nap" -o "$out/a.png"
 expect_failure "render of a directory" "nap: $WORK/folder.nap: is a directory" \
   render "$WORK/folder.nap" -o "$out/a.png"
-expect_failure "render of a .txt name" "nap: $WORK/good.txt: not a .nap file name" \
-  render "$WORK/good.txt" -o "$out/a.png"
-expect_failure "render of a .nap.bak name" "not a .nap file name" \
-  render "$WORK/good.nap.bak" -o "$out/a.png"
-expect_failure "svg of a .txt name" "not a .nap file name" svg "$WORK/good.txt" -o "$out/a.svg"
 expect_failure "replay of a missing file" "no such file" \
   render --frames 3 "$WORK/missing.nap" -o "$out/a.webp"
 if [ -e /dev/null ]; then
@@ -62,9 +55,6 @@ done
 expect_true "a bad --size leaves no output" [ -z "$(ls -A "$out")" ]
 
 # Unknown options and missing arguments: exit 2.
-run render "$WORK/good.nap"
-expect_status 2 "render without -o"
-expect_stderr "no output" "render without -o"
 run frobnicate
 expect_status 2 "an unknown command"
 run render --frames 0 "$WORK/good.nap" -o "$out/a.webp"
@@ -74,9 +64,11 @@ expect_status 2 "--frames 0"
 if [ "$(id -u)" -ne 0 ]; then
   cp "$SAMPLE" "$WORK/locked.nap"
   chmod 000 "$WORK/locked.nap"
-  expect_failure "render of an unreadable file" "nap: $WORK/locked.nap: " \
+  # The cause in words of the cause (it used to read "No such file or directory").
+  expect_failure "render of an unreadable file" "nap: $WORK/locked.nap: permission denied" \
     render "$WORK/locked.nap" -o "$out/a.png"
-  expect_failure "info of an unreadable file" "nap: $WORK/locked.nap: " info "$WORK/locked.nap"
+  expect_failure "info of an unreadable file" "nap: $WORK/locked.nap: permission denied" \
+    info "$WORK/locked.nap"
 else
   echo "skipped the unreadable-file case: running as root, where chmod 000 still reads"
 fi

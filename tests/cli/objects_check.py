@@ -1,9 +1,14 @@
 #!/usr/bin/env python3
 """Checks `nap objects` output on stdin against the JSON Lines schema: every line one JSON
 object ended by LF, exactly the keys of its kind, integers where integers are due. Prints
-the number of objects; exits 1 with a reason on the first bad line."""
+the number of objects; exits 1 with a reason on the first bad line. Colours are "#rrggbb",
+pen styles and fills are named; a "file" key leads each line of a listing of several files."""
 import json
+import re
 import sys
+
+COLOR = re.compile(r"^#[0-9a-f]{6}$")
+STYLES = {"solid", "dash", "dot", "dash-dot"}
 
 KINDS = {2: "line", 3: "rectangle", 4: "polyline", 6: "polygon", 8: "circle", 9: "arc",
          12: "filled_arc", 14: "text"}
@@ -45,19 +50,26 @@ for n, raw in enumerate(lines, 1):
     if t not in KINDS or obj.get("kind") != KINDS[t]:
         bad(n, "type/kind %r/%r" % (t, obj.get("kind")))
     want = {"type", "kind", "pen"} | EXTRA[t]
+    if "file" in obj:
+        if not isinstance(obj["file"], str) or next(iter(obj)) != "file":
+            bad(n, "file %r is not the leading string" % obj["file"])
+        want = want | {"file"}
     if set(obj) != want:
         bad(n, "keys %s, wanted %s" % (sorted(obj), sorted(want)))
     pen = obj["pen"]
-    if set(pen) != {"style", "width", "mode", "color"} or not all(is_int(v) for v in pen.values()):
+    if set(pen) != {"style", "width", "mode", "color"} or not is_int(pen["width"]) or \
+            not is_int(pen["mode"]) or pen["style"] not in STYLES:
         bad(n, "pen %r" % pen)
-    if pen["color"] < 0:
-        bad(n, "pen colour is not unsigned")
+    if not isinstance(pen["color"], str) or not COLOR.match(pen["color"]):
+        bad(n, "pen colour %r is not #rrggbb" % pen["color"])
     if "brush" in obj:
         brush = obj["brush"]
-        if not is_int(brush.get("fill")):
+        if brush.get("fill") not in ("solid", "none"):
             bad(n, "brush %r" % brush)
-        if set(brush) != ({"fill", "color"} if brush["fill"] == 0 else {"fill"}):
+        if set(brush) != ({"fill", "color"} if brush["fill"] == "solid" else {"fill"}):
             bad(n, "brush keys %r" % brush)
+        if "color" in brush and not COLOR.match(str(brush["color"])):
+            bad(n, "brush colour %r is not #rrggbb" % brush["color"])
     if "points" in obj:
         pts = obj["points"]
         if not isinstance(pts, list) or not all(is_point(p) for p in pts):
