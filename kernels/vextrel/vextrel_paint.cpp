@@ -1,6 +1,7 @@
 // The walker between the drawing store and a painting backend: pen widths and their offset,
-// flattening of circles and arcs, clipping to a guard band, text layout. Pure arithmetic; the
-// backend behind VxPainter does the drawing.
+// flattening of circles and arcs, clipping to a guard band, text layout, and the screen a host
+// chose (the stretch and the colour register). Pure arithmetic; the backend behind VxPainter
+// does the drawing.
 //
 // The pen lies right of and above its path, as the NAPLPS logical pel does: strokes move by
 // half the pen width in +x and +y (operand space), so a line on the screen's bottom or left
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "kernels/vextrel/vextrel_painter.h"
+#include "kernels/vextrel/vextrel_screen.h"
 #include "kernels/vextrel/vextrel_store.h"
 #include "kernels/vextrel/vextrel_textcells.h"
 
@@ -105,10 +107,13 @@ void ClipPolygonEdge(const std::vector<VxPoint>& in, std::vector<VxPoint>* out, 
 class Walker {
  public:
   Walker(const VxTransform& t, const VxFrame& f, const VxCellTable& cells, double rightEdge,
-         VxPainter& painter)
-      : t_(t), frame_(f), cells_(cells), rightEdge_(rightEdge), painter_(painter) {
+         int32_t dacBits, VxPainter& painter)
+      : t_(t), frame_(f), cells_(cells), rightEdge_(rightEdge), dacBits_(dacBits),
+        painter_(painter) {
     diagonal_ = std::hypot(static_cast<double>(f.surfaceWidth),
                            static_cast<double>(f.surfaceHeight));
+    // A pen is one width, so on a stretched screen it takes the mean of the two scales.
+    penScale_ = std::sqrt(t.scaleX * t.scaleY);
   }
 
   void Paint(const StoredObject& o) {
@@ -171,19 +176,20 @@ class Walker {
  private:
   VxPoint Map(double x, double y) const { return VxToPixels(t_, x, y); }
   VxPoint Map(const VertexEntry& v) const { return VxToPixels(t_, v.x, v.y); }
+  uint32_t Shown(uint32_t color) const { return VxThroughDac(color & 0xFFFFFFu, dacBits_); }
 
   // The pen's width in pixels: mode 1 is penWidth × 72/96 operand units (the filter scaled
   // the logical pel by 96 dpi), other modes pixels; at least one pixel, at most the diagonal.
   double PenPixels(const PenBlock& pen) const {
     double w = 1.0;
-    if (pen.width > 0) w = pen.widthMode == 1 ? pen.width * 0.75 * t_.scale : pen.width;
+    if (pen.width > 0) w = pen.widthMode == 1 ? pen.width * 0.75 * penScale_ : pen.width;
     if (!(w >= 1.0)) w = 1.0;
     return std::min(w, std::max(diagonal_, 1.0));
   }
 
   void StrokeShape(const VxPoint* pts, size_t count, bool closed, const PenBlock& pen) {
     if (count == 0) return;
-    VxStroke stroke = {pen.color & 0xFFFFFFu, PenPixels(pen), pen.lineStyle};
+    VxStroke stroke = {Shown(pen.color), PenPixels(pen), pen.lineStyle};
     const double d = stroke.width / 2;
     stroke_.clear();
     bool safe = true;
@@ -243,15 +249,18 @@ class Walker {
       }
     }
     if (fill_.size() < 3) return;
-    painter_.Fill(fill_.data(), static_cast<int32_t>(fill_.size()), brush.color & 0xFFFFFFu);
+    painter_.Fill(fill_.data(), static_cast<int32_t>(fill_.size()), Shown(brush.color));
   }
 
   // Circles, arcs and filled arcs. Angles in degrees from +x towards +y (y up), sweep signed;
-  // a sweep of 360° or more is the whole circle. A filled arc is closed by its chord.
+  // a sweep of 360° or more is the whole circle. A filled arc is closed by its chord. Round in
+  // operand units, so a stretched screen shows it as an ellipse.
   void ArcShape(const VertexEntry& center, double radius, double startDeg, double sweepDeg,
                 const PenBlock& pen, const BrushBlock* brush, bool closed) {
     const VxPoint c = Map(center);
-    const double r = std::fabs(radius) * t_.scale;
+    const double rx = std::fabs(radius) * t_.scaleX;
+    const double ry = std::fabs(radius) * t_.scaleY;
+    const double r = std::max(rx, ry);
     if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(r) ||
         !std::isfinite(startDeg) || !std::isfinite(sweepDeg)) {
       return;
@@ -268,7 +277,7 @@ class Walker {
     const int32_t last = full ? n - 1 : n;
     for (int32_t i = 0; i <= last; ++i) {
       const double a = start + sweep * i / n;
-      arc_.push_back({c.x + r * std::cos(a), c.y - r * std::sin(a)});
+      arc_.push_back({c.x + rx * std::cos(a), c.y - ry * std::sin(a)});
     }
     if (brush != nullptr) FillShape(arc_.data(), arc_.size(), *brush);
     StrokeShape(arc_.data(), arc_.size(), full || closed, pen);
@@ -280,7 +289,11 @@ class Walker {
   // next line one height lower. Alignment 1 turns the run by 180°, 4 by 90° clockwise,
   // about the cell's lower-left corner.
   void TextShape(const TextRecord& rec, std::u16string_view text) {
-    const double size = rec.charHeight * t_.scale;
+    const int32_t turns = rec.alignment == 1 ? 2 : rec.alignment == 4 ? 1 : 0;
+    // Across the run and along it: a quarter-turned run goes down the screen.
+    const double across = turns == 1 ? t_.scaleX : t_.scaleY;
+    const double along = turns == 1 ? t_.scaleY : t_.scaleX;
+    const double size = rec.charHeight * across;
     const double limit = 4.0 * std::max(frame_.surfaceWidth, frame_.surfaceHeight);
     if (!(size >= 0.5) || !(size <= limit)) return;   // also NaN
     const VxPoint pivot = Map(rec.position.x, rec.position.y - rec.charHeight);
@@ -306,12 +319,11 @@ class Walker {
     const VxTextRun run = {rec.position.x, rec.position.y, rec.charHeight, rec.alignment,
                            static_cast<int32_t>(text.size()), lineBreak, false};
     const double cell =
-        VxFitCellWidth(cells_.WidthFor(rec.charHeight), run, visible, rightEdge_) * t_.scale;
+        VxFitCellWidth(cells_.WidthFor(rec.charHeight), run, visible, rightEdge_) * along;
     if (!(cell > 0) || !(cell <= limit)) return;
-    const int32_t turns = rec.alignment == 1 ? 2 : rec.alignment == 4 ? 1 : 0;
     static constexpr double kCos[3] = {1, 0, -1};
     static constexpr double kSin[3] = {0, 1, 0};
-    const uint32_t color = rec.pen.color & 0xFFFFFFu;
+    const uint32_t color = Shown(rec.pen.color);
     int32_t line = 0;
     bool drawn = false;   // the line so far holds something to draw
     utf8_.clear();
@@ -357,8 +369,10 @@ class Walker {
   const VxFrame& frame_;
   const VxCellTable& cells_;   // cell width per text height
   double rightEdge_;           // operand units: the page's right edge, for the fit
+  int32_t dacBits_;            // the colour register's bits a channel (8: as given)
   VxPainter& painter_;
   double diagonal_;
+  double penScale_;            // pixels per operand unit of a pen
   // Scratch, reused across objects.
   std::vector<VxPoint> points_, stroke_, clipped_, fill_, arc_;
   std::vector<int32_t> runs_;
@@ -413,8 +427,10 @@ int32_t VxPaintStore(DrawingStore& store, const NapRect& view, int32_t surfaceWi
                      VxPainter& painter) {
   if (surfaceWidth <= 0 || surfaceHeight <= 0) return 1;
   VxSettleExtent(store);
+  const VxScreenOptions screen = VxCurrentScreen();
   VxTransform t;
-  if (!VxMakeTransform(store.extent, view.left, view.top, view.right, view.bottom, &t)) {
+  if (!VxMakeTransform(store.extent, view.left, view.top, view.right, view.bottom,
+                       screen.stretch == 1, &t)) {
     return 1;   // no area: nothing to paint
   }
   VxFrame frame;
@@ -432,7 +448,7 @@ int32_t VxPaintStore(DrawingStore& store, const NapRect& view, int32_t surfaceWi
   if (frame.clipRight > frame.clipLeft && frame.clipBottom > frame.clipTop) {
     VxCellTable cells;
     InferCells(store, &cells);
-    Walker walker(t, frame, cells, store.extent.maxX, painter);
+    Walker walker(t, frame, cells, store.extent.maxX, screen.dacBits, painter);
     const size_t count = objectLimit < 0
                              ? store.objects.size()
                              : std::min(store.objects.size(), static_cast<size_t>(objectLimit));
