@@ -92,6 +92,7 @@ int RunBatch(const RenderCommand& command) {
   options.width = command.size.given ? command.size.width : 0;
   options.height = command.size.given ? command.size.height : 0;
   options.smooth = command.smooth;
+  options.stretch = command.screen.stretch;
 
   const int jobs = command.jobs > 0 ? command.jobs : DefaultJobs();
   Progress progress(items.size(), command.quiet);

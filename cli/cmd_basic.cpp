@@ -108,6 +108,7 @@ int RunRender(const RenderCommand& command) {
   options.width = command.size.given ? command.size.width : 0;
   options.height = command.size.given ? command.size.height : 0;
   options.smooth = command.smooth;
+  options.stretch = command.screen.stretch;
   int32_t width = 0;
   int32_t height = 0;
   if (!RenderPng(input, folder.fd(), name, options, /*replace=*/true, width, height, error)) {

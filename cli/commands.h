@@ -21,6 +21,14 @@ struct SizeOption {
   int32_t height = 0;
 };
 
+// The period screen of our own painter (--stretch, --dac), set once before any picture.
+struct ScreenOption {
+  bool stretch = false;   // the page fills the picture with non-square pixels, 4:3 by default
+  int32_t dacBits = 8;    // bits a channel of the colour register (8: colours as given)
+};
+// Hands the screen to our vector kernel; false with words when it refuses it.
+bool UseScreen(const ScreenOption& screen, std::string& error);
+
 struct InfoCommand {
   std::vector<std::string> files;
   SizeOption size;
@@ -45,6 +53,7 @@ struct RenderCommand {
   int jobs = 0;              // 0: the number of cores
   int frames = 0;            // >0: an animated WebP of the drawing's replay
   bool quiet = false;
+  ScreenOption screen;
 };
 int RunRender(const RenderCommand& command);
 int RunBatch(const RenderCommand& command);
@@ -54,6 +63,7 @@ struct SvgCommand {
   std::string file;
   std::string output;
   SizeOption size;
+  ScreenOption screen;
 };
 int RunSvg(const SvgCommand& command);
 
@@ -64,6 +74,7 @@ struct GalleryCommand {
   bool recursive = false;
   int jobs = 0;
   bool quiet = false;
+  ScreenOption screen;
 };
 int RunGallery(const GalleryCommand& command);
 

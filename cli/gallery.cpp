@@ -25,7 +25,8 @@ struct GalleryItem {
   std::string thumb;        // below OUTDIR
   bool ok = false;
   std::string error;
-  int32_t width = 0;        // at the default render size (1024 on the long side)
+  int32_t width = 0;        // at the default render size (1024 on the long side; 1024 x 768
+                            // on a stretched screen)
   int32_t height = 0;
   int32_t thumbWidth = 0;
   int32_t thumbHeight = 0;
@@ -76,14 +77,15 @@ std::string Bytes(long long bytes) {
   return buffer;
 }
 
-void MakeItem(GalleryItem& item, int rootFd, int32_t thumbSide, Progress& progress) {
+void MakeItem(GalleryItem& item, int rootFd, int32_t thumbSide, bool stretch,
+              Progress& progress) {
   struct stat st {};
   if (::stat(item.input.path.c_str(), &st) == 0) item.bytes = st.st_size;
   Drawing drawing;
   PictureQuery query;
   query.width = kAutoRenderSide;
-  query.height = kAutoRenderSide;
-  query.sizeMode = kAdjustingSizeMode;
+  query.height = stretch ? kAutoRenderSide * 3 / 4 : kAutoRenderSide;
+  query.sizeMode = stretch ? 1 : kAdjustingSizeMode;
   query.drawing = drawing.get();
   PictureInfo info{};
   if (!drawing.Init(item.error) || !QueryPicture(item.input.path, query, info, item.error)) {
@@ -99,6 +101,7 @@ void MakeItem(GalleryItem& item, int rootFd, int32_t thumbSide, Progress& progre
   RenderOptions options;
   options.fitSide = thumbSide;
   options.smooth = true;   // thumbnails are small: anti-aliasing keeps thin lines visible
+  options.stretch = stretch;
   if (!OpenOutputParent(rootFd, item.thumb, folder, name, item.error) ||
       !RenderPng(item.input.path, folder.fd(), name, options, /*replace=*/true,
                  item.thumbWidth, item.thumbHeight, item.error)) {
@@ -223,7 +226,9 @@ int RunGallery(const GalleryCommand& command) {
   }
   Progress progress(items.size(), command.quiet);
   RunParallel(items.size(), command.jobs,
-              [&](size_t i) { MakeItem(items[i], root.fd(), command.thumbSide, progress); });
+              [&](size_t i) {
+    MakeItem(items[i], root.fd(), command.thumbSide, command.screen.stretch, progress);
+  });
   progress.Finish();
 
   std::string title = command.folder;

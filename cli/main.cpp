@@ -32,6 +32,19 @@ bool TakeSize(const std::string& text, SizeOption& size) {
   return true;
 }
 
+// --stretch and --dac on a command that paints.
+void AddScreenOptions(CLI::App* command, ScreenOption& screen) {
+  command->add_flag("--stretch", screen.stretch,
+                    "The period screen: the page (the unit screen's width and 25/32 of its "
+                    "height) fills the whole picture with non-square pixels, as on a 640x480 "
+                    "screen; a picture without a given size is 4:3");
+  command->add_option("--dac", screen.dacBits,
+                      "Show colours through a colour register of BITS bits a channel, as a "
+                      "period screen did (6: a VGA DAC); 8 shows them as they are")
+      ->option_text("BITS")
+      ->check(CLI::Range(1, 8));
+}
+
 int Run(int argc, char** argv) {
   CLI::App app{
       "nap reads NAPLPS pictures (.nap files: Telidon, videotex and BBS art) and turns them "
@@ -92,6 +105,7 @@ int Run(int argc, char** argv) {
                         "ceil(i*M/N) of the M objects, 100 ms a frame, the last held 2 s")
       ->check(CLI::Range(1, 100000));
   renderCmd->add_flag("-q,--quiet", render.quiet, "No progress display, only the summary");
+  AddScreenOptions(renderCmd, render.screen);
 
   SvgCommand svg;
   std::string svgSize;
@@ -100,6 +114,7 @@ int Run(int argc, char** argv) {
   svgCmd->add_option("FILE", svg.file, "A .nap file")->required();
   svgCmd->add_option("-o,--output", svg.output, "Output .svg file")->required();
   svgCmd->add_option("--size", svgSize, kSizeHelp);
+  AddScreenOptions(svgCmd, svg.screen);
 
   GalleryCommand gallery;
   CLI::App* galleryCmd = app.add_subcommand(
@@ -118,6 +133,7 @@ int Run(int argc, char** argv) {
                          "Pictures loaded in parallel (default: the number of cores)")
       ->check(CLI::Range(1, 1024));
   galleryCmd->add_flag("-q,--quiet", gallery.quiet, "No progress display");
+  AddScreenOptions(galleryCmd, gallery.screen);
 
   try {
     app.parse(argc, argv);
@@ -133,6 +149,15 @@ int Run(int argc, char** argv) {
     return RunInfo(info);
   }
   if (objectsCmd->parsed()) return RunObjects(objects);
+  // The screen goes to the kernel before any worker thread starts.
+  const ScreenOption& screen = renderCmd->parsed() ? render.screen
+                               : svgCmd->parsed()  ? svg.screen
+                                                   : gallery.screen;
+  std::string screenError;
+  if (!UseScreen(screen, screenError)) {
+    ReportError("", screenError);
+    return kExitUsage;
+  }
   if (renderCmd->parsed()) {
     if (!TakeSize(renderSize, render.size)) return kExitUsage;
     return RunRender(render);

@@ -37,6 +37,7 @@ roff() { sed -e 's/\\/\\e/g' -e "s/^\\([.']\\)/\\\\\\&\\1/"; }
   echo 'nap objects picture.nap | head'
   echo 'nap svg picture.nap \-o picture.svg'
   echo 'nap render \-\-frames 30 picture.nap \-o replay.webp'
+  echo 'nap render picture.nap \-\-size 640x480 \-\-stretch \-\-dac 6 \-o screen.png'
   echo 'nap gallery pictures/ \-o gallery/'
   echo '.fi'
   echo '.SH EXIT STATUS'

@@ -1,5 +1,7 @@
 #include "cli/render_png.h"
 
+#include <algorithm>
+
 #include "cli/host_load.h"
 #include "cli/output_file.h"
 #include "cli/png_rows.h"
@@ -37,6 +39,10 @@ bool ResolveRenderSize(const std::string& input, const RenderOptions& options, i
   if (options.width > 0 && options.height > 0) {
     query.width = options.width;
     query.height = options.height;
+    query.sizeMode = 1;
+  } else if (options.stretch) {
+    query.width = options.fitSide;
+    query.height = std::max(options.fitSide * 3 / 4, 1);
     query.sizeMode = 1;
   } else {
     query.width = options.fitSide;

@@ -12,10 +12,12 @@ struct RenderOptions {
   int32_t height = 0;
   int32_t fitSide = 1024;
   bool smooth = false;  // anti-aliased painting (paintOption 1)
+  bool stretch = false; // the screen is stretched (UseScreen): without a size, 4:3 inside
+                        // fitSide x fitSide, the shape of a period 640 x 480 screen
 };
 
-// fltInfo with the requested size (sizeMode 1) or with fitSide × fitSide and a size-adjusting
-// sizeMode; gives the size to render at.
+// fltInfo with the requested size (sizeMode 1), with fitSide × 3/4 fitSide when stretched, or
+// with fitSide × fitSide and a size-adjusting sizeMode; gives the size to render at.
 bool ResolveRenderSize(const std::string& input, const RenderOptions& options, int32_t& width,
                        int32_t& height, std::string& error);
 

@@ -41,6 +41,7 @@ bool WriteReplay(const RenderCommand& command, const std::string& input, std::st
   options.width = command.size.given ? command.size.width : 0;
   options.height = command.size.given ? command.size.height : 0;
   options.smooth = command.smooth;
+  options.stretch = command.screen.stretch;
   Drawing drawing;
   int32_t width = 0;
   int32_t height = 0;

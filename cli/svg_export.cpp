@@ -25,6 +25,7 @@ bool WriteSvg(const SvgCommand& command, std::string& error) {
   options.width = command.size.given ? command.size.width : 0;
   options.height = command.size.given ? command.size.height : 0;
   options.smooth = true;   // vector output: the painter's anti-aliased path
+  options.stretch = command.screen.stretch;
   Drawing drawing;
   int32_t width = 0;
   int32_t height = 0;

@@ -3,6 +3,8 @@
 
   png_check.py size FILE            prints "WIDTH HEIGHT" (exit 1 when not an 8-bit RGB PNG)
   png_check.py pixel FILE X Y       prints "R G B" of one pixel (decodes the whole image)
+  png_check.py box FILE             prints "X0 Y0 X1 Y1", the box of the pixels that are not black
+                                    (inclusive; "none" when all are black)
 """
 import struct
 import sys
@@ -75,6 +77,14 @@ def main():
             x, y = int(sys.argv[3]), int(sys.argv[4])
             line = rows(data)[y]
             print("%d %d %d" % tuple(line[3 * x:3 * x + 3]))
+        elif what == "box":
+            lit = [(x // 3, y) for y, line in enumerate(rows(data))
+                   for x in range(0, len(line), 3) if line[x:x + 3] != b"\0\0\0"]
+            if not lit:
+                print("none")
+            else:
+                xs, ys = [p[0] for p in lit], [p[1] for p in lit]
+                print("%d %d %d %d" % (min(xs), min(ys), max(xs), max(ys)))
         else:
             raise ValueError("unknown check " + what)
     except (ValueError, StopIteration, zlib.error) as e:
