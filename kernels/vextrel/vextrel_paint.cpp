@@ -15,6 +15,7 @@
 
 #include "kernels/vextrel/vextrel_painter.h"
 #include "kernels/vextrel/vextrel_screen.h"
+#include "kernels/vextrel/vextrel_simplify.h"
 #include "kernels/vextrel/vextrel_store.h"
 #include "kernels/vextrel/vextrel_textcells.h"
 
@@ -138,6 +139,7 @@ class Walker {
       case kObjectPolygon: {
         points_.clear();
         for (const VertexEntry& v : o.vertices) points_.push_back(Map(v));
+        points_.resize(VxCollapsePixelRuns(points_.data(), points_.size()));
         if (o.type == kObjectPolyline) {
           StrokeShape(points_.data(), points_.size(), false,
                       static_cast<const PolylineRecord*>(r)->pen);
@@ -240,6 +242,7 @@ class Walker {
       safe = safe && band.Holds(pts[i]);
       fill_.push_back(pts[i]);
     }
+    fill_.resize(VxDropSpikes(fill_.data(), fill_.size()));
     if (!safe) {
       const Box guard = Widen(frame_, 2.0);
       std::vector<VxPoint> other;
