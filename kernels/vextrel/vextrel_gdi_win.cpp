@@ -46,6 +46,12 @@ class GdiPainter final : public VxPainter {
     SetTextAlign(dc_, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
     SetGraphicsMode(dc_, GM_ADVANCED);  // turned text in any font
     antialias_ = frame.antialias;
+    // The walker keeps pens and text within the picture already; GDI under wine spends time
+    // in proportion to a pen's width, so this backend holds to that bound on its own too.
+    const double w = std::max(frame.clipRight - frame.clipLeft, 1);
+    const double h = std::max(frame.clipBottom - frame.clipTop, 1);
+    widestPen_ = std::hypot(w, h);
+    largestEm_ = std::max(w, h);
   }
 
   void Stroke(const VxPoint* points, const int32_t* runLengths, int32_t runCount, bool closed,
@@ -87,7 +93,7 @@ class GdiPainter final : public VxPainter {
     MultiByteToWideChar(CP_UTF8, 0, utf8, -1, text_.data(), wide);
     // Escapement counts tenths of a degree anticlockwise on the screen; ours turn clockwise.
     const int escapement = quarterTurns == 1 ? 2700 : quarterTurns == 2 ? 1800 : 0;
-    const LONG em = std::max<LONG>(1, Edge(size));
+    const LONG em = std::max<LONG>(1, Edge(std::min(size, largestEm_)));
     if (font_ == nullptr || fontEm_ != em || fontEscapement_ != escapement) {
       HFONT made = CreateFontW(-em, 0, escapement, escapement, FW_NORMAL, FALSE, FALSE, FALSE,
                                DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
@@ -113,7 +119,8 @@ class GdiPainter final : public VxPainter {
  private:
   void UsePen(const VxStroke& stroke) {
     const int32_t style = stroke.lineStyle >= 0 && stroke.lineStyle <= 3 ? stroke.lineStyle : 0;
-    const DWORD width = static_cast<DWORD>(std::max(1.0, std::round(stroke.width)));
+    const DWORD width =
+        static_cast<DWORD>(std::clamp(std::round(stroke.width), 1.0, std::ceil(widestPen_)));
     if (pen_ != nullptr && penColor_ == stroke.color && penWidth_ == width && penStyle_ == style) {
       SelectObject(dc_, pen_);   // a fill in between selected the null pen
       return;
@@ -172,6 +179,8 @@ class GdiPainter final : public VxPainter {
   HDC dc_;
   int saved_ = 0;
   bool antialias_ = false;
+  double widestPen_ = 1.0;   // pixels: the picture's diagonal
+  double largestEm_ = 1.0;   // pixels: the picture's longer side
   HPEN pen_ = nullptr;
   uint32_t penColor_ = 0;
   DWORD penWidth_ = 0;

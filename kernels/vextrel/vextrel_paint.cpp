@@ -111,8 +111,13 @@ class Walker {
          int32_t dacBits, VxPainter& painter)
       : t_(t), frame_(f), cells_(cells), rightEdge_(rightEdge), dacBits_(dacBits),
         painter_(painter) {
-    diagonal_ = std::hypot(static_cast<double>(f.surfaceWidth),
-                           static_cast<double>(f.surfaceHeight));
+    // The picture: the extent's rectangle on the surface. A pen wider than its diagonal or a
+    // character larger than its longer side shows nothing more, but costs a backend time in
+    // proportion (a GDI pen near 10^7 units took minutes under wine), so both stop there.
+    const double w = std::max(f.clipRight - f.clipLeft, 1);
+    const double h = std::max(f.clipBottom - f.clipTop, 1);
+    pictureSide_ = std::max(w, h);
+    pictureDiagonal_ = std::hypot(w, h);
     // A pen is one width, so on a stretched screen it takes the mean of the two scales.
     penScale_ = std::sqrt(t.scaleX * t.scaleY);
   }
@@ -181,12 +186,13 @@ class Walker {
   uint32_t Shown(uint32_t color) const { return VxThroughDac(color & 0xFFFFFFu, dacBits_); }
 
   // The pen's width in pixels: mode 1 is penWidth × 72/96 operand units (the filter scaled
-  // the logical pel by 96 dpi), other modes pixels; at least one pixel, at most the diagonal.
+  // the logical pel by 96 dpi), other modes pixels; at least one pixel, at most the picture's
+  // diagonal.
   double PenPixels(const PenBlock& pen) const {
     double w = 1.0;
     if (pen.width > 0) w = pen.widthMode == 1 ? pen.width * 0.75 * penScale_ : pen.width;
     if (!(w >= 1.0)) w = 1.0;
-    return std::min(w, std::max(diagonal_, 1.0));
+    return std::min(w, pictureDiagonal_);
   }
 
   void StrokeShape(const VxPoint* pts, size_t count, bool closed, const PenBlock& pen) {
@@ -296,9 +302,9 @@ class Walker {
     // Across the run and along it: a quarter-turned run goes down the screen.
     const double across = turns == 1 ? t_.scaleX : t_.scaleY;
     const double along = turns == 1 ? t_.scaleY : t_.scaleX;
-    const double size = rec.charHeight * across;
-    const double limit = 4.0 * std::max(frame_.surfaceWidth, frame_.surfaceHeight);
-    if (!(size >= 0.5) || !(size <= limit)) return;   // also NaN
+    const double height = rec.charHeight * across;
+    if (!(height >= 0.5)) return;   // too small to see, negative or NaN
+    const double size = std::min(height, pictureSide_);
     const VxPoint pivot = Map(rec.position.x, rec.position.y - rec.charHeight);
     if (!Widen(frame_, kSafeBand).Holds(pivot)) return;
     auto isBreak = [&](size_t i) {
@@ -321,23 +327,24 @@ class Walker {
     if (visible == 0) return;   // nothing to draw
     const VxTextRun run = {rec.position.x, rec.position.y, rec.charHeight, rec.alignment,
                            static_cast<int32_t>(text.size()), lineBreak, false};
-    const double cell =
+    const double fitted =
         VxFitCellWidth(cells_.WidthFor(rec.charHeight), run, visible, rightEdge_) * along;
-    if (!(cell > 0) || !(cell <= limit)) return;
+    if (!(fitted > 0)) return;   // also NaN
+    const double cell = std::min(fitted, pictureSide_);
     static constexpr double kCos[3] = {1, 0, -1};
     static constexpr double kSin[3] = {0, 1, 0};
     const uint32_t color = Shown(rec.pen.color);
     int32_t line = 0;
     bool drawn = false;   // the line so far holds something to draw
-    utf8_.clear();
+    codes_.clear();
     auto flush = [&]() {
       if (drawn) {
         // Down the text's own frame by the descent, then a height per line, then turned.
         const double dy = line * size - 0.24 * size;
         const VxPoint origin = {pivot.x - dy * kSin[turns], pivot.y + dy * kCos[turns]};
-        painter_.TextCells(origin, size, cell, turns, utf8_.c_str(), color);
+        ShowVisibleCells(origin, size, cell, turns, color);
       }
-      utf8_.clear();
+      codes_.clear();
       drawn = false;
     };
     for (size_t i = 0; i < text.size(); ++i) {
@@ -349,11 +356,40 @@ class Walker {
       }
       const uint32_t ch = text[i];
       if (!draws(ch)) {
-        utf8_ += ' ';   // an empty cell
+        codes_.push_back(' ');   // an empty cell
         continue;
       }
       drawn = true;
-      const uint32_t c = (ch >= 0xD800 && ch <= 0xDFFF) ? 0xFFFD : ch;
+      codes_.push_back((ch >= 0xD800 && ch <= 0xDFFF) ? 0xFFFD : ch);
+    }
+    flush();
+  }
+
+  // The cells of one line (codes_) that can reach the picture, as one TextCells call: a glyph
+  // keeps within an em of its cell, and the cells beyond cost a backend their glyphs all the
+  // same (a random stream's runs of hundreds of characters, mostly off a small picture).
+  void ShowVisibleCells(VxPoint origin, double size, double cell, int32_t turns,
+                        uint32_t color) {
+    static constexpr double kAlongX[3] = {1, 0, -1};
+    static constexpr double kAlongY[3] = {0, 1, 0};
+    auto reaches = [&](size_t i) {
+      const double ax = origin.x + i * cell * kAlongX[turns];
+      const double ay = origin.y + i * cell * kAlongY[turns];
+      const double bx = ax + cell * kAlongX[turns];
+      const double by = ay + cell * kAlongY[turns];
+      return std::max(ax, bx) + size >= frame_.clipLeft &&
+             std::min(ax, bx) - size <= frame_.clipRight &&
+             std::max(ay, by) + size >= frame_.clipTop &&
+             std::min(ay, by) - size <= frame_.clipBottom;
+    };
+    size_t first = 0;
+    while (first < codes_.size() && !reaches(first)) ++first;
+    size_t end = codes_.size();
+    while (end > first && !reaches(end - 1)) --end;
+    if (first == end) return;
+    utf8_.clear();
+    for (size_t i = first; i < end; ++i) {
+      const uint32_t c = codes_[i];
       if (c < 0x80) {
         utf8_ += static_cast<char>(c);
       } else if (c < 0x800) {
@@ -365,7 +401,9 @@ class Walker {
         utf8_ += static_cast<char>(0x80 | (c & 0x3F));
       }
     }
-    flush();
+    const VxPoint at = {origin.x + first * cell * kAlongX[turns],
+                        origin.y + first * cell * kAlongY[turns]};
+    painter_.TextCells(at, size, cell, turns, utf8_.c_str(), color);
   }
 
   const VxTransform& t_;
@@ -374,11 +412,13 @@ class Walker {
   double rightEdge_;           // operand units: the page's right edge, for the fit
   int32_t dacBits_;            // the colour register's bits a channel (8: as given)
   VxPainter& painter_;
-  double diagonal_;
+  double pictureSide_;         // pixels: the picture's longer side, the largest text size
+  double pictureDiagonal_;     // and its diagonal, the widest pen
   double penScale_;            // pixels per operand unit of a pen
   // Scratch, reused across objects.
   std::vector<VxPoint> points_, stroke_, clipped_, fill_, arc_;
   std::vector<int32_t> runs_;
+  std::vector<uint32_t> codes_;   // one line of text, a character (or ' ') a cell
   std::string utf8_;
 };
 
