@@ -168,8 +168,8 @@ TEST(VextrelBounds, HostileFilesPaintWithinThePicture) {
       "21 7C 7F 7F 7F 7F 7F 7F 7F 7F 29 40 40 40 40 40 40 48 48",
       "21 7C 5F 7F 7F 7F 7F 7F 7F 7F 29 7F 7F 7F 7F 7F 7F 7F 7F",
       "21 7C 40 40 40 40 40 40 40 41 22 40 40 40 7F 7F 7F 7F 7F 7F 7F 7F 0F 41 42 0D 0A 43 0E",
-      "21 7C 7F 7F 7F 7F 7F 7F 7F 7F 22 40 40 40 7F 7F 7F 7F 7F 7F 7F 7F 0F 41 0E 2D 7F 7F 7F "
-      "7F 7F 7F 7F 7F 35 60 60 60 60 60 60 60 60 5F 5F 5F 5F 5F 5F 5F 5F",
+      ("21 7C 7F 7F 7F 7F 7F 7F 7F 7F 22 40 40 40 7F 7F 7F 7F 7F 7F 7F 7F 0F 41 0E 2D 7F 7F 7F "
+       "7F 7F 7F 7F 7F 35 60 60 60 60 60 60 60 60 5F 5F 5F 5F 5F 5F 5F 5F"),
       "21 40 7F 22 40 40 40 7F 7F 7F 0F 41 42 43 0E 2C 7F 7F 7F 60 60 60",
   };
   int32_t atTheBound = 0;   // paints whose widest pen or text was held back to the picture
