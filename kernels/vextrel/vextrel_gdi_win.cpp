@@ -94,18 +94,7 @@ class GdiPainter final : public VxPainter {
     // Escapement counts tenths of a degree anticlockwise on the screen; ours turn clockwise.
     const int escapement = quarterTurns == 1 ? 2700 : quarterTurns == 2 ? 1800 : 0;
     const LONG em = std::max<LONG>(1, Edge(std::min(size, largestEm_)));
-    if (font_ == nullptr || fontEm_ != em || fontEscapement_ != escapement) {
-      HFONT made = CreateFontW(-em, 0, escapement, escapement, FW_NORMAL, FALSE, FALSE, FALSE,
-                               DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
-                               antialias_ ? ANTIALIASED_QUALITY : NONANTIALIASED_QUALITY,
-                               FIXED_PITCH | FF_MODERN, L"Courier New");
-      if (made == nullptr) return;
-      SelectObject(dc_, made);
-      if (font_ != nullptr) DeleteObject(font_);
-      font_ = made;
-      fontEm_ = em;
-      fontEscapement_ = escapement;
-    }
+    if (!UseFont(em, escapement)) return;
     SetTextColor(dc_, static_cast<COLORREF>(color & 0xFFFFFFu));   // same byte order
     TextOutW(dc_, Edge(origin.x), Edge(origin.y), text_.c_str(), wide - 1);
   }
@@ -148,6 +137,30 @@ class GdiPainter final : public VxPainter {
     penStyle_ = style;
   }
 
+  // Fonts are kept for the whole paint, one per em and turn: a font is slow to make (under
+  // wine most of a text-heavy paint), and text of a few sizes alternates.
+  bool UseFont(LONG em, int escapement) {
+    for (const Font& f : fonts_) {
+      if (f.em == em && f.escapement == escapement) {
+        SelectObject(dc_, f.font);
+        return true;
+      }
+    }
+    if (fonts_.size() >= kMaxFonts) {
+      SelectObject(dc_, GetStockObject(SYSTEM_FONT));
+      DeleteObject(fonts_.front().font);
+      fonts_.erase(fonts_.begin());
+    }
+    HFONT made = CreateFontW(-em, 0, escapement, escapement, FW_NORMAL, FALSE, FALSE, FALSE,
+                             DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
+                             antialias_ ? ANTIALIASED_QUALITY : NONANTIALIASED_QUALITY,
+                             FIXED_PITCH | FF_MODERN, L"Courier New");
+    if (made == nullptr) return false;
+    fonts_.push_back({em, escapement, made});
+    SelectObject(dc_, made);
+    return true;
+  }
+
   void UseBrush(uint32_t color) {
     if (brush_ == nullptr || brushColor_ != color) {
       HBRUSH made = CreateSolidBrush(static_cast<COLORREF>(color & 0xFFFFFFu));
@@ -164,16 +177,16 @@ class GdiPainter final : public VxPainter {
 
   // Our objects must not be selected when they are deleted: stock ones take their place.
   void Release() {
-    if (pen_ == nullptr && brush_ == nullptr && font_ == nullptr) return;
+    if (pen_ == nullptr && brush_ == nullptr && fonts_.empty()) return;
     SelectObject(dc_, GetStockObject(BLACK_PEN));
     SelectObject(dc_, GetStockObject(NULL_BRUSH));
     SelectObject(dc_, GetStockObject(SYSTEM_FONT));
     if (pen_ != nullptr) DeleteObject(pen_);
     if (brush_ != nullptr) DeleteObject(brush_);
-    if (font_ != nullptr) DeleteObject(font_);
+    for (const Font& f : fonts_) DeleteObject(f.font);
     pen_ = nullptr;
     brush_ = nullptr;
-    font_ = nullptr;
+    fonts_.clear();
   }
 
   HDC dc_;
@@ -187,9 +200,13 @@ class GdiPainter final : public VxPainter {
   int32_t penStyle_ = -1;
   HBRUSH brush_ = nullptr;
   uint32_t brushColor_ = 0;
-  HFONT font_ = nullptr;
-  LONG fontEm_ = 0;
-  int fontEscapement_ = 0;
+  struct Font {
+    LONG em;
+    int escapement;
+    HFONT font;
+  };
+  static constexpr size_t kMaxFonts = 64;   // the oldest goes when a 65th is needed
+  std::vector<Font> fonts_;
   std::vector<POINT> scratch_;
   std::wstring text_;
 };

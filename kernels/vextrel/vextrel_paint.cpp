@@ -26,6 +26,10 @@ namespace {
 constexpr double kSafeBand = 65536.0;
 constexpr double kFlatness = 0.2;      // pixels between an arc and its chords
 constexpr int32_t kMaxArcSegments = 4096;
+// Polylines and polygons of more vertices than this lose the runs that stay inside one pixel
+// (vextrel_simplify.h): what a long path costs a backend then follows the pixels it crosses,
+// while the usual short ones paint exactly as drawn.
+constexpr size_t kCollapseAbove = 256;
 
 struct Box {
   double left, top, right, bottom;
@@ -118,6 +122,11 @@ class Walker {
     const double h = std::max(f.clipBottom - f.clipTop, 1);
     pictureSide_ = std::max(w, h);
     pictureDiagonal_ = std::hypot(w, h);
+    // Strokes and fills reaching further out than twice the picture's size are clipped first:
+    // the clipped fill and solid stroke are the same inside the picture, and GDI under wine
+    // spends time on a polygon's whole height (a random stream's shapes 65 536 pixels out of a
+    // 64 x 48 picture took 80 s).
+    shapeBand_ = std::min(kSafeBand, std::max(64.0, 2.0 * pictureSide_));
     // A pen is one width, so on a stretched screen it takes the mean of the two scales.
     penScale_ = std::sqrt(t.scaleX * t.scaleY);
   }
@@ -144,7 +153,9 @@ class Walker {
       case kObjectPolygon: {
         points_.clear();
         for (const VertexEntry& v : o.vertices) points_.push_back(Map(v));
-        points_.resize(VxCollapsePixelRuns(points_.data(), points_.size()));
+        if (points_.size() > kCollapseAbove) {
+          points_.resize(VxCollapsePixelRuns(points_.data(), points_.size()));
+        }
         if (o.type == kObjectPolyline) {
           StrokeShape(points_.data(), points_.size(), false,
                       static_cast<const PolylineRecord*>(r)->pen);
@@ -201,7 +212,7 @@ class Walker {
     const double d = stroke.width / 2;
     stroke_.clear();
     bool safe = true;
-    const Box band = Widen(frame_, kSafeBand);
+    const Box band = Widen(frame_, shapeBand_);
     for (size_t i = 0; i < count; ++i) {
       const VxPoint p = {pts[i].x + d, pts[i].y - d};   // right and above the path
       safe = safe && band.Holds(p);
@@ -242,7 +253,7 @@ class Walker {
     if (brush.fillStyle != kFillSolid || count < 3) return;
     fill_.clear();
     bool safe = true;
-    const Box band = Widen(frame_, kSafeBand);
+    const Box band = Widen(frame_, shapeBand_);
     for (size_t i = 0; i < count; ++i) {
       if (!std::isfinite(pts[i].x) || !std::isfinite(pts[i].y)) continue;   // dropped
       safe = safe && band.Holds(pts[i]);
@@ -414,6 +425,7 @@ class Walker {
   VxPainter& painter_;
   double pictureSide_;         // pixels: the picture's longer side, the largest text size
   double pictureDiagonal_;     // and its diagonal, the widest pen
+  double shapeBand_;           // pixels round the picture that strokes and fills keep unclipped
   double penScale_;            // pixels per operand unit of a pen
   // Scratch, reused across objects.
   std::vector<VxPoint> points_, stroke_, clipped_, fill_, arc_;
