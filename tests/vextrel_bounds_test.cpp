@@ -22,17 +22,33 @@ namespace {
 // The largest pen and text the backend was asked for.
 class BoundsRecorder final : public VxPainter {
  public:
-  void Begin(const VxFrame& frame) override {
-    const double w = frame.clipRight - frame.clipLeft;
-    const double h = frame.clipBottom - frame.clipTop;
+  void Begin(const VxFrame& f) override {
+    const double w = f.clipRight - f.clipLeft;
+    const double h = f.clipBottom - f.clipTop;
     side = std::max(w, h);
     diagonal = std::hypot(w, h);
+    frame = f;
   }
-  void Stroke(const VxPoint*, const int32_t*, int32_t, bool, const VxStroke& s) override {
+  // How far outside the picture a point handed to Stroke or Fill lies, in pixels.
+  void Reach(const VxPoint* points, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
+      const double dx = std::max({frame.clipLeft - points[i].x, points[i].x - frame.clipRight, 0.0});
+      const double dy = std::max({frame.clipTop - points[i].y, points[i].y - frame.clipBottom, 0.0});
+      farthest = std::max({farthest, dx, dy});
+    }
+  }
+  void Stroke(const VxPoint* points, const int32_t* runLengths, int32_t runCount, bool,
+              const VxStroke& s) override {
     widestPen = std::max(widestPen, s.width);
     ++strokes;
+    int32_t total = 0;
+    for (int32_t i = 0; i < runCount; ++i) total += runLengths[i];
+    Reach(points, total);
   }
-  void Fill(const VxPoint*, int32_t, uint32_t) override {}
+  void Fill(const VxPoint* points, int32_t count, uint32_t) override {
+    ++fills;
+    Reach(points, count);
+  }
   void Text(VxPoint, double size, int32_t, const char*, uint32_t) override {
     largestText = std::max(largestText, size);
     ++texts;
@@ -48,7 +64,9 @@ class BoundsRecorder final : public VxPainter {
 
   double side = 0, diagonal = 0;
   double widestPen = 0, largestText = 0, widestCell = 0;
-  int32_t strokes = 0, texts = 0;
+  VxFrame frame = {};
+  double farthest = 0;   // pixels outside the picture, of any stroke or fill point
+  int32_t strokes = 0, fills = 0, texts = 0;
   int32_t cellsShown = 0, runs = 0;
   VxPoint firstOrigin = {0, 0};
 };
@@ -148,6 +166,34 @@ TEST(VextrelBounds, OnlyCellsThatReachThePictureGoToTheBackend) {
     EXPECT_GT(r.cellsShown, 5);
     EXPECT_LE(r.cellsShown, (k.across + 2 * r.largestText) / r.widestCell + 2);
     EXPECT_LT(r.cellsShown, 500);
+  }
+}
+
+TEST(VextrelBounds, ShapesFarOutAreClippedNearThePicture) {
+  // Each reaches 10^5 units out (25 000 pixels on a 64 x 48 picture); what the backend gets
+  // stays within twice the picture's size, plus the pen, and still crosses the picture.
+  struct Case {
+    const char* name;
+    void (*add)(DrawingRig&);
+  };
+  const Case cases[] = {
+      {"filled triangle", [](DrawingRig& r) {
+         VertexEntry v[3] = {VxVertex(50, 50), VxVertex(1e5, 60), VxVertex(60, -1e5)};
+         Add(r, VxMakePolygon(v, 3, {0xFFFFFF, 1, 1, 0}, {true, 0xFF}));
+       }},
+      {"line across", [](DrawingRig& r) { Add(r, VxMakeLine(-1e5, 100, 1e5, 120)); }},
+      {"filled circle round the page",
+       [](DrawingRig& r) { Add(r, VxMakeCircle(128, 100, 1e5, {}, {true, 0xFF})); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    DrawingRig rig;
+    Anchor(rig);
+    k.add(rig);
+    BoundsRecorder r;
+    PaintInto(rig, 64, 48, r);
+    EXPECT_GT(r.strokes + r.fills, 1);
+    EXPECT_LE(r.farthest, 2 * r.side + r.widestPen + 2);
   }
 }
 
