@@ -87,4 +87,6 @@ run gallery "$WORK/in" -o "$WORK/gallery" --thumb 128 --stretch --dac 6 -q
 expect_status 0 "gallery --stretch --dac 6"
 expect_true "gallery --stretch: 128 x 96 thumbnails" \
   [ "$(png_size "$WORK/gallery/thumbs/a.png")" = "128 96" ]
+expect_true "gallery --stretch names the 4:3 render size" \
+  grep -qF "1024 &times; 768 px" "$WORK/gallery/index.html"
 finish
