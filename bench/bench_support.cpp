@@ -2,6 +2,7 @@
 #include "bench/bench_support.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -156,6 +157,36 @@ Bytes MakePolyline(int64_t points) {
     // A zigzag that stays near the origin: +x, then -x, with a small step in y.
     const int32_t dx = (i % 2 == 0) ? 37 : -37;
     const int32_t dy = (i % 4 < 2) ? 3 : -3;
+    PutMulti(out, dx, dy, kLen);
+  }
+  return out;
+}
+
+Bytes MakeFilledPolygon(int64_t points, PolygonShape shape) {
+  Bytes out;
+  out.reserve(static_cast<size_t>(points) * kLen + 1);
+  out.push_back(kSetPolyFilled);
+  PutMulti(out, 128, 100, kLen);
+  int32_t x = 128;
+  int32_t y = 100;
+  for (int64_t i = 1; i < points; ++i) {
+    int32_t dx = 0;
+    int32_t dy = 0;
+    if (shape == PolygonShape::kZigzag) {
+      dx = (i % 2 == 0) ? 37 : -37;
+      dy = (i % 4 < 2) ? 3 : -3;
+    } else {
+      // Whole-unit vertices on a spiral out to radius 90: the displacement to the next one.
+      const double turn = static_cast<double>(i) / static_cast<double>(points);
+      const double angle = turn * 64.0 * 2.0 * 3.14159265358979323846;
+      const double radius = 10.0 + 80.0 * turn;
+      const int32_t nx = 128 + static_cast<int32_t>(std::lround(radius * std::cos(angle)));
+      const int32_t ny = 100 + static_cast<int32_t>(std::lround(radius * std::sin(angle)));
+      dx = nx - x;
+      dy = ny - y;
+    }
+    x += dx;
+    y += dy;
     PutMulti(out, dx, dy, kLen);
   }
   return out;

@@ -28,6 +28,12 @@ const char* StreamName(StreamClass kind);
 Bytes MakeTextRun(size_t chars);
 // One LINE REL polyline with points - 1 displacements after the current point.
 Bytes MakePolyline(int64_t points);
+// One SET & POLY FILLED polygon of points vertices, from (128, 100) at the default lengths.
+// kZigzag retraces itself (the polyline's zigzag: every edge run there and back, so the fill
+// is empty); kSpiral winds 64 times round the page centre, each turn a little wider, so that
+// the vertices crowd many to a pixel and the fill covers a disc.
+enum class PolygonShape { kZigzag, kSpiral };
+Bytes MakeFilledPolygon(int64_t points, PolygonShape shape);
 // DOMAIN with single-value length 4, then colour-map entries 1..lastIndex defined one at a
 // time (SELECT COLOR i directly followed by SET COLOR), each a different colour.
 Bytes MakeColourMapDefinitions(uint32_t lastIndex);

@@ -1,14 +1,20 @@
 // Peak live bytes of one load, through our allocator's accounting (the ledger in its debug
 // mode, which counts; the blocks are those of the release mode that nap runs). A raster load may hold the bitmap (the painter's surface), one row buffer and the
 // drawing's small records, never a second copy of the picture; a vector load holds the file
-// bytes and small records only. Prints the figures and fails (exit 1) when a bound is broken:
-// a plain memory check that ctest runs, with no timing in it.
+// bytes and small records only. A raster load of a polygon of 10^6 vertices stays within 4x
+// the memory of its vector load (the process's peak resident bytes, each load in a child of
+// its own, since the painter's and cairo's memory lies outside the ledger). Prints the
+// figures and fails (exit 1) when a bound is broken: a plain memory check that ctest runs,
+// with no timing in it.
 #include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "Common/nap/nap_filter.h"
@@ -139,6 +145,64 @@ void VectorCase(const char* name, const Bytes& bytes, int64_t transient = 0) {
         where + ": more than the file bytes, one instruction's points and a small margin");
 }
 
+// A field of /proc/self/status in bytes ("VmRSS", "VmHWM"), or -1.
+int64_t StatusBytes(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.compare(0, field.size() + 1, field + ":") == 0) {
+      return std::stoll(line.substr(field.size() + 1)) * 1024;
+    }
+  }
+  return -1;
+}
+
+// The peak resident bytes that load adds, run in a child process whose peak is first reset to
+// what it holds (the parent's file bytes included); -1 where the system cannot say.
+template <class Load>
+int64_t PeakResidentOfChild(Load load) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return -1;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeFds[0]);
+    int64_t grown = -1;
+    std::ofstream reset("/proc/self/clear_refs");
+    reset << "5";   // the peak (VmHWM) starts again from the resident bytes now
+    reset.close();
+    const int64_t base = StatusBytes("VmRSS");
+    if (reset.good() && base >= 0 && StatusBytes("VmHWM") <= base + 256 * 1024) {
+      if (load() == 1) grown = StatusBytes("VmHWM") - base;
+    }
+    const ssize_t written = write(pipeFds[1], &grown, sizeof grown);
+    _exit(written == sizeof grown ? 0 : 1);
+  }
+  close(pipeFds[1]);
+  int64_t grown = -1;
+  if (child < 0 || read(pipeFds[0], &grown, sizeof grown) != sizeof grown) grown = -1;
+  close(pipeFds[0]);
+  if (child > 0) waitpid(child, nullptr, 0);
+  return grown;
+}
+
+void LargePolygonCase(const char* name, const Bytes& bytes) {
+  const napbench::MemoryHostFile file(bytes);
+  const int64_t vector =
+      PeakResidentOfChild([&] { return napbench::VectorLoad(file.handle(), nullptr); });
+  const int64_t raster =
+      PeakResidentOfChild([&] { return napbench::RasterLoad(file.handle(), 1024, 768, nullptr); });
+  if (vector <= 0 || raster < 0) {
+    std::printf("large %-8s resident peaks unavailable here (/proc/self/clear_refs), skipped\n",
+                name);
+    return;
+  }
+  std::printf("large %-8s file %8zu  vector load peak %10" PRId64 "  raster 1024x768 peak %10" PRId64
+              "  = %.2f x the vector load\n",
+              name, bytes.size(), vector, raster, static_cast<double>(raster) / vector);
+  Check(raster <= 4 * vector, std::string("large ") + name +
+                                  ": the raster load holds more than 4x its vector load");
+}
+
 }  // namespace
 
 int main() {
@@ -156,6 +220,8 @@ int main() {
   VectorCase("mixed", mixed);
   VectorCase("lines", lines);
   VectorCase("polyline", polyline, polylineLists);
+  LargePolygonCase("zigzag", napbench::MakeFilledPolygon(1000000, napbench::PolygonShape::kZigzag));
+  LargePolygonCase("spiral", napbench::MakeFilledPolygon(1000000, napbench::PolygonShape::kSpiral));
 
   // The corpus, when it lies beside the checkout: the largest peak of each mode.
   const auto files = napbench::CorpusFiles();

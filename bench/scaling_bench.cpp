@@ -1,7 +1,9 @@
 // Scaling of vector loads: the same stream at 1x, 4x and 16x its size, one text run of 1, 4
 // and 16 MB (the string grows one character at a time), one polyline of 62 500, 250 000 and
 // 10^6 points, and a colour map defined one entry at a time up to indexes 2^20, 2^22 and
-// 2^24 - 1. After the runs the time ratios against the smallest of each family are printed:
+// 2^24 - 1, and raster loads at 1024 x 768 of one filled polygon of 15 625 to 10^6 vertices
+// (a zigzag that retraces itself, and a spiral that crowds its vertices many to a pixel).
+// After the runs the time ratios against the smallest of each family are printed:
 // a cost per byte that stays flat gives about 4 and 16.
 #include <benchmark/benchmark.h>
 
@@ -60,6 +62,26 @@ void BM_ScaleColourMap(benchmark::State& state) {
 }
 BENCHMARK(BM_ScaleColourMap)->ArgName("last")->Arg(1 << 20)->Arg(1 << 22)->Arg((1 << 24) - 1)
     ->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void RunRasterLoads(benchmark::State& state, const Bytes& bytes) {
+  const napbench::MemoryHostFile file(bytes);
+  int32_t rows = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(napbench::RasterLoad(file.handle(), 1024, 768, &rows));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+  state.counters["vertices"] = static_cast<double>(state.range(0));
+}
+
+void BM_ScaleZigzagRaster(benchmark::State& state) {
+  RunRasterLoads(state, napbench::MakeFilledPolygon(state.range(0), napbench::PolygonShape::kZigzag));
+}
+BENCHMARK(BM_ScaleZigzagRaster)->ArgName("vertices")->Arg(15625)->Arg(62500)->Arg(250000)
+    ->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_ScaleSpiralRaster(benchmark::State& state) {
+  RunRasterLoads(state, napbench::MakeFilledPolygon(state.range(0), napbench::PolygonShape::kSpiral));
+}
+BENCHMARK(BM_ScaleSpiralRaster)->ArgName("vertices")->Arg(15625)->Arg(62500)->Arg(250000)
+    ->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The console report, and each family's times kept for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {

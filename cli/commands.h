@@ -21,6 +21,14 @@ struct SizeOption {
   int32_t height = 0;
 };
 
+// The period screen of our own painter (--stretch, --dac), set once before any picture.
+struct ScreenOption {
+  bool stretch = false;   // the page fills the picture with non-square pixels, 4:3 by default
+  int32_t dacBits = 8;    // bits a channel of the colour register (8: colours as given)
+};
+// Hands the screen to our vector kernel; false with words when it refuses it.
+bool UseScreen(const ScreenOption& screen, std::string& error);
+
 struct InfoCommand {
   std::vector<std::string> files;
   SizeOption size;
@@ -55,6 +63,7 @@ struct RenderCommand {
   // Size and page.
   double scale = 0;          // --scale F: F times the default size; 0 when not given
   std::string background;    // --background COLOUR; "" black
+  ScreenOption screen;
 };
 int RunRender(const RenderCommand& command);
 int RunBatch(const RenderCommand& command);
@@ -72,6 +81,7 @@ struct GalleryCommand {
   // Names and plausibility, as for render.
   bool force = false;
   bool anyName = false;
+  ScreenOption screen;
 };
 int RunGallery(const GalleryCommand& command);
 

@@ -35,7 +35,8 @@ struct GalleryItem {
   bool ok = false;
   std::string error;
   std::vector<std::string> warnings;
-  int32_t width = 0;        // at the default render size (1024 on the long side)
+  int32_t width = 0;        // at the default render size (1024 on the long side; 1024 x 768
+                            // on a stretched screen)
   int32_t height = 0;
   int32_t thumbWidth = 0;
   int32_t thumbHeight = 0;
@@ -87,11 +88,11 @@ std::string Bytes(long long bytes) {
 }
 
 // The size and the objects of the picture (a vector load, whose result gives the warnings).
-bool DescribeItem(GalleryItem& item, const PictureSource& source) {
+bool DescribeItem(GalleryItem& item, const PictureSource& source, bool stretch) {
   PictureQuery query;
   query.width = kAutoRenderSide;
-  query.height = kAutoRenderSide;
-  query.sizeMode = kAdjustingSizeMode;
+  query.height = stretch ? kAutoRenderSide * 3 / 4 : kAutoRenderSide;
+  query.sizeMode = stretch ? 1 : kAdjustingSizeMode;
   PictureInfo info{};
   Drawing drawing;
   int32_t result = 0;
@@ -116,21 +117,23 @@ bool RenderInto(int rootFd, const std::string& relative, const PictureSource& so
          RenderPng(source, folder.fd(), name, options, /*replace=*/true, width, height, error);
 }
 
-void MakeItem(GalleryItem& item, int rootFd, int32_t thumbSide, bool force,
+void MakeItem(GalleryItem& item, int rootFd, int32_t thumbSide, bool force, bool stretch,
               Progress& progress) {
   struct stat st {};
   if (::stat(item.input.path.c_str(), &st) == 0) item.bytes = st.st_size;
   PictureSource source;
   if (!ReadPicture(item.input.path, force, source, item.warnings, item.error) ||
-      !DescribeItem(item, source)) {
+      !DescribeItem(item, source, stretch)) {
     progress.Failed(item.input.path, item.error);
     return;
   }
   RenderOptions thumbOptions;
   thumbOptions.fitSide = thumbSide;
   thumbOptions.smooth = true;   // thumbnails are small: anti-aliasing keeps thin lines visible
+  thumbOptions.stretch = stretch;
   RenderOptions fullOptions;
   fullOptions.smooth = true;
+  fullOptions.stretch = stretch;
   int32_t fullWidth = 0;
   int32_t fullHeight = 0;
   if (!RenderInto(rootFd, item.thumb, source, thumbOptions, item.thumbWidth, item.thumbHeight,
@@ -361,7 +364,8 @@ int RunGallery(const GalleryCommand& command) {
   AssignOutputs(items);
   Progress progress(items.size(), command.quiet);
   RunParallel(items.size(), command.jobs, [&](size_t i) {
-    MakeItem(items[i], root.fd(), command.thumbSide, command.force, progress);
+    MakeItem(items[i], root.fd(), command.thumbSide, command.force, command.screen.stretch,
+             progress);
   });
   progress.Finish();
   RemoveStale(command.outDir, items);

@@ -44,6 +44,19 @@ constexpr const char* kFormatHelp =
     "png, webp (needs --frames) or svg: the output format, for standard output or a name "
     "without a known extension (default: from the output name, else png; webp with --frames)";
 
+// --stretch and --dac on a command that paints.
+void AddScreenOptions(CLI::App* command, ScreenOption& screen) {
+  command->add_flag("--stretch", screen.stretch,
+                    "The period screen: the page (the unit screen's width and 25/32 of its "
+                    "height) fills the whole picture with non-square pixels, as on a 640x480 "
+                    "screen; a picture without a given height is 4:3");
+  command->add_option("--dac", screen.dacBits,
+                      "Show colours through a colour register of BITS bits a channel, as a "
+                      "period screen did (6: a VGA DAC); 8 shows them as they are")
+      ->option_text("BITS")
+      ->check(CLI::Range(1, 8));
+}
+
 // --reading and --profile, which every command takes.
 void AddReadingOptions(CLI::App* command, ReadingOption& option) {
   command
@@ -204,6 +217,9 @@ int Run(int argc, char** argv) {
   for (CLI::App* command : {infoCmd, objectsCmd, renderCmd, svgCmd, galleryCmd}) {
     AddReadingOptions(command, reading);
   }
+  AddScreenOptions(renderCmd, render.screen);
+  AddScreenOptions(svgCmd, svg.screen);
+  AddScreenOptions(galleryCmd, gallery.screen);
 
   if (IsCompletionRequest(argc, argv)) return WriteCompletion(app, argv[2]);
   try {
@@ -222,6 +238,15 @@ int Run(int argc, char** argv) {
     return RunInfo(info);
   }
   if (objectsCmd->parsed()) return RunObjects(objects);
+  // The screen goes to the kernel before any worker thread starts.
+  const ScreenOption& screen = renderCmd->parsed() ? render.screen
+                               : svgCmd->parsed()  ? svg.screen
+                                                   : gallery.screen;
+  std::string screenError;
+  if (!UseScreen(screen, screenError)) {
+    ReportError("", screenError);
+    return kExitUsage;
+  }
   if (renderCmd->parsed()) {
     if (!TakeSize(renderSize, render.size)) return kExitUsage;
     return RunRender(render);

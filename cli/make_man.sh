@@ -62,6 +62,7 @@ roff() { sed -e 's/\\/\\e/g' -e "s/^\\([.']\\)/\\\\\\&\\1/"; }
   echo 'nap info \-\-json BY00A10M.LDR_478       # any name: read by its content'
   echo 'nap svg picture.nap \-o picture.svg'
   echo 'nap render \-\-frames 30 picture.nap \-o replay.webp'
+  echo 'nap render picture.nap \-\-size 640x480 \-\-stretch \-\-dac 6 \-o screen.png'
   echo 'nap render \-\-frames 30 \-r pictures/ \-d replays/'
   echo 'nap render \-\-any\-name \-r prodigy/ \-d png/'
   echo 'nap gallery pictures/ \-o gallery/'

@@ -1,5 +1,7 @@
 #include "cli/render_png.h"
 
+#include <algorithm>
+
 #include "cli/host_load.h"
 #include "cli/output_file.h"
 #include "cli/png_rows.h"
@@ -37,6 +39,11 @@ bool ResolveRenderSize(const PictureSource& input, const RenderOptions& options,
   if (options.width > 0 && options.height > 0) {
     query.width = options.width;
     query.height = options.height;
+    query.sizeMode = 1;
+  } else if (options.stretch) {
+    // A stretched screen has no aspect of its own: a period screen's 4:3.
+    query.width = options.width > 0 ? options.width : options.fitSide;
+    query.height = std::max(query.width * 3 / 4, 1);
     query.sizeMode = 1;
   } else if (options.width > 0) {
     // Fitted into a box as tall as a bitmap may be, the width is the one asked for.

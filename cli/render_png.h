@@ -17,10 +17,12 @@ struct RenderOptions {
   int32_t fitSide = 1024;
   bool smooth = false;  // anti-aliased painting (paintOption 1)
   uint32_t background = 0;  // colour word behind the drawing; not black: painted by the host
+  bool stretch = false;     // the screen is stretched (UseScreen): without a height, 4:3 (inside
+                            // fitSide x fitSide, or at the width given), as a 640 x 480 screen
 };
 
-// fltInfo with the requested size (sizeMode 1) or with fitSide × fitSide and a size-adjusting
-// sizeMode; gives the size to render at.
+// fltInfo with the requested size (sizeMode 1), 4:3 when stretched without a height, or with
+// fitSide × fitSide and a size-adjusting sizeMode; gives the size to render at.
 bool ResolveRenderSize(const PictureSource& input, const RenderOptions& options, int32_t& width,
                        int32_t& height, std::string& error);
 

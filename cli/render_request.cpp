@@ -12,6 +12,7 @@ bool MakeRenderOptions(const RenderCommand& command, RenderOptions& options, std
   options.width = command.size.given ? command.size.width : 0;
   options.height = command.size.given ? command.size.height : 0;
   options.smooth = command.smooth;
+  options.stretch = command.screen.stretch;
   if (command.scale > 0) {
     if (command.size.given) {
       error = "--scale and --size both set the size; give one of them";

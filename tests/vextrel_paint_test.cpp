@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kernels/vextrel/vextrel_cairo.h"
+#include "kernels/vextrel/vextrel_extent.h"
 #include "kernels/vextrel/vextrel_records.h"
 #include "tests/support/nap_test_support.h"
 #include "tests/support/paint_rig.h"
@@ -486,6 +487,94 @@ TEST(VextrelPaint, PaintsInThreads) {
   }
   for (auto& th : threads) th.join();
   for (int t = 0; t < kThreads; ++t) EXPECT_GT(lit[t], 100);
+}
+
+}  // namespace
+
+namespace {
+
+// perSide points evenly along each of the sides from corners[s] to corners[s + 1].
+std::vector<VertexEntry> Traced(const VxPoint* corners, int32_t sides, int32_t perSide) {
+  std::vector<VertexEntry> v;
+  for (int32_t s = 0; s < sides; ++s) {
+    const VxPoint a = corners[s];
+    const VxPoint b = corners[s + 1];
+    for (int32_t i = 0; i < perSide; ++i) {
+      const double t = static_cast<double>(i) / perSide;
+      v.push_back(VxVertex(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t));
+    }
+  }
+  return v;
+}
+
+TEST(VextrelPaint, LongRunsPaintAsTheirCornersDo) {
+  // A run of hundreds of points on the edges of a figure strokes in pieces; the pixels are
+  // those of the figure's corners alone: joins, square ends and dashes carry over the pieces.
+  const VxPoint box[5] = {{30, 30}, {220, 30}, {220, 170}, {30, 170}, {30, 30}};
+  const VxPoint bend[4] = {{20, 100}, {230, 100}, {130, 20}, {130, 190}};
+  struct Case {
+    const char* name;
+    const VxPoint* corners;
+    int32_t sides;
+    bool closed;
+    int32_t penWidth, lineStyle;
+  };
+  const Case cases[] = {
+      {"closed outline, thin pen", box, 4, true, 1, 0},
+      {"closed outline, thick pen", box, 4, true, 6, 0},
+      {"open bend, square ends", bend, 3, false, 4, 0},
+      {"open bend, dashed", bend, 3, false, 2, 1},
+      {"closed outline, dash-dot", box, 4, true, 1, 3},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const VxPenSpec pen = {kWhite, k.penWidth, 1, k.lineStyle};
+    std::vector<VertexEntry> corners;
+    for (int32_t i = 0; i < k.sides + (k.closed ? 0 : 1); ++i) {
+      corners.push_back(VxVertex(k.corners[i].x, k.corners[i].y));
+    }
+    std::vector<VertexEntry> traced = Traced(k.corners, k.sides, 150);
+    if (!k.closed) traced.push_back(VxVertex(k.corners[k.sides].x, k.corners[k.sides].y));
+    DrawingRig shortRig, longRig;
+    Anchor(shortRig);
+    Anchor(longRig);
+    const int32_t nShort = static_cast<int32_t>(corners.size());
+    const int32_t nLong = static_cast<int32_t>(traced.size());
+    if (k.closed) {
+      Add(shortRig, VxMakePolygon(corners.data(), nShort, pen));
+      Add(longRig, VxMakePolygon(traced.data(), nLong, pen));
+    } else {
+      Add(shortRig, VxMakePolyline(corners.data(), nShort, pen));
+      Add(longRig, VxMakePolyline(traced.data(), nLong, pen));
+    }
+    Canvas a(256, 200), b(256, 200);
+    ASSERT_EQ(a.Paint(shortRig.get()), 1);
+    ASSERT_EQ(b.Paint(longRig.get()), 1);
+    EXPECT_GT(a.Count(kWhite), 300);
+    int32_t differ = 0;
+    for (size_t i = 0; i < a.pixels().size(); ++i) differ += a.pixels()[i] != b.pixels()[i];
+    // The traced points lie on the edges only up to rounding, so a dash may end one pixel
+    // sooner or later; everything else is exact.
+    EXPECT_LE(differ, k.lineStyle == 0 ? 0 : 24);
+  }
+}
+
+TEST(VextrelPaint, APolygonRunningBackAndForthOverItselfPaints) {
+  // 200 000 vertices between three points: the stroke of a path that overlaps itself at every
+  // segment, in pieces, and a fill whose edges cancel.
+  std::vector<VertexEntry> v;
+  const VxPoint at[4] = {{128, 100}, {91, 103}, {128, 100}, {91, 97}};
+  for (int32_t i = 0; i < 200000; ++i) v.push_back(VxVertex(at[i % 4].x, at[i % 4].y));
+  DrawingRig rig;
+  Anchor(rig);
+  Add(rig, VxMakePolygon(v.data(), static_cast<int32_t>(v.size()), {kRedWord, 1, 1, 0},
+                         {true, kGreenWord}));
+  Canvas c(1024, 800);
+  ASSERT_EQ(c.Paint(rig.get()), 1);
+  const Canvas::Box b = c.LitBox();   // the two strokes, 37 units long, 4 pixels a unit
+  EXPECT_NEAR(b.x0, 91 * 4, 3);
+  EXPECT_NEAR(b.x1, 128 * 4, 3);
+  EXPECT_GT(c.Count(kRedPixel), 2 * 37 * 4);
 }
 
 }  // namespace

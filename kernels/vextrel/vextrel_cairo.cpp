@@ -4,6 +4,14 @@
 //
 // State churn is kept low: colour, width, dash and cap are set only when they change, and
 // the font face and options are set once per paint. The face is made once per process.
+//
+// cairo strokes a path as one polygon and resolves every crossing of its edges, which costs
+// the square of the segments when they overlap (a path that runs back and forth over itself:
+// 62 500 vertices took 6.6 s). Long runs are therefore stroked in pieces of kStrokePiece
+// segments: the pieces overlap by one segment, so every join is drawn, and meet with butt
+// ends, so the union of the pieces is the stroke of the whole run; a solid run's own two ends
+// are lengthened by half the pen for the square caps they would have had, and a dashed run's
+// pieces continue its dash pattern.
 #include "kernels/vextrel/vextrel_cairo.h"
 #include "kernels/vextrel/vextrel_cairo_module.h"
 
@@ -11,9 +19,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <mutex>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "kernels/vextrel/vextrel_instruments.h"
 #include "kernels/vextrel/vextrel_painter.h"
@@ -21,6 +31,8 @@
 #include "kernels/vextrel/vextrel_textcells.h"
 
 namespace {
+
+constexpr int32_t kStrokePiece = 256;   // segments a stroke call takes at most
 
 // cairo is thread-safe, but it recycles contexts, patterns and clips through lock-free pools
 // whose atomics ThreadSanitizer cannot see in the uninstrumented library, so it reports
@@ -116,16 +128,7 @@ class CairoPainter final : public VxPainter {
     if (style != style_ || (style != 0 && dashWidth_ != stroke.width)) {
       style_ = style;
       dashWidth_ = stroke.width;
-      const double u = std::max(stroke.width, 2.0);
-      const double dash[2] = {4 * u, 2 * u};
-      const double dot[2] = {u, u};
-      const double dashDot[4] = {4 * u, 2 * u, u, 2 * u};
-      switch (style) {
-        case 1: cairo_set_dash(cr_, dash, 2, 0); break;
-        case 2: cairo_set_dash(cr_, dot, 2, 0); break;
-        case 3: cairo_set_dash(cr_, dashDot, 4, 0); break;
-        default: cairo_set_dash(cr_, nullptr, 0, 0); break;
-      }
+      SetDash(0.0);
       // Square caps make a solid pel-wide line whole at both ends; they would fill the gaps
       // of a dashed one.
       cairo_set_line_cap(cr_, style == 0 ? CAIRO_LINE_CAP_SQUARE : CAIRO_LINE_CAP_BUTT);
@@ -133,11 +136,14 @@ class CairoPainter final : public VxPainter {
     const VxPoint* p = points;
     for (int32_t run = 0; run < runCount; ++run) {
       const int32_t n = runLengths[run];
-      if (n <= 0) continue;
-      cairo_move_to(cr_, p[0].x, p[0].y);
-      for (int32_t i = 1; i < n; ++i) cairo_line_to(cr_, p[i].x, p[i].y);
-      if (closed) cairo_close_path(cr_);
-      p += n;
+      if (n > kStrokePiece + 1) {
+        StrokeInPieces(p, n, closed);
+      } else if (n > 0) {
+        cairo_move_to(cr_, p[0].x, p[0].y);
+        for (int32_t i = 1; i < n; ++i) cairo_line_to(cr_, p[i].x, p[i].y);
+        if (closed) cairo_close_path(cr_);
+      }
+      p += std::max(n, 0);
     }
     cairo_stroke(cr_);
   }
@@ -183,6 +189,67 @@ class CairoPainter final : public VxPainter {
     }
     cairo_show_glyphs(cr_, glyphs, count);
     if (glyphs != glyphs_) cairo_glyph_free(glyphs);
+  }
+
+  // The run of n points (more than one piece) as pieces; see the top of the file. A closed
+  // run goes round once more to its second point, so that the join at its first is drawn.
+  void StrokeInPieces(const VxPoint* p, int32_t n, bool closed) {
+    cairo_stroke(cr_);   // the shorter runs gathered so far
+    path_.assign(p, p + n);
+    if (closed) {
+      path_.push_back(p[0]);
+      path_.push_back(p[1]);
+    } else if (style_ == 0) {
+      LengthenEnd(0, 1);
+      LengthenEnd(static_cast<std::ptrdiff_t>(path_.size()) - 1, -1);
+    }
+    cairo_save(cr_);
+    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
+    double along = 0.0;   // path length up to the piece's first point, for the dashes
+    const size_t last = path_.size() - 1;
+    for (size_t start = 0;;) {
+      const size_t end = std::min(start + kStrokePiece, last);
+      if (style_ != 0) SetDash(along);
+      cairo_move_to(cr_, path_[start].x, path_[start].y);
+      for (size_t i = start + 1; i <= end; ++i) cairo_line_to(cr_, path_[i].x, path_[i].y);
+      cairo_stroke(cr_);
+      if (end == last) break;
+      for (size_t i = start; style_ != 0 && i + 1 < end; ++i) {
+        along += std::hypot(path_[i + 1].x - path_[i].x, path_[i + 1].y - path_[i].y);
+      }
+      start = end - 1;   // one segment again: the join at end
+    }
+    cairo_restore(cr_);
+  }
+
+  // Moves path_[at] half the pen away from the first point that differs from it, looking from
+  // at in steps of step: the square cap of that end, drawn with a butt end.
+  void LengthenEnd(std::ptrdiff_t at, std::ptrdiff_t step) {
+    const VxPoint end = path_[at];
+    const auto size = static_cast<std::ptrdiff_t>(path_.size());
+    for (std::ptrdiff_t i = at + step; i >= 0 && i < size; i += step) {
+      const double dx = end.x - path_[i].x;
+      const double dy = end.y - path_[i].y;
+      const double length = std::hypot(dx, dy);
+      if (length > 0) {
+        path_[at] = {end.x + dx / length * width_ / 2, end.y + dy / length * width_ / 2};
+        return;
+      }
+    }
+  }
+
+  // The dash pattern of style_ in units of the pen (at least 2 pixels), begun offset pixels in.
+  void SetDash(double offset) {
+    const double u = std::max(dashWidth_, 2.0);
+    const double dash[2] = {4 * u, 2 * u};
+    const double dot[2] = {u, u};
+    const double dashDot[4] = {4 * u, 2 * u, u, 2 * u};
+    switch (style_) {
+      case 1: cairo_set_dash(cr_, dash, 2, offset); break;
+      case 2: cairo_set_dash(cr_, dot, 2, offset); break;
+      case 3: cairo_set_dash(cr_, dashDot, 4, offset); break;
+      default: cairo_set_dash(cr_, nullptr, 0, 0); break;
+    }
   }
 
   void End() override {
@@ -247,6 +314,7 @@ class CairoPainter final : public VxPainter {
   double width_ = -1;
   int32_t style_ = -1;
   double dashWidth_ = -1;
+  std::vector<VxPoint> path_;   // a long run being stroked in pieces
 };
 
 int32_t PaintOnCairo(cairo_t* cr, DrawingStore& store, const DrawingHandle& drawing,

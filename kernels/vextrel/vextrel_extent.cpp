@@ -71,7 +71,7 @@ void VxFitAspect(const VxExtent& extent, int32_t* width, int32_t* height) {
 }
 
 bool VxMakeTransform(const VxExtent& extent, double left, double top, double right,
-                     double bottom, VxTransform* t) {
+                     double bottom, bool stretch, VxTransform* t) {
   const double vw = right - left;
   const double vh = bottom - top;
   const double ew = extent.maxX - extent.minX;
@@ -80,15 +80,23 @@ bool VxMakeTransform(const VxExtent& extent, double left, double top, double rig
       !std::isfinite(eh)) {
     return false;
   }
-  t->scale = std::min(vw / ew, vh / eh);
-  if (!(t->scale > 0) || !std::isfinite(t->scale)) return false;
-  t->originX = left + (vw - ew * t->scale) / 2;
-  t->originY = top + (vh - eh * t->scale) / 2;
+  if (stretch) {
+    t->scaleX = vw / ew;
+    t->scaleY = vh / eh;
+  } else {
+    t->scaleX = t->scaleY = std::min(vw / ew, vh / eh);
+  }
+  if (!(t->scaleX > 0) || !std::isfinite(t->scaleX) || !(t->scaleY > 0) ||
+      !std::isfinite(t->scaleY)) {
+    return false;
+  }
+  t->originX = left + (vw - ew * t->scaleX) / 2;
+  t->originY = top + (vh - eh * t->scaleY) / 2;
   t->minX = extent.minX;
   t->maxY = extent.maxY;
   t->clipLeft = t->originX;
   t->clipTop = t->originY;
-  t->clipRight = t->originX + ew * t->scale;
-  t->clipBottom = t->originY + eh * t->scale;
+  t->clipRight = t->originX + ew * t->scaleX;
+  t->clipBottom = t->originY + eh * t->scaleY;
   return true;
 }

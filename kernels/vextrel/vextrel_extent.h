@@ -81,9 +81,12 @@ VxExtent VxChooseExtentOver(size_t count, ForEach forEach) {
 // The largest size with the extent's aspect ratio inside *width x *height (each at least 1).
 void VxFitAspect(const VxExtent& extent, int32_t* width, int32_t* height);
 
-// Operand units to pixels: the extent centred in a view rectangle with its aspect kept, y up.
+// Operand units to pixels: the extent centred in a view rectangle with its aspect kept, or
+// stretched over the whole rectangle (x and y scaled apart, the period screen's non-square
+// pixels); y up.
 struct VxTransform {
-  double scale;     // pixels per operand unit
+  double scaleX;    // pixels per operand unit, across
+  double scaleY;    // and up; equal to scaleX unless stretched
   double originX;   // pixel x of extent.minX
   double originY;   // pixel y of extent.maxY (y grows downwards in pixels)
   double minX;
@@ -94,8 +97,8 @@ struct VxTransform {
 
 // False when the view rectangle or the extent has no area.
 bool VxMakeTransform(const VxExtent& extent, double left, double top, double right,
-                     double bottom, VxTransform* transform);
+                     double bottom, bool stretch, VxTransform* transform);
 
 inline VxPoint VxToPixels(const VxTransform& t, double x, double y) {
-  return {t.originX + (x - t.minX) * t.scale, t.originY + (t.maxY - y) * t.scale};
+  return {t.originX + (x - t.minX) * t.scaleX, t.originY + (t.maxY - y) * t.scaleY};
 }

@@ -46,6 +46,12 @@ class GdiPainter final : public VxPainter {
     SetTextAlign(dc_, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
     SetGraphicsMode(dc_, GM_ADVANCED);  // turned text in any font
     antialias_ = frame.antialias;
+    // The walker keeps pens and text within the picture already; GDI under wine spends time
+    // in proportion to a pen's width, so this backend holds to that bound on its own too.
+    const double w = std::max(frame.clipRight - frame.clipLeft, 1);
+    const double h = std::max(frame.clipBottom - frame.clipTop, 1);
+    widestPen_ = std::hypot(w, h);
+    largestEm_ = std::max(w, h);
   }
 
   void Stroke(const VxPoint* points, const int32_t* runLengths, int32_t runCount, bool closed,
@@ -87,19 +93,8 @@ class GdiPainter final : public VxPainter {
     MultiByteToWideChar(CP_UTF8, 0, utf8, -1, text_.data(), wide);
     // Escapement counts tenths of a degree anticlockwise on the screen; ours turn clockwise.
     const int escapement = quarterTurns == 1 ? 2700 : quarterTurns == 2 ? 1800 : 0;
-    const LONG em = std::max<LONG>(1, Edge(size));
-    if (font_ == nullptr || fontEm_ != em || fontEscapement_ != escapement) {
-      HFONT made = CreateFontW(-em, 0, escapement, escapement, FW_NORMAL, FALSE, FALSE, FALSE,
-                               DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
-                               antialias_ ? ANTIALIASED_QUALITY : NONANTIALIASED_QUALITY,
-                               FIXED_PITCH | FF_MODERN, L"Courier New");
-      if (made == nullptr) return;
-      SelectObject(dc_, made);
-      if (font_ != nullptr) DeleteObject(font_);
-      font_ = made;
-      fontEm_ = em;
-      fontEscapement_ = escapement;
-    }
+    const LONG em = std::max<LONG>(1, Edge(std::min(size, largestEm_)));
+    if (!UseFont(em, escapement)) return;
     SetTextColor(dc_, static_cast<COLORREF>(color & 0xFFFFFFu));   // same byte order
     TextOutW(dc_, Edge(origin.x), Edge(origin.y), text_.c_str(), wide - 1);
   }
@@ -113,7 +108,8 @@ class GdiPainter final : public VxPainter {
  private:
   void UsePen(const VxStroke& stroke) {
     const int32_t style = stroke.lineStyle >= 0 && stroke.lineStyle <= 3 ? stroke.lineStyle : 0;
-    const DWORD width = static_cast<DWORD>(std::max(1.0, std::round(stroke.width)));
+    const DWORD width =
+        static_cast<DWORD>(std::clamp(std::round(stroke.width), 1.0, std::ceil(widestPen_)));
     if (pen_ != nullptr && penColor_ == stroke.color && penWidth_ == width && penStyle_ == style) {
       SelectObject(dc_, pen_);   // a fill in between selected the null pen
       return;
@@ -141,6 +137,30 @@ class GdiPainter final : public VxPainter {
     penStyle_ = style;
   }
 
+  // Fonts are kept for the whole paint, one per em and turn: a font is slow to make (under
+  // wine most of a text-heavy paint), and text of a few sizes alternates.
+  bool UseFont(LONG em, int escapement) {
+    for (const Font& f : fonts_) {
+      if (f.em == em && f.escapement == escapement) {
+        SelectObject(dc_, f.font);
+        return true;
+      }
+    }
+    if (fonts_.size() >= kMaxFonts) {
+      SelectObject(dc_, GetStockObject(SYSTEM_FONT));
+      DeleteObject(fonts_.front().font);
+      fonts_.erase(fonts_.begin());
+    }
+    HFONT made = CreateFontW(-em, 0, escapement, escapement, FW_NORMAL, FALSE, FALSE, FALSE,
+                             DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
+                             antialias_ ? ANTIALIASED_QUALITY : NONANTIALIASED_QUALITY,
+                             FIXED_PITCH | FF_MODERN, L"Courier New");
+    if (made == nullptr) return false;
+    fonts_.push_back({em, escapement, made});
+    SelectObject(dc_, made);
+    return true;
+  }
+
   void UseBrush(uint32_t color) {
     if (brush_ == nullptr || brushColor_ != color) {
       HBRUSH made = CreateSolidBrush(static_cast<COLORREF>(color & 0xFFFFFFu));
@@ -157,30 +177,36 @@ class GdiPainter final : public VxPainter {
 
   // Our objects must not be selected when they are deleted: stock ones take their place.
   void Release() {
-    if (pen_ == nullptr && brush_ == nullptr && font_ == nullptr) return;
+    if (pen_ == nullptr && brush_ == nullptr && fonts_.empty()) return;
     SelectObject(dc_, GetStockObject(BLACK_PEN));
     SelectObject(dc_, GetStockObject(NULL_BRUSH));
     SelectObject(dc_, GetStockObject(SYSTEM_FONT));
     if (pen_ != nullptr) DeleteObject(pen_);
     if (brush_ != nullptr) DeleteObject(brush_);
-    if (font_ != nullptr) DeleteObject(font_);
+    for (const Font& f : fonts_) DeleteObject(f.font);
     pen_ = nullptr;
     brush_ = nullptr;
-    font_ = nullptr;
+    fonts_.clear();
   }
 
   HDC dc_;
   int saved_ = 0;
   bool antialias_ = false;
+  double widestPen_ = 1.0;   // pixels: the picture's diagonal
+  double largestEm_ = 1.0;   // pixels: the picture's longer side
   HPEN pen_ = nullptr;
   uint32_t penColor_ = 0;
   DWORD penWidth_ = 0;
   int32_t penStyle_ = -1;
   HBRUSH brush_ = nullptr;
   uint32_t brushColor_ = 0;
-  HFONT font_ = nullptr;
-  LONG fontEm_ = 0;
-  int fontEscapement_ = 0;
+  struct Font {
+    LONG em;
+    int escapement;
+    HFONT font;
+  };
+  static constexpr size_t kMaxFonts = 64;   // the oldest goes when a 65th is needed
+  std::vector<Font> fonts_;
   std::vector<POINT> scratch_;
   std::wstring text_;
 };

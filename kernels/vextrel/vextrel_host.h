@@ -22,6 +22,17 @@ constexpr int32_t kVxBadRecord = -4;     // object record refused (type, size, v
 constexpr int32_t kVxBadContext = -5;    // device context without pixels or with a bad shape
 constexpr int32_t kVxNoPainter = -6;     // the painting module (libvextrel_cairo.so) did not load
 
+// The screen that our own painter shows drawings on: options a host of ours sets for its
+// pictures, never part of the filter's requests. 8 bytes, no padding.
+struct VxScreenOptions {
+  int32_t stretch;   // 0: the extent keeps its aspect in the view (default); 1: the extent
+                     // fills the whole view, x and y scaled apart, as a 640 x 480 period
+                     // screen showed the 256 x 200 page with non-square pixels
+  int32_t dacBits;   // 1..8 bits a channel of the colour register every colour passes
+                     // (6: a VGA DAC); 8 (default) shows colours as given
+};
+static_assert(sizeof(VxScreenOptions) == 8);
+
 // The extent that the view calls settle: operand units, x to the right, y up.
 struct VxExtent {
   double minX;
@@ -63,6 +74,12 @@ VEXTREL_API int32_t NAP_CDECL VxDrawingExtent(const DrawingHandle* drawing, VxEx
 // Painting onto a cairo context or surface: vextrel_cairo.h.
 VEXTREL_API int32_t NAP_CDECL VxPaintFirst(DeviceContext context, DrawingHandle* drawing,
                                            int32_t objectLimit);
+
+// The screen of every later paint (process-wide: set it once, before painting starts; a paint
+// under way keeps the screen it began with). 1, or kVxBadArgument (nothing changed) for a null
+// record, stretch other than 0 and 1, or dacBits outside 1..8. VxScreenGet reads it back.
+VEXTREL_API int32_t NAP_CDECL VxScreenSet(const VxScreenOptions* options);
+VEXTREL_API void NAP_CDECL VxScreenGet(VxScreenOptions* options);
 
 #if !defined(_WIN32)
 // The cairo painter is a module of its own, loaded on the first paint from beside

@@ -1,6 +1,7 @@
 // The walker between the drawing store and a painting backend: pen widths and their offset,
-// flattening of circles and arcs, clipping to a guard band, text layout. Pure arithmetic; the
-// backend behind VxPainter does the drawing.
+// flattening of circles and arcs, clipping to a guard band, text layout, and the screen a host
+// chose (the stretch and the colour register). Pure arithmetic; the backend behind VxPainter
+// does the drawing.
 //
 // The pen lies right of and above its path, as the NAPLPS logical pel does: strokes move by
 // half the pen width in +x and +y (operand space), so a line on the screen's bottom or left
@@ -14,6 +15,8 @@
 
 #include "kernels/shared/utf8.h"
 #include "kernels/vextrel/vextrel_painter.h"
+#include "kernels/vextrel/vextrel_screen.h"
+#include "kernels/vextrel/vextrel_simplify.h"
 #include "kernels/vextrel/vextrel_store.h"
 #include "kernels/vextrel/vextrel_textcells.h"
 
@@ -24,6 +27,10 @@ namespace {
 constexpr double kSafeBand = 65536.0;
 constexpr double kFlatness = 0.2;      // pixels between an arc and its chords
 constexpr int32_t kMaxArcSegments = 4096;
+// Polylines and polygons of more vertices than this lose the runs that stay inside one pixel
+// (vextrel_simplify.h): what a long path costs a backend then follows the pixels it crosses,
+// while the usual short ones paint exactly as drawn.
+constexpr size_t kCollapseAbove = 256;
 
 struct Box {
   double left, top, right, bottom;
@@ -106,10 +113,23 @@ void ClipPolygonEdge(const std::vector<VxPoint>& in, std::vector<VxPoint>* out, 
 class Walker {
  public:
   Walker(const VxTransform& t, const VxFrame& f, const VxCellTable& cells, double rightEdge,
-         VxPainter& painter)
-      : t_(t), frame_(f), cells_(cells), rightEdge_(rightEdge), painter_(painter) {
-    diagonal_ = std::hypot(static_cast<double>(f.surfaceWidth),
-                           static_cast<double>(f.surfaceHeight));
+         int32_t dacBits, VxPainter& painter)
+      : t_(t), frame_(f), cells_(cells), rightEdge_(rightEdge), dacBits_(dacBits),
+        painter_(painter) {
+    // The picture: the extent's rectangle on the surface. A pen wider than its diagonal or a
+    // character larger than its longer side shows nothing more, but costs a backend time in
+    // proportion (a GDI pen near 10^7 units took minutes under wine), so both stop there.
+    const double w = std::max(f.clipRight - f.clipLeft, 1);
+    const double h = std::max(f.clipBottom - f.clipTop, 1);
+    pictureSide_ = std::max(w, h);
+    pictureDiagonal_ = std::hypot(w, h);
+    // Strokes and fills reaching further out than twice the picture's size are clipped first:
+    // the clipped fill and solid stroke are the same inside the picture, and GDI under wine
+    // spends time on a polygon's whole height (a random stream's shapes 65 536 pixels out of a
+    // 64 x 48 picture took 80 s).
+    shapeBand_ = std::min(kSafeBand, std::max(64.0, 2.0 * pictureSide_));
+    // A pen is one width, so on a stretched screen it takes the mean of the two scales.
+    penScale_ = std::sqrt(t.scaleX * t.scaleY);
   }
 
   void Paint(const StoredObject& o) {
@@ -134,6 +154,9 @@ class Walker {
       case kObjectPolygon: {
         points_.clear();
         for (const VertexEntry& v : o.vertices) points_.push_back(Map(v));
+        if (points_.size() > kCollapseAbove) {
+          points_.resize(VxCollapsePixelRuns(points_.data(), points_.size()));
+        }
         if (o.type == kObjectPolyline) {
           StrokeShape(points_.data(), points_.size(), false,
                       static_cast<const PolylineRecord*>(r)->pen);
@@ -172,23 +195,25 @@ class Walker {
  private:
   VxPoint Map(double x, double y) const { return VxToPixels(t_, x, y); }
   VxPoint Map(const VertexEntry& v) const { return VxToPixels(t_, v.x, v.y); }
+  uint32_t Shown(uint32_t color) const { return VxThroughDac(color & 0xFFFFFFu, dacBits_); }
 
   // The pen's width in pixels: mode 1 is penWidth × 72/96 operand units (the filter scaled
-  // the logical pel by 96 dpi), other modes pixels; at least one pixel, at most the diagonal.
+  // the logical pel by 96 dpi), other modes pixels; at least one pixel, at most the picture's
+  // diagonal.
   double PenPixels(const PenBlock& pen) const {
     double w = 1.0;
-    if (pen.width > 0) w = pen.widthMode == 1 ? pen.width * 0.75 * t_.scale : pen.width;
+    if (pen.width > 0) w = pen.widthMode == 1 ? pen.width * 0.75 * penScale_ : pen.width;
     if (!(w >= 1.0)) w = 1.0;
-    return std::min(w, std::max(diagonal_, 1.0));
+    return std::min(w, pictureDiagonal_);
   }
 
   void StrokeShape(const VxPoint* pts, size_t count, bool closed, const PenBlock& pen) {
     if (count == 0) return;
-    VxStroke stroke = {pen.color & 0xFFFFFFu, PenPixels(pen), pen.lineStyle};
+    VxStroke stroke = {Shown(pen.color), PenPixels(pen), pen.lineStyle};
     const double d = stroke.width / 2;
     stroke_.clear();
     bool safe = true;
-    const Box band = Widen(frame_, kSafeBand);
+    const Box band = Widen(frame_, shapeBand_);
     for (size_t i = 0; i < count; ++i) {
       const VxPoint p = {pts[i].x + d, pts[i].y - d};   // right and above the path
       safe = safe && band.Holds(p);
@@ -229,12 +254,13 @@ class Walker {
     if (brush.fillStyle != kFillSolid || count < 3) return;
     fill_.clear();
     bool safe = true;
-    const Box band = Widen(frame_, kSafeBand);
+    const Box band = Widen(frame_, shapeBand_);
     for (size_t i = 0; i < count; ++i) {
       if (!std::isfinite(pts[i].x) || !std::isfinite(pts[i].y)) continue;   // dropped
       safe = safe && band.Holds(pts[i]);
       fill_.push_back(pts[i]);
     }
+    fill_.resize(VxDropSpikes(fill_.data(), fill_.size()));
     if (!safe) {
       const Box guard = Widen(frame_, 2.0);
       std::vector<VxPoint> other;
@@ -244,15 +270,18 @@ class Walker {
       }
     }
     if (fill_.size() < 3) return;
-    painter_.Fill(fill_.data(), static_cast<int32_t>(fill_.size()), brush.color & 0xFFFFFFu);
+    painter_.Fill(fill_.data(), static_cast<int32_t>(fill_.size()), Shown(brush.color));
   }
 
   // Circles, arcs and filled arcs. Angles in degrees from +x towards +y (y up), sweep signed;
-  // a sweep of 360° or more is the whole circle. A filled arc is closed by its chord.
+  // a sweep of 360° or more is the whole circle. A filled arc is closed by its chord. Round in
+  // operand units, so a stretched screen shows it as an ellipse.
   void ArcShape(const VertexEntry& center, double radius, double startDeg, double sweepDeg,
                 const PenBlock& pen, const BrushBlock* brush, bool closed) {
     const VxPoint c = Map(center);
-    const double r = std::fabs(radius) * t_.scale;
+    const double rx = std::fabs(radius) * t_.scaleX;
+    const double ry = std::fabs(radius) * t_.scaleY;
+    const double r = std::max(rx, ry);
     if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(r) ||
         !std::isfinite(startDeg) || !std::isfinite(sweepDeg)) {
       return;
@@ -269,7 +298,7 @@ class Walker {
     const int32_t last = full ? n - 1 : n;
     for (int32_t i = 0; i <= last; ++i) {
       const double a = start + sweep * i / n;
-      arc_.push_back({c.x + r * std::cos(a), c.y - r * std::sin(a)});
+      arc_.push_back({c.x + rx * std::cos(a), c.y - ry * std::sin(a)});
     }
     if (brush != nullptr) FillShape(arc_.data(), arc_.size(), *brush);
     StrokeShape(arc_.data(), arc_.size(), full || closed, pen);
@@ -281,9 +310,13 @@ class Walker {
   // next line one height lower. Alignment 1 turns the run by 180°, 4 by 90° clockwise,
   // about the cell's lower-left corner.
   void TextShape(const TextRecord& rec, std::u16string_view text) {
-    const double size = rec.charHeight * t_.scale;
-    const double limit = 4.0 * std::max(frame_.surfaceWidth, frame_.surfaceHeight);
-    if (!(size >= 0.5) || !(size <= limit)) return;   // also NaN
+    const int32_t turns = rec.alignment == 1 ? 2 : rec.alignment == 4 ? 1 : 0;
+    // Across the run and along it: a quarter-turned run goes down the screen.
+    const double across = turns == 1 ? t_.scaleX : t_.scaleY;
+    const double along = turns == 1 ? t_.scaleY : t_.scaleX;
+    const double height = rec.charHeight * across;
+    if (!(height >= 0.5)) return;   // too small to see, negative or NaN
+    const double size = std::min(height, pictureSide_);
     const VxPoint pivot = Map(rec.position.x, rec.position.y - rec.charHeight);
     if (!Widen(frame_, kSafeBand).Holds(pivot)) return;
     auto isBreak = [&](size_t i) {
@@ -306,24 +339,24 @@ class Walker {
     if (visible == 0) return;   // nothing to draw
     const VxTextRun run = {rec.position.x, rec.position.y, rec.charHeight, rec.alignment,
                            static_cast<int32_t>(text.size()), lineBreak, false};
-    const double cell =
-        VxFitCellWidth(cells_.WidthFor(rec.charHeight), run, visible, rightEdge_) * t_.scale;
-    if (!(cell > 0) || !(cell <= limit)) return;
-    const int32_t turns = rec.alignment == 1 ? 2 : rec.alignment == 4 ? 1 : 0;
+    const double fitted =
+        VxFitCellWidth(cells_.WidthFor(rec.charHeight), run, visible, rightEdge_) * along;
+    if (!(fitted > 0)) return;   // also NaN
+    const double cell = std::min(fitted, pictureSide_);
     static constexpr double kCos[3] = {1, 0, -1};
     static constexpr double kSin[3] = {0, 1, 0};
-    const uint32_t color = rec.pen.color & 0xFFFFFFu;
+    const uint32_t color = Shown(rec.pen.color);
     int32_t line = 0;
     bool drawn = false;   // the line so far holds something to draw
-    utf8_.clear();
+    codes_.clear();
     auto flush = [&]() {
       if (drawn) {
         // Down the text's own frame by the descent, then a height per line, then turned.
         const double dy = line * size - 0.24 * size;
         const VxPoint origin = {pivot.x - dy * kSin[turns], pivot.y + dy * kCos[turns]};
-        painter_.TextCells(origin, size, cell, turns, utf8_.c_str(), color);
+        ShowVisibleCells(origin, size, cell, turns, color);
       }
-      utf8_.clear();
+      codes_.clear();
       drawn = false;
     };
     for (size_t i = 0; i < text.size(); ++i) {
@@ -335,24 +368,60 @@ class Walker {
       }
       const uint32_t ch = text[i];
       if (!draws(ch)) {
-        utf8_ += ' ';   // an empty cell
+        codes_.push_back(' ');   // an empty cell
         continue;
       }
       drawn = true;
-      naptext::AppendUtf8(utf8_, ch);   // one cell a unit: a lone surrogate shows U+FFFD
+      codes_.push_back(ch);   // one cell a unit: a lone surrogate shows U+FFFD
     }
     flush();
+  }
+
+  // The cells of one line (codes_) that can reach the picture, as one TextCells call: a glyph
+  // keeps within an em of its cell, and the cells beyond cost a backend their glyphs all the
+  // same (a random stream's runs of hundreds of characters, mostly off a small picture).
+  void ShowVisibleCells(VxPoint origin, double size, double cell, int32_t turns,
+                        uint32_t color) {
+    static constexpr double kAlongX[3] = {1, 0, -1};
+    static constexpr double kAlongY[3] = {0, 1, 0};
+    auto reaches = [&](size_t i) {
+      const double ax = origin.x + i * cell * kAlongX[turns];
+      const double ay = origin.y + i * cell * kAlongY[turns];
+      const double bx = ax + cell * kAlongX[turns];
+      const double by = ay + cell * kAlongY[turns];
+      return std::max(ax, bx) + size >= frame_.clipLeft &&
+             std::min(ax, bx) - size <= frame_.clipRight &&
+             std::max(ay, by) + size >= frame_.clipTop &&
+             std::min(ay, by) - size <= frame_.clipBottom;
+    };
+    size_t first = 0;
+    while (first < codes_.size() && !reaches(first)) ++first;
+    size_t end = codes_.size();
+    while (end > first && !reaches(end - 1)) --end;
+    if (first == end) return;
+    utf8_.clear();
+    for (size_t i = first; i < end; ++i) {
+      naptext::AppendUtf8(utf8_, codes_[i]);
+    }
+    const VxPoint at = {origin.x + first * cell * kAlongX[turns],
+                        origin.y + first * cell * kAlongY[turns]};
+    painter_.TextCells(at, size, cell, turns, utf8_.c_str(), color);
   }
 
   const VxTransform& t_;
   const VxFrame& frame_;
   const VxCellTable& cells_;   // cell width per text height
   double rightEdge_;           // operand units: the page's right edge, for the fit
+  int32_t dacBits_;            // the colour register's bits a channel (8: as given)
   VxPainter& painter_;
-  double diagonal_;
+  double pictureSide_;         // pixels: the picture's longer side, the largest text size
+  double pictureDiagonal_;     // and its diagonal, the widest pen
+  double shapeBand_;           // pixels round the picture that strokes and fills keep unclipped
+  double penScale_;            // pixels per operand unit of a pen
   // Scratch, reused across objects.
   std::vector<VxPoint> points_, stroke_, clipped_, fill_, arc_;
   std::vector<int32_t> runs_;
+  std::vector<uint32_t> codes_;   // one line of text, a character (or ' ') a cell
   std::string utf8_;
 };
 
@@ -404,8 +473,10 @@ int32_t VxPaintStore(DrawingStore& store, const NapRect& view, int32_t surfaceWi
                      VxPainter& painter) {
   if (surfaceWidth <= 0 || surfaceHeight <= 0) return 1;
   VxSettleExtent(store);
+  const VxScreenOptions screen = VxCurrentScreen();
   VxTransform t;
-  if (!VxMakeTransform(store.extent, view.left, view.top, view.right, view.bottom, &t)) {
+  if (!VxMakeTransform(store.extent, view.left, view.top, view.right, view.bottom,
+                       screen.stretch == 1, &t)) {
     return 1;   // no area: nothing to paint
   }
   VxFrame frame;
@@ -423,7 +494,7 @@ int32_t VxPaintStore(DrawingStore& store, const NapRect& view, int32_t surfaceWi
   if (frame.clipRight > frame.clipLeft && frame.clipBottom > frame.clipTop) {
     VxCellTable cells;
     InferCells(store, &cells);
-    Walker walker(t, frame, cells, store.extent.maxX, painter);
+    Walker walker(t, frame, cells, store.extent.maxX, screen.dacBits, painter);
     const size_t count = objectLimit < 0
                              ? store.objects.size()
                              : std::min(store.objects.size(), static_cast<size_t>(objectLimit));

@@ -2,7 +2,9 @@
 // pixel-space strokes, fills and text runs; a backend (cairo now, others later) draws them.
 // Arcs and circles reach the backend already flattened, and everything is already clipped to
 // a guard band around the view, so a backend only needs lines, polygons and upright or
-// quarter-turned text, and never sees NaN or coordinates out of a sane range.
+// quarter-turned text, and never sees NaN or coordinates out of a sane range, a pen wider than
+// the picture's diagonal or a character larger than its longer side (the picture: the frame's
+// clip rectangle).
 #pragma once
 
 #include <cstdint>
@@ -25,7 +27,7 @@ struct VxFrame {
 
 struct VxStroke {
   uint32_t color;          // (blue << 16) | (green << 8) | red
-  double width;            // pixels, at least 1
+  double width;            // pixels, 1 to the picture's diagonal
   int32_t lineStyle;       // 0 solid, 1 dash, 2 dot, 3 dash-dot
 };
 

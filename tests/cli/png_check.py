@@ -5,6 +5,8 @@
                                     8-bit indexed-colour PNG)
   png_check.py pixel FILE X Y       prints "R G B" of one pixel (decodes the whole image)
   png_check.py form FILE            prints "indexed N" (N palette entries) or "rgb"
+  png_check.py box FILE             prints "X0 Y0 X1 Y1", the box of the pixels that are not black
+                                    (inclusive; "none" when all are black)
 """
 import struct
 import sys
@@ -106,6 +108,14 @@ def main():
             header(data)
             colours = palette(data)
             print("indexed %d" % len(colours) if colours else "rgb")
+        elif what == "box":
+            lit = [(x // 3, y) for y, line in enumerate(rows(data))
+                   for x in range(0, len(line), 3) if line[x:x + 3] != b"\0\0\0"]
+            if not lit:
+                print("none")
+            else:
+                xs, ys = [p[0] for p in lit], [p[1] for p in lit]
+                print("%d %d %d %d" % (min(xs), min(ys), max(xs), max(ys)))
         else:
             raise ValueError("unknown check " + what)
     except (ValueError, StopIteration, zlib.error) as e:
