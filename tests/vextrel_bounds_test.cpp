@@ -49,16 +49,13 @@ class BoundsRecorder final : public VxPainter {
     ++fills;
     Reach(points, count);
   }
-  void Text(VxPoint, double size, int32_t, const char*, uint32_t) override {
-    largestText = std::max(largestText, size);
-    ++texts;
-  }
-  void TextCells(VxPoint origin, double size, double cellWidth, int32_t turns, const char* utf8,
-                 uint32_t color) override {
+  void TextCells(VxPoint origin, double size, double cellWidth, int32_t, const char* utf8,
+                 uint32_t) override {
     widestCell = std::max(widestCell, cellWidth);
     cellsShown += static_cast<int32_t>(std::strlen(utf8));   // the tests' text is ASCII
     if (runs++ == 0) firstOrigin = origin;
-    Text(origin, size, turns, utf8, color);
+    largestText = std::max(largestText, size);
+    ++texts;
   }
   void End() override {}
 

@@ -62,7 +62,11 @@ TEST(VextrelExtent, ChoiceMatchesThePlainRule) {
     for (VxPoint& q : points) q = {Coordinate(rng, false), Coordinate(rng, true)};
     SCOPED_TRACE(set);
     const VxExtent want = PlainRule(points);
-    const VxExtent got = VxChooseExtent(points.data(), points.size());
+    const VxExtent got = VxChooseExtentOver(points.size(), [&points](auto&& visit) {
+      for (const VxPoint& q : points) {
+        if (!visit(q.x, q.y)) return;
+      }
+    });
     EXPECT_EQ(got.minX, want.minX);
     EXPECT_EQ(got.minY, want.minY);
     EXPECT_EQ(got.maxX, want.maxX);

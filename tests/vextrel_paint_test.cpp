@@ -528,7 +528,7 @@ TEST(VextrelPaint, LongRunsPaintAsTheirCornersDo) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    const VxPenSpec pen = {kWhite, k.penWidth, 1, k.lineStyle};
+    const VxPenStyle pen = {kWhite, k.penWidth, 1, k.lineStyle};
     std::vector<VertexEntry> corners;
     for (int32_t i = 0; i < k.sides + (k.closed ? 0 : 1); ++i) {
       corners.push_back(VxVertex(k.corners[i].x, k.corners[i].y));

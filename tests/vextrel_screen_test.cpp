@@ -89,7 +89,7 @@ TEST(VextrelScreen, ColoursPassTheRegister) {
     ScreenRig screen(0, k.bits);
     DrawingRig rig;
     Anchor(rig);
-    const VxPenSpec pen = {0x03F081, 1, 1, 0};
+    const VxPenStyle pen = {0x03F081, 1, 1, 0};
     Add(rig, VxMakeRectangle(20, 20, 100, 80, pen, {true, 0x03F081}));
     Add(rig, VxMakeLine(120, 20, 220, 180, pen));
     Add(rig, VxMakeText(120, 150, u"DAC", 24, 0, pen));

@@ -177,7 +177,8 @@ TEST(VextrelText, FitNarrowsRunsThatWouldLeaveThePage) {
   }
 }
 
-// A painter that keeps the text calls of the default cell layout.
+// A painter that keeps the characters of the one-by-one cell layout (VxForEachCell), as a
+// backend that cannot scale glyphs draws them.
 class TextRecorder final : public VxPainter {
  public:
   struct Call {
@@ -187,8 +188,10 @@ class TextRecorder final : public VxPainter {
   void Begin(const VxFrame&) override {}
   void Stroke(const VxPoint*, const int32_t*, int32_t, bool, const VxStroke&) override {}
   void Fill(const VxPoint*, int32_t, uint32_t) override {}
-  void Text(VxPoint origin, double, int32_t, const char* utf8, uint32_t) override {
-    calls.push_back({origin, utf8});
+  void TextCells(VxPoint origin, double, double cellWidth, int32_t turns, const char* utf8,
+                 uint32_t) override {
+    VxForEachCell(origin, cellWidth, turns, utf8,
+                  [&](VxPoint at, const char* one) { calls.push_back({at, one}); });
   }
   void End() override {}
   std::vector<Call> calls;

@@ -156,11 +156,6 @@ class CairoPainter final : public VxPainter {
     cairo_fill(cr_);
   }
 
-  void Text(VxPoint origin, double size, int32_t quarterTurns, const char* utf8,
-            uint32_t color) override {
-    Show(origin, size, 1.0, quarterTurns, utf8, color);
-  }
-
   // Glyphs scaled by cellWidth / the face's advance, each placed at the start of its own
   // cell (whatever the face's advances are); one cairo_show_glyphs per line.
   void TextCells(VxPoint origin, double size, double cellWidth, int32_t quarterTurns,
@@ -271,17 +266,6 @@ class CairoPainter final : public VxPainter {
     cairo_font_extents_t extents;
     cairo_font_extents(cr_, &extents);
     advance_ = extents.max_x_advance > 0 ? extents.max_x_advance : kVxNaturalAdvance;
-  }
-
-  // stretch: the glyphs' horizontal scale along the run.
-  void Show(VxPoint origin, double size, double stretch, int32_t quarterTurns, const char* utf8,
-            uint32_t color) {
-    SetUpFont();
-    SetColor(color);
-    SetMatrix(size, stretch, quarterTurns);
-    cairo_move_to(cr_, origin.x, origin.y);
-    cairo_show_text(cr_, utf8);
-    cairo_new_path(cr_);
   }
 
   // The em across the run is size; along it, size × stretch; turned quarterTurns × 90°.

@@ -43,14 +43,6 @@ VxExtent VxBoxTally::Box() const {
   return {minX, minY, maxX, maxY};
 }
 
-VxExtent VxChooseExtent(const VxPoint* points, size_t count) {
-  return VxChooseExtentOver(count, [points, count](auto&& visit) {
-    for (size_t i = 0; i < count; ++i) {
-      if (!visit(points[i].x, points[i].y)) return;
-    }
-  });
-}
-
 void VxFitAspect(const VxExtent& extent, int32_t* width, int32_t* height) {
   const double w = std::max<int32_t>(*width, 1);
   const double h = std::max<int32_t>(*height, 1);

@@ -13,12 +13,10 @@ struct VxPoint {
   double y;
 };
 
-// The screen of the smallest multi-value length L = 1..8 (P = 2^(3L-1) units wide, 25P/32
-// high) that holds at least 80 % of the points inside its margins of 1/8 each side; 256 x 200
-// when there are no points; else the points' bounding box, at least 1 unit each way.
-VxExtent VxChooseExtent(const VxPoint* points, size_t count);
-
-// VxChooseExtent over points that need not lie in one array: forEach(visit) calls
+// The extent of a drawing: the screen of the smallest multi-value length L = 1..8
+// (P = 2^(3L-1) units wide, 25P/32 high) that holds at least 80 % of the points inside its
+// margins of 1/8 each side; 256 x 200 when there are no points; else the points' bounding
+// box, at least 1 unit each way. The points need not lie in one array: forEach(visit) calls
 // visit(x, y) for each of the count points in a fixed order and stops early when visit
 // returns false. Counting stops as soon as a screen's answer is known either way: most
 // points of a drawing lie far outside the small screens, and all inside the right one.

@@ -85,8 +85,18 @@ class GdiPainter final : public VxPainter {
     Polygon(dc_, scratch_.data(), count);
   }
 
+  // GDI cannot scale a glyph to its cell: each character at its natural width at the start of
+  // its cell.
+  void TextCells(VxPoint origin, double size, double cellWidth, int32_t quarterTurns,
+                 const char* utf8, uint32_t color) override {
+    VxForEachCell(origin, cellWidth, quarterTurns, utf8, [&](VxPoint at, const char* one) {
+      Text(at, size, quarterTurns, one, color);
+    });
+  }
+
+  // One character: origin at the start of its baseline, size the em in pixels.
   void Text(VxPoint origin, double size, int32_t quarterTurns, const char* utf8,
-            uint32_t color) override {
+            uint32_t color) {
     const int wide = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
     if (wide <= 1) return;
     text_.assign(static_cast<size_t>(wide), L'\0');

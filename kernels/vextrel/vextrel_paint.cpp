@@ -447,27 +447,6 @@ void InferCells(const DrawingStore& store, VxCellTable* cells) {
 
 }  // namespace
 
-void VxPainter::TextCells(VxPoint origin, double size, double cellWidth, int32_t quarterTurns,
-                          const char* utf8, uint32_t color) {
-  static constexpr double kAlongX[3] = {1, 0, -1};
-  static constexpr double kAlongY[3] = {0, 1, 0};
-  const int32_t turns = quarterTurns >= 0 && quarterTurns <= 2 ? quarterTurns : 0;
-  char one[5];
-  int32_t cell = 0;
-  for (const char* p = utf8; *p != 0; ++cell) {
-    size_t n = 1;   // bytes of this character
-    while (n < 4 && (static_cast<unsigned char>(p[n]) & 0xC0) == 0x80) ++n;
-    if (!(n == 1 && *p == ' ')) {
-      std::memcpy(one, p, n);
-      one[n] = 0;
-      const VxPoint at = {origin.x + cell * cellWidth * kAlongX[turns],
-                          origin.y + cell * cellWidth * kAlongY[turns]};
-      Text(at, size, quarterTurns, one, color);
-    }
-    p += n;
-  }
-}
-
 int32_t VxPaintStore(DrawingStore& store, const NapRect& view, int32_t surfaceWidth,
                      int32_t surfaceHeight, bool antialias, int32_t objectLimit,
                      VxPainter& painter) {

@@ -42,18 +42,40 @@ class VxPainter {
                       bool closed, const VxStroke& stroke) = 0;
   // One polygon, even-odd rule.
   virtual void Fill(const VxPoint* points, int32_t count, uint32_t color) = 0;
-  // One line of text: UTF-8, origin at the start of its baseline, size the em in pixels,
-  // turned quarterTurns × 90° clockwise on the screen about the origin.
-  virtual void Text(VxPoint origin, double size, int32_t quarterTurns, const char* utf8,
-                    uint32_t color) = 0;
-  // One line of text in character cells: UTF-8, each character one cell, cell i starting
-  // i × cellWidth pixels from origin along the run; a space is an empty cell. A backend that
-  // can scale glyphs draws each one horizontally scaled to the cell; this default draws
-  // each character at its natural width at the start of its cell through Text.
+  // One line of text in character cells: UTF-8, origin at the start of its baseline, size the
+  // em in pixels, turned quarterTurns × 90° clockwise on the screen about the origin; each
+  // character one cell, cell i starting i × cellWidth pixels from origin along the run, a
+  // space an empty cell. A backend that can scale glyphs draws each one horizontally scaled to
+  // its cell; one that cannot draws each at its natural width at the start of its cell
+  // (VxForEachCell).
   virtual void TextCells(VxPoint origin, double size, double cellWidth, int32_t quarterTurns,
-                         const char* utf8, uint32_t color);
+                         const char* utf8, uint32_t color) = 0;
   virtual void End() = 0;
 };
+
+// The characters of a TextCells line one by one, spaces left out: draw(at, character) with the
+// start of the character's cell and its UTF-8 bytes, 0-terminated.
+template <class Draw>
+void VxForEachCell(VxPoint origin, double cellWidth, int32_t quarterTurns, const char* utf8,
+                   Draw&& draw) {
+  static constexpr double kAlongX[3] = {1, 0, -1};
+  static constexpr double kAlongY[3] = {0, 1, 0};
+  const int32_t turns = quarterTurns >= 0 && quarterTurns <= 2 ? quarterTurns : 0;
+  char one[5];
+  int32_t cell = 0;
+  for (const char* p = utf8; *p != 0; ++cell) {
+    size_t n = 1;   // bytes of this character
+    while (n < 4 && (static_cast<unsigned char>(p[n]) & 0xC0) == 0x80) ++n;
+    if (!(n == 1 && *p == ' ')) {
+      for (size_t i = 0; i < n; ++i) one[i] = p[i];
+      one[n] = 0;
+      draw(VxPoint{origin.x + cell * cellWidth * kAlongX[turns],
+                   origin.y + cell * cellWidth * kAlongY[turns]},
+           static_cast<const char*>(one));
+    }
+    p += n;
+  }
+}
 
 // Paints the first objectLimit objects (all when negative) of store, its extent mapped into
 // the view rectangle, on a surface of the given size. Settles the extent first. Returns 1;

@@ -7,7 +7,8 @@
 
 #include "platform/object_records.h"
 
-struct VxPenSpec {
+// How a made record's pen and brush look (the makers turn these into PenBlock and BrushBlock).
+struct VxPenStyle {
   uint32_t color = 0xFFFFFF;   // (blue << 16) | (green << 8) | red
   int32_t width = 1;
   int32_t widthMode = 1;
@@ -15,7 +16,7 @@ struct VxPenSpec {
 };
 
 // fill: true for fill style 0 with color, false for fill style 1.
-struct VxBrushSpec {
+struct VxBrushStyle {
   bool fill = false;
   uint32_t color = 0;
 };
@@ -29,7 +30,7 @@ inline Record VxBlankRecord(uint32_t type) {
   return r;
 }
 
-inline PenBlock VxMakePen(const VxPenSpec& s) {
+inline PenBlock VxMakePen(const VxPenStyle& s) {
   PenBlock p;
   std::memset(&p, 0, sizeof p);
   p.blockSize = kPenBlockBytes;
@@ -40,7 +41,7 @@ inline PenBlock VxMakePen(const VxPenSpec& s) {
   return p;
 }
 
-inline BrushBlock VxMakeBrush(const VxBrushSpec& s) {
+inline BrushBlock VxMakeBrush(const VxBrushStyle& s) {
   BrushBlock b;
   std::memset(&b, 0, sizeof b);
   b.blockSize = kBrushBlockBytes;
@@ -57,7 +58,7 @@ inline VertexEntry VxVertex(double x, double y) {
   return v;
 }
 
-inline LineRecord VxMakeLine(double x1, double y1, double x2, double y2, VxPenSpec pen = {}) {
+inline LineRecord VxMakeLine(double x1, double y1, double x2, double y2, VxPenStyle pen = {}) {
   auto r = VxBlankRecord<LineRecord>(kObjectLine);
   r.start = VxVertex(x1, y1);
   r.end = VxVertex(x2, y2);
@@ -66,7 +67,7 @@ inline LineRecord VxMakeLine(double x1, double y1, double x2, double y2, VxPenSp
 }
 
 inline RectangleRecord VxMakeRectangle(double x1, double y1, double x2, double y2,
-                                       VxPenSpec pen = {}, VxBrushSpec brush = {}) {
+                                       VxPenStyle pen = {}, VxBrushStyle brush = {}) {
   auto r = VxBlankRecord<RectangleRecord>(kObjectRectangle);
   r.corner1 = VxVertex(x1, y1);
   r.corner2 = VxVertex(x2, y2);
@@ -76,7 +77,7 @@ inline RectangleRecord VxMakeRectangle(double x1, double y1, double x2, double y
 }
 
 // The vertex array stays the caller's.
-inline PolylineRecord VxMakePolyline(VertexEntry* vertices, int32_t count, VxPenSpec pen = {}) {
+inline PolylineRecord VxMakePolyline(VertexEntry* vertices, int32_t count, VxPenStyle pen = {}) {
   auto r = VxBlankRecord<PolylineRecord>(kObjectPolyline);
   r.vertices = vertices;
   r.vertexCount = count;
@@ -84,8 +85,8 @@ inline PolylineRecord VxMakePolyline(VertexEntry* vertices, int32_t count, VxPen
   return r;
 }
 
-inline PolygonRecord VxMakePolygon(VertexEntry* vertices, int32_t count, VxPenSpec pen = {},
-                                   VxBrushSpec brush = {}) {
+inline PolygonRecord VxMakePolygon(VertexEntry* vertices, int32_t count, VxPenStyle pen = {},
+                                   VxBrushStyle brush = {}) {
   auto r = VxBlankRecord<PolygonRecord>(kObjectPolygon);
   r.vertices = vertices;
   r.vertexCount = count;
@@ -95,8 +96,8 @@ inline PolygonRecord VxMakePolygon(VertexEntry* vertices, int32_t count, VxPenSp
   return r;
 }
 
-inline CircleRecord VxMakeCircle(double cx, double cy, double radius, VxPenSpec pen = {},
-                                 VxBrushSpec brush = {}) {
+inline CircleRecord VxMakeCircle(double cx, double cy, double radius, VxPenStyle pen = {},
+                                 VxBrushStyle brush = {}) {
   auto r = VxBlankRecord<CircleRecord>(kObjectCircle);
   r.center = VxVertex(cx, cy);
   r.radius = radius;
@@ -106,7 +107,7 @@ inline CircleRecord VxMakeCircle(double cx, double cy, double radius, VxPenSpec 
 }
 
 inline ArcRecord VxMakeArc(double cx, double cy, double radius, double start, double sweep,
-                           VxPenSpec pen = {}) {
+                           VxPenStyle pen = {}) {
   auto r = VxBlankRecord<ArcRecord>(kObjectArc);
   r.center = VxVertex(cx, cy);
   r.radius = radius;
@@ -117,8 +118,8 @@ inline ArcRecord VxMakeArc(double cx, double cy, double radius, double start, do
 }
 
 inline FilledArcRecord VxMakeFilledArc(double cx, double cy, double radius, double start,
-                                       double sweep, VxPenSpec pen = {},
-                                       VxBrushSpec brush = {true, 0xFFFFFF}) {
+                                       double sweep, VxPenStyle pen = {},
+                                       VxBrushStyle brush = {true, 0xFFFFFF}) {
   auto r = VxBlankRecord<FilledArcRecord>(kObjectFilledArc);
   r.center = VxVertex(cx, cy);
   r.radius = radius;
@@ -131,7 +132,7 @@ inline FilledArcRecord VxMakeFilledArc(double cx, double cy, double radius, doub
 
 // The string stays the caller's. Pen line style 2, as the filter writes it for text.
 inline TextRecord VxMakeText(double x, double y, const char16_t* text, double charHeight,
-                             int32_t alignment = 0, VxPenSpec pen = {}) {
+                             int32_t alignment = 0, VxPenStyle pen = {}) {
   auto r = VxBlankRecord<TextRecord>(kObjectText);
   r.position = VxVertex(x, y);
   r.text = text;
