@@ -76,8 +76,9 @@ int32_t ApplyC1(NapInput* in, const uint8_t* bytes, NapContext* ctx, uint8_t fin
   StandardText* t = TextOf(ctx);
   switch (final) {
     case 0x46: {
-      const uint8_t count = ByteAt(in, bytes, uint64_t{in->readPosition} + 1);
-      if (!HasByte(in, uint64_t{in->readPosition} + 1) || count < 0x40 || count > 0x7F) {
+      // The count 0x40-0x7F (0xC0-0xFF in an 8-bit coded file): 0 to 63 more.
+      const uint8_t count = ByteAt(in, bytes, uint64_t{in->readPosition} + 1) & 0x7F;
+      if (!HasByte(in, uint64_t{in->readPosition} + 1) || count < 0x40) {
         return kNapNoOperands;
       }
       in->readPosition += 1;
