@@ -99,6 +99,7 @@ void NotePelPen(NapContext* ctx) {
 void StandardDefaults(NapContext* ctx) {
   StandardTextPowerUp(&ctx->standard->text);
   DefaultTextAttributes(ctx);
+  CursorPowerUp(ctx);
   NotePelPen(ctx);
   ApplyDrawingColor(ctx);
 }

@@ -46,6 +46,7 @@ struct StandardText {
   int32_t lastSet;        // kSet* of the last spacing character, for REPEAT
   int32_t lastCode;       // its code; 0 before any
   int32_t accent;         // a non-spacing accent (0x41..0x4F) waiting for its letter; 0 none
+  int32_t pointSet;       // 1: a picture instruction placed the drawing point since
 };
 
 // Sets and shifts at power-up and after NSR: G0 primary, G1 PDI, G2 supplementary, G3 mosaic;
@@ -72,6 +73,11 @@ void CursorToRowColumn(NapContext* ctx, int32_t row, int32_t column);
 // True when a character advancing by advance units from the cursor would pass the end of the
 // line (the text area along the path).
 [[nodiscard]] bool PastLineEnd(NapContext* ctx, double advance);
+// The cursor at home and the drawing point left where it is, as at power-up.
+void CursorPowerUp(NapContext* ctx);
+// A picture instruction placed the drawing point (even where it already was): the cursor
+// goes there before the next character.
+void NoteDrawingPointSet(NapContext* ctx);
 // The cursor taken from the drawing point when something else moved it (coupling permitting).
 void SyncCursor(NapContext* ctx);
 // The cursor moved by (dx, dy) units, the drawing point with it (coupling permitting).

@@ -232,6 +232,8 @@ int32_t PdiFieldStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   CursorHome(ctx);
   ctx->currentX = TruncateToInt32(x);   // the drawing point stays at the origin
   ctx->currentY = TruncateToInt32(y);
+  t->syncedX = ctx->currentX;           // and the cursor in the first field
+  t->syncedY = ctx->currentY;
   return kNapOk;
 }
 

@@ -126,11 +126,14 @@ double FirstRow(const NapContext* ctx) {
 
 }  // namespace
 
+void NoteDrawingPointSet(NapContext* ctx) { TextOf(ctx)->pointSet = 1; }
+
 void SyncCursor(NapContext* ctx) {
   StandardText* t = TextOf(ctx);
   if (t->coupling == 3 || t->coupling == 1) return;   // the cursor keeps its own place
-  if (ctx->currentX != t->syncedX) t->cursorX = ctx->currentX;
-  if (ctx->currentY != t->syncedY) t->cursorY = ctx->currentY;
+  if (ctx->currentX != t->syncedX || t->pointSet == 1) t->cursorX = ctx->currentX;
+  if (ctx->currentY != t->syncedY || t->pointSet == 1) t->cursorY = ctx->currentY;
+  t->pointSet = 0;
   t->syncedX = ctx->currentX;
   t->syncedY = ctx->currentY;
 }
@@ -238,4 +241,20 @@ void CursorToRowColumn(NapContext* ctx, int32_t row, int32_t column) {
   const double along = FixedAdvance(ctx) * column;
   const double across = RowStep(ctx) * row;
   MoveCursorBy(ctx, p.x * along + n.x * across, p.y * along + n.y * across);
+}
+
+void CursorPowerUp(NapContext* ctx) {
+  const int32_t x = ctx->currentX;
+  const int32_t y = ctx->currentY;
+  StandardText* t = TextOf(ctx);
+  t->cursorX = x;
+  t->cursorY = y;
+  t->syncedX = x;
+  t->syncedY = y;
+  t->pointSet = 0;
+  CursorHome(ctx);
+  ctx->currentX = x;   // the drawing point stays where it is
+  ctx->currentY = y;
+  t->syncedX = x;
+  t->syncedY = y;
 }

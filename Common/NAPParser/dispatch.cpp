@@ -9,6 +9,7 @@
 #include "Common/NAPParser/dispatch.h"
 
 #include "Common/NAPDesc/handlers.h"
+#include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPParser/dispatch_table.h"
 
 namespace {
@@ -170,6 +171,27 @@ bool PassOverDefinition(NapInput* in, const uint8_t* bytes) {
   return true;
 }
 
+// The picture instructions that put the drawing point somewhere: text goes there next.
+bool PlacesDrawingPoint(NapOp op) {
+  switch (op) {
+    case NapOp::kPointAbs:
+    case NapOp::kPointRel:
+    case NapOp::kPointSetAbsStandard:
+    case NapOp::kPointSetRelStandard:
+    case NapOp::kLineAbs:
+    case NapOp::kLineRel:
+    case NapOp::kSetLineAbs:
+    case NapOp::kSetLineRel:
+    case NapOp::kArc:
+    case NapOp::kSetArc:
+    case NapOp::kRect:
+    case NapOp::kSetRect:
+    case NapOp::kPoly:
+    case NapOp::kSetPoly: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 void DispatchByte(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
@@ -186,4 +208,5 @@ void DispatchByte(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   }
   if (entry.filled) ctx->fillNext = 1;
   if (RunHandler(entry.op, in, bytes, ctx)) in->readPosition += 1;
+  if (ctx->standard != nullptr && PlacesDrawingPoint(entry.op)) NoteDrawingPointSet(ctx);
 }
