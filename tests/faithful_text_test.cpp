@@ -93,8 +93,8 @@ const PlaceCase kPlaces[] = {
     {"rotation 270", "0E 22 43 40 24 49 40 40 0F 2D 0E", 1, 0, 552, 467.2, 558.4, 512},
     {"rotation 270 on path down steps a field width", "0E 22 4F 40 24 49 40 40 0F 2D 2D 0E", 2,
      1, 552, 416, 558.4, 460.8},
-    // Proportional: 'i' is 0.75 grid wide, so '-' starts 2.75/8 of the field on.
-    {"proportional spacing", "0E 22 70 40 24 49 40 40 0F 69 2D 0E", 6, 5, 529.6, 552, 574.4,
+    // Proportional: 'i' is 0.75 grid wide, so '-' starts (0.75 * 2/3 + 2)/8 of the field on.
+    {"proportional spacing", "0E 22 70 40 24 49 40 40 0F 69 2D 0E", 6, 5, 528, 552, 572.8,
      558.4},
     {"proportional space: a whole field", "0E 22 70 40 24 49 40 40 0F 20 2D 0E", 1, 0, 563.2, 552,
      608, 558.4},

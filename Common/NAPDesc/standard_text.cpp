@@ -152,14 +152,18 @@ Look LookOf(int32_t set, int32_t code, int32_t* glyph) {
 }
 
 // Where proportional spacing puts the glyph and how far it steps: its leftmost stroke at the
-// cursor, the step its stroke width and 2/8 of the field; a space steps a whole field.
+// cursor, the step its stroke width and 2/8 of the field; a space steps a whole field. PP3
+// counts the width in its own glyphs, which are narrower than their 0..6 grid: full-width
+// letters step 15 pixels on a 20-pixel field, t 10 and i 5. Two thirds of our grid width
+// gives those steps (a full-width glyph is 6 wide, t about 3, i under 1).
 double ProportionalStep(const NapContext* ctx, int32_t glyph, double* shift) {
+  constexpr double kWidthShare = 2.0 / 3.0;
   const double w = ctx->text != nullptr ? ctx->text->charWidth : 0;
   double lo = 0;
   double hi = 0;
   if (!GlyphGridExtent(glyph, &lo, &hi)) return w;
   *shift = -lo;
-  return (hi - lo + 2.0) / kGridColumns * w;
+  return ((hi - lo) * kWidthShare + 2.0) / kGridColumns * w;
 }
 
 int32_t DrawLook(NapContext* ctx, const GlyphField& f, Look look, int32_t glyph, double shift,
