@@ -278,18 +278,18 @@ int LitIn(const char* hex, int width, int height, int x0, int y0, int x1, int y1
 
 TEST(FaithfulTextPixels, AnLAtTwoSizes) {
   // 'L' in the top left field after a black RESET. At 640 by 500 the field is 16 by 25 pixels
-  // and the pen 2 pixels (3 with the painter's edge): the stem down columns 2-4 from the top
-  // to the baseline on grid row 2 (5 pixels up), the foot along it to column 13.
+  // and the pen 2 pixels: the stem two columns wide from the top down to the baseline on grid
+  // row 2 (5 pixels up), the foot two rows high along it.
   const char* page = "0E 20 48 0F 4C 0E";
-  EXPECT_EQ(LitIn(page, 640, 500, 0, 0, 5, 20), 3 * 20);   // the stem
-  EXPECT_EQ(LitIn(page, 640, 500, 5, 17, 16, 20), 9 * 3);  // the foot
-  EXPECT_EQ(LitIn(page, 640, 500, 0, 20, 16, 25), 0);      // nothing below the baseline
-  EXPECT_EQ(LitIn(page, 640, 500, 14, 0, 16, 25), 0);      // nor in the last 2/16 across
-  // At 1280 by 1000 it doubles: the field 32 by 50, the pen 4 pixels (5 with the edge).
+  EXPECT_EQ(LitIn(page, 640, 500, 0, 0, 5, 20), 2 * 20 + 2);   // the stem, the foot's start
+  EXPECT_EQ(LitIn(page, 640, 500, 5, 17, 16, 20), 8 * 2);      // the rest of the foot
+  EXPECT_EQ(LitIn(page, 640, 500, 0, 20, 16, 25), 0);          // nothing below the baseline
+  EXPECT_EQ(LitIn(page, 640, 500, 14, 0, 16, 25), 0);          // nor in the last 2/16 across
+  // At 1280 by 1000 it doubles: the field 32 by 50, the pen 4 pixels.
   EXPECT_EQ(LitIn(page, 1280, 1000, 0, 40, 32, 50), 0);
   EXPECT_EQ(LitIn(page, 1280, 1000, 28, 0, 32, 50), 0);
-  EXPECT_EQ(LitIn(page, 1280, 1000, 0, 0, 9, 40), 5 * 40 + 5);   // the stem and the foot's start
-  EXPECT_EQ(LitIn(page, 1280, 1000, 9, 34, 32, 40), 17 * 5);     // the rest of the foot
+  EXPECT_EQ(LitIn(page, 1280, 1000, 0, 0, 9, 40), 4 * 40 + 4);
+  EXPECT_EQ(LitIn(page, 1280, 1000, 9, 34, 32, 40), 16 * 4);
 }
 
 }  // namespace

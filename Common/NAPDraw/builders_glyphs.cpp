@@ -25,12 +25,13 @@ Vec OnField(const GlyphField& f, double u, double v) {
   return {f.x + u * f.ux + v * f.vx, f.y + u * f.uy + v * f.vy};
 }
 
-// One axis of the pen in a raster load: whole pixels, at least one.
+// One axis of the pen in a raster load: whole pixels, at least one. The painter strokes every
+// polygon's edge with one pixel, so the polygon itself reaches one pixel less (as a pel box).
 double WholePixels(double units, int32_t pixels, double span) {
   if (pixels <= 0 || units == 0.0) return units;
   const double unitsPerPixel = span / pixels;
   double n = std::floor(std::abs(units) / unitsPerPixel + 0.5);
-  if (n < 1) n = 1;
+  n = n < 2 ? 0 : n - 1;
   return units < 0 ? -n * unitsPerPixel : n * unitsPerPixel;
 }
 
