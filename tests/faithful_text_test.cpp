@@ -192,6 +192,8 @@ const SetCase kSets[] = {
     {"G2 as DRCS: a hollow box", "0E 24 49 40 40 1B 2A 7B 0F 19 41 0E", 4},
     {"G2 as DRCS with the tolerated 0x20", "0E 24 49 40 40 1B 2A 20 7B 0F 19 41 0E", 4},
     {"G0 designated the mosaic set", "0E 24 49 40 40 1B 28 7D 0F 21 0E", 1},
+    {"G3 a multi-byte set: a box for each byte", "0E 24 49 40 40 1B 24 2B 40 1B 6F 21 22 0E",
+     8},
     {"LS3 into GL: a mosaic", "0E 24 49 40 40 1B 6F 21 0E", 1},
     {"a supplementary letter without a glyph: a box", "0E 24 49 40 40 0F 19 22 0E", 4},
     {"DEL draws nothing", "0E 24 49 40 40 0F 7F 0E", 0},

@@ -126,16 +126,25 @@ int32_t GSetOfIntermediate(uint8_t b) {
 }
 
 // ESC, an intermediate, perhaps the tolerated 0x20, and the final: the G-set takes the set.
-// readPosition on the final (or on the last intermediate when the file ends).
+// A multi-byte set (ESC 0x24, then the G-set's intermediate, or none for G0) is one this
+// terminal cannot draw: its characters show the replacement box. readPosition on the final
+// (or on the last byte there is when the file ends).
 void Designate(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
-  const int32_t g = GSetOfIntermediate(ByteAt(in, bytes, uint64_t{in->readPosition} + 1));
-  uint64_t pos = uint64_t{in->readPosition} + 2;
+  uint64_t pos = uint64_t{in->readPosition} + 1;
+  const bool multiByte = ByteAt(in, bytes, pos) == 0x24;
+  if (multiByte) ++pos;
+  int32_t g = GSetOfIntermediate(ByteAt(in, bytes, pos));
+  if (g >= 0) {
+    ++pos;
+  } else if (multiByte) {
+    g = 0;
+  }
   if (HasByte(in, pos) && bytes[pos] == 0x20) ++pos;
   if (!HasByte(in, pos)) {
     in->readPosition = static_cast<uint32_t>(pos - 1);
     return;
   }
-  const int32_t set = SetOfFinal(bytes[pos]);
+  const int32_t set = multiByte ? kSetUnknown : SetOfFinal(bytes[pos]);
   if (g >= 0 && set >= 0) TextOf(ctx)->g[g] = set;
   in->readPosition = static_cast<uint32_t>(pos);
 }
@@ -275,7 +284,7 @@ int32_t PdiEscapeStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   if (!HasByte(in, at)) return kNapIncomplete;
   const uint8_t next = bytes[at];
   StandardText* t = TextOf(ctx);
-  if (GSetOfIntermediate(next) >= 0) {
+  if (GSetOfIntermediate(next) >= 0 || next == 0x24) {
     Designate(in, bytes, ctx);
     return kNapOk;
   }
