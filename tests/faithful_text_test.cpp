@@ -120,6 +120,10 @@ const PlaceCase kPlaces[] = {
      1502.4},
     {"FIELD: wraps at its edge", "0E 38 49 40 40 42 60 40 0F 2D 2D 2D 2D 2D 2D 0E", 6, 5, 512,
      1416, 556.8, 1422.4},
+    // Outside the area's rows (FIELD's box from (1/4, 1/4), the cursor moved below and right
+    // of it) nothing wraps: the second field is drawn beyond the area's right edge.
+    {"outside FIELD: no wrap", "0E 38 49 40 40 42 60 40 24 58 40 40 0F 2D 2D 0E", 2, 1, 1587.2,
+     40, 1632, 46.4},
     // REPEAT 2 more: three in all, the run going on after it.
     {"REPEAT", "0E 24 49 40 40 0F 2D 1B 46 42 2D 0E", 4, 3, 665.6, 552, 710.4, 558.4},
     {"REPEAT, 8-bit count", "A4 C9 C0 C0 2D 86 C2 2D", 4, 3, 665.6, 552, 710.4, 558.4},

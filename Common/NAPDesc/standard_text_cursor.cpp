@@ -124,6 +124,20 @@ double FirstRow(const NapContext* ctx) {
   return areaLo - lo;
 }
 
+// True when the field at the cursor lies in the text area's rows (across the path).
+bool InsideAreaAcross(const NapContext* ctx) {
+  const StandardText* t = TextOf(ctx);
+  const Dir n = RowDir(ctx);
+  double lo = 0;
+  double hi = 0;
+  double areaLo = 0;
+  double areaHi = 0;
+  FieldSpan(ctx, n, &lo, &hi);
+  AreaSpan(t, n, &areaLo, &areaHi);
+  const double along = t->cursorX * n.x + t->cursorY * n.y;
+  return along + lo >= areaLo - kSlack && along + hi <= areaHi + kSlack;
+}
+
 }  // namespace
 
 void NoteDrawingPointSet(NapContext* ctx) { TextOf(ctx)->pointSet = 1; }
@@ -153,8 +167,11 @@ double FixedAdvance(const NapContext* ctx) {
   return kFactor[TextOf(ctx)->spacing & 3] * (hi - lo);
 }
 
+// Text wraps in the text area only: a field placed outside it (across the path, or before
+// the line's start) is drawn where it is.
 bool PastLineEnd(NapContext* ctx, double advance) {
   const StandardText* t = TextOf(ctx);
+  if (!InsideAreaAcross(ctx)) return false;
   const Dir p = PathDir(ctx);
   double lo = 0;
   double hi = 0;
@@ -163,6 +180,7 @@ bool PastLineEnd(NapContext* ctx, double advance) {
   FieldSpan(ctx, p, &lo, &hi);
   AreaSpan(t, p, &areaLo, &areaHi);
   const double along = t->cursorX * p.x + t->cursorY * p.y;
+  if (along + lo < areaLo - kSlack) return false;
   const double end = along + (advance > hi - lo ? advance : hi - lo) + lo;
   return end > areaHi + kSlack && along + lo > areaLo + kSlack;   // a line holds one at least
 }
@@ -194,8 +212,9 @@ void CursorDown(NapContext* ctx) {
   double areaHi = 0;
   FieldSpan(ctx, n, &lo, &hi);
   AreaSpan(t, n, &areaLo, &areaHi);
+  const bool inside = InsideAreaAcross(ctx);
   const double along = t->cursorX * n.x + t->cursorY * n.y + RowStep(ctx);
-  SetAlong(t, n, along + hi > areaHi + kSlack ? FirstRow(ctx) : along);
+  SetAlong(t, n, inside && along + hi > areaHi + kSlack ? FirstRow(ctx) : along);
   NoteCursor(ctx);
 }
 
