@@ -5,7 +5,8 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(NAP_HERSHEY_FONT "/usr/share/hershey-fonts/futural.jhf" CACHE FILEPATH
     "Hershey font (.jhf) of the faithful reading's glyphs")
 if(NOT EXISTS ${NAP_HERSHEY_FONT})
-  message(FATAL_ERROR "No ${NAP_HERSHEY_FONT}: install hershey-fonts-data (scripts/install-deps.sh)")
+  message(FATAL_ERROR
+          "No ${NAP_HERSHEY_FONT}: install hershey-fonts-data (scripts/install-deps.sh)")
 endif()
 set(NAP_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 set(NAP_GLYPH_TABLE ${NAP_GENERATED_DIR}/Common/NAPDraw/hershey_glyphs.inc)

@@ -114,12 +114,13 @@ const PlaceCase kPlaces[] = {
     // x 1984: the second field would pass the right edge, so it starts the next row.
     {"end of line: the next row", "0E 24 59 78 40 0F 2D 2D 0E", 2, 1, 0, 472, 44.8, 478.4},
     {"last row: back to the first", "0E 24 40 40 40 0F 0A 2D 0E", 1, 0, 0, 1560, 44.8, 1566.4},
-    // FIELD (1/4, 1/4) size (1/8, 1/2): text starts in its top left field, five fields to a
-    // row.
-    {"FIELD: the first field", "0E 38 49 40 40 42 60 40 0F 2D 0E", 1, 0, 512, 1496, 556.8,
-     1502.4},
-    {"FIELD: wraps at its edge", "0E 38 49 40 40 42 60 40 0F 2D 2D 2D 2D 2D 2D 0E", 6, 5, 512,
-     1416, 556.8, 1422.4},
+    // FIELD (1/4, 1/4) size (1/8, 1/2): text starts at its origin, the cursor having gone
+    // there with the drawing point; five fields to a row, and the row after the lowest is
+    // the area's first.
+    {"FIELD: at its origin", "0E 38 49 40 40 42 60 40 0F 2D 0E", 1, 0, 512, 552, 556.8,
+     558.4},
+    {"FIELD: wraps at its edge to its first row", "0E 38 49 40 40 42 60 40 0F 2D 2D 2D 2D 2D 2D 0E",
+     6, 5, 512, 1496, 556.8, 1502.4},
     // Outside the area's rows (FIELD's box from (1/4, 1/4), the cursor moved below and right
     // of it) nothing wraps: the second field is drawn beyond the area's right edge.
     {"outside FIELD: no wrap", "0E 38 49 40 40 42 60 40 24 58 40 40 0F 2D 2D 0E", 2, 1, 1587.2,

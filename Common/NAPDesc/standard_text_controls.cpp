@@ -206,12 +206,14 @@ int32_t PdiTextStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   const int32_t fixed = count < 2 ? count : 2;
   in->readPosition += static_cast<uint32_t>(fixed);
   const int32_t rest = count - fixed;
-  if (rest > 0) TakeField(in, bytes, ctx, rest < ctx->multiValueLength ? rest : ctx->multiValueLength);
+  const int32_t len = ctx->multiValueLength;
+  if (rest > 0) TakeField(in, bytes, ctx, rest < len ? rest : len);
   return kNapOk;
 }
 
 // FIELD: origin and size, size only (origin at the drawing point), or none (the display).
-// The drawing point moves to the origin and the cursor to the area's first field.
+// The drawing point moves to the origin, and the cursor with it: text starts on the area's
+// lowest row, and a line feed from there wraps to its first (the order pages rely on).
 int32_t PdiFieldStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   StandardText* t = TextOf(ctx);
   const int32_t n = CountOperands(in, bytes) / ctx->multiValueLength;
@@ -238,11 +240,7 @@ int32_t PdiFieldStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   }
   ctx->currentX = TruncateToInt32(x);
   ctx->currentY = TruncateToInt32(y);
-  CursorHome(ctx);
-  ctx->currentX = TruncateToInt32(x);   // the drawing point stays at the origin
-  ctx->currentY = TruncateToInt32(y);
-  t->syncedX = ctx->currentX;           // and the cursor in the first field
-  t->syncedY = ctx->currentY;
+  NoteDrawingPointSet(ctx);
   return kNapOk;
 }
 
