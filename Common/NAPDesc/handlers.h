@@ -57,6 +57,19 @@
 [[nodiscard]] int32_t PdiPointStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx,
                                        bool relative, bool draw);
 
+// Text in the faithful reading (standard_text_controls.cpp): TEXT and FIELD; a C0 cursor
+// control, SO, SI, SS2, SS3 or one-byte C1 control at readPosition; ESC and what follows it
+// (designations, locking shifts, C1 controls, other sequences passed over); a GL character.
+[[nodiscard]] int32_t PdiTextStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+[[nodiscard]] int32_t PdiFieldStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+[[nodiscard]] int32_t PdiTextControlStandard(NapInput* in, const uint8_t* bytes,
+                                             NapContext* ctx);
+[[nodiscard]] int32_t PdiEscapeStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+[[nodiscard]] int32_t PdiGlCharacterStandard(NapInput* in, const uint8_t* bytes,
+                                             NapContext* ctx);
+// True when the G-set invoked into GL holds characters (not the PDI or macro set).
+[[nodiscard]] bool GlHoldsCharacters(const NapContext* ctx);
+
 // Text runs (text.cpp). Note the argument order of the original interface.
 [[nodiscard]] int32_t CollectText(NapContext* ctx, NapInput* in, const uint8_t* bytes);
 // An 8-bit coded file's GL text: the run starts with the byte at readPosition itself.

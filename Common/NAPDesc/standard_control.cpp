@@ -22,6 +22,7 @@ void DefaultTextAttributes(NapContext* ctx) {
                                                      : kUnitScreen / 40.0;
   ctx->text->charHeight = kUnitScreen * 5.0 / 128.0;
   ctx->text->alignment = 0;
+  StandardTextDefaults(&ctx->standard->text);
 }
 
 // The cursor's home: the top left character field of the display.
@@ -96,7 +97,9 @@ void NotePelPen(NapContext* ctx) {
 }
 
 void StandardDefaults(NapContext* ctx) {
+  StandardTextPowerUp(&ctx->standard->text);
   DefaultTextAttributes(ctx);
+  CursorPowerUp(ctx);
   NotePelPen(ctx);
   ApplyDrawingColor(ctx);
 }
@@ -135,6 +138,7 @@ int32_t PdiTextureStandard(uint8_t firstOperand, NapContext* ctx) {
 // kept. Two following bytes 0x40-0x7F give the row and column of the cursor from the top
 // left, and are taken here (in an 8-bit coded file they would otherwise be text). Always 1.
 int32_t PdiNonSelectiveReset(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
+  StandardTextPowerUp(&ctx->standard->text);
   DefaultDomain(ctx);
   DefaultTextAttributes(ctx);
   ctx->lineStyle = 0;

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "Common/NAPDesc/nap_context.h"
+#include "Common/NAPDesc/standard_text.h"
 
 constexpr int32_t kUnitScreen = 2048;          // coordinate units across the unit screen
 constexpr int32_t kDisplayHeight = 1600;       // 25/32 of the unit screen
@@ -46,6 +47,7 @@ struct StandardState {
   int32_t outlinePen;                      // pen width of circles and arcs (painter steps)
   int32_t fillPen;                         // pen width that strokes a filled shape's edge
   int32_t fillPattern;                     // TEXTURE: 0 solid, 1-3 hatching, 4-7 solid here
+  StandardText text;                       // the cursor, text layout, sets and shifts
 };
 
 // True while the first walk runs: builders add nothing then.

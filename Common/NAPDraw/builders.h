@@ -27,6 +27,10 @@ struct StandardColor;
 // polygon per segment; a single point is one pel. The last failing result, else 1.
 [[nodiscard]] int32_t AddStampedPath(NapContext* ctx, const VertexEntry* points, int32_t count,
                                      bool closed);
+// The convex hull of count (1..8) points as one solid polygon of the drawing colour, cut to
+// the display: a glyph's stroke, the square pen stamped along it. 1 for nothing to draw.
+[[nodiscard]] int32_t AddConvexHullObject(NapContext* ctx, const double* xs, const double* ys,
+                                          int32_t count);
 // The faithful reading draws nothing wholly beyond the display (x 0..2048, y 0..1600): true
 // for such a box, or for the point list in hand. Always false in the compatible reading.
 [[nodiscard]] bool BeyondDisplay(const NapContext* ctx, double minX, double minY, double maxX,

@@ -123,6 +123,16 @@ int32_t AddStampedSegment(NapContext* ctx, VertexEntry a, VertexEntry b) {
 
 }  // namespace
 
+int32_t AddConvexHullObject(NapContext* ctx, const double* xs, const double* ys,
+                            int32_t count) {
+  if (LearningMap(ctx) || count <= 0 || count > 8) return kNapOk;
+  HullPoint corners[8];
+  for (int32_t i = 0; i < count; ++i) corners[i] = {xs[i], ys[i]};
+  HullPoint hull[16];
+  const int32_t n = ConvexHull(corners, count, hull);
+  return AddSolidPolygon(ctx, hull, n);
+}
+
 int32_t AddStampedPath(NapContext* ctx, const VertexEntry* points, int32_t count,
                        bool closed) {
   if (LearningMap(ctx) || count <= 0) return kNapOk;

@@ -9,6 +9,7 @@
 #include "Common/NAPParser/dispatch.h"
 
 #include "Common/NAPDesc/handlers.h"
+#include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPParser/dispatch_table.h"
 
 namespace {
@@ -65,6 +66,10 @@ bool RunHandler(NapOp op, NapInput* in, const uint8_t* bytes, NapContext* ctx) {
     case NapOp::kSelectColorStandard: (void)PdiSelectColorStandard(in, bytes, ctx); break;
     case NapOp::kClearScreen: (void)PdiClearScreen(ctx); break;
     case NapOp::kNonSelectiveReset: (void)PdiNonSelectiveReset(in, bytes, ctx); break;
+    case NapOp::kTextStandard: (void)PdiTextStandard(in, bytes, ctx); break;
+    case NapOp::kFieldStandard: (void)PdiFieldStandard(in, bytes, ctx); break;
+    case NapOp::kTextControlStandard: (void)PdiTextControlStandard(in, bytes, ctx); break;
+    case NapOp::kEscapeStandard: (void)PdiEscapeStandard(in, bytes, ctx); break;
   }
   return true;
 }
@@ -89,6 +94,17 @@ void SkipEscapeSequence(NapInput* in, const uint8_t* bytes) {
   while (HasByte(in, pos) && bytes[pos] >= 0x20 && bytes[pos] <= 0x2F) ++pos;
   if (HasByte(in, pos) && bytes[pos] >= 0x30 && bytes[pos] <= 0x7E) ++pos;
   in->readPosition = static_cast<uint32_t>(pos);   // at most fileLength
+}
+
+// The faithful reading's characters: GL bytes of an 8-bit coded file, and of a 7-bit one
+// while a character set is shifted into GL. Each is drawn at the cursor (standard_text.h).
+bool DispatchStandardCharacter(NapInput* in, const uint8_t* bytes, NapContext* ctx,
+                               uint8_t b) {
+  if (b < 0x20 || b > 0x7F) return false;
+  if (in->glText != 1 && !(in->glText == -1 && GlHoldsCharacters(ctx))) return false;
+  (void)PdiGlCharacterStandard(in, bytes, ctx);   // a failed character never stops the walk
+  in->readPosition += 1;
+  return true;
 }
 
 // The 8-bit code's own reading of GL bytes and ESC. True when the byte was handled here.
@@ -155,13 +171,35 @@ bool PassOverDefinition(NapInput* in, const uint8_t* bytes) {
   return true;
 }
 
+// The picture instructions that put the drawing point somewhere: text goes there next.
+bool PlacesDrawingPoint(NapOp op) {
+  switch (op) {
+    case NapOp::kPointAbs:
+    case NapOp::kPointRel:
+    case NapOp::kPointSetAbsStandard:
+    case NapOp::kPointSetRelStandard:
+    case NapOp::kLineAbs:
+    case NapOp::kLineRel:
+    case NapOp::kSetLineAbs:
+    case NapOp::kSetLineRel:
+    case NapOp::kArc:
+    case NapOp::kSetArc:
+    case NapOp::kRect:
+    case NapOp::kSetRect:
+    case NapOp::kPoly:
+    case NapOp::kSetPoly: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 void DispatchByte(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   const uint8_t b = bytes[in->readPosition];
   NoteCoding(in, bytes, b);
   if (ctx->standard != nullptr && PassOverDefinition(in, bytes)) return;
-  if (in->glText == 1 && DispatchEightBit(in, bytes, ctx, b)) return;
+  if (ctx->standard != nullptr && DispatchStandardCharacter(in, bytes, ctx, b)) return;
+  if (in->glText == 1 && ctx->standard == nullptr && DispatchEightBit(in, bytes, ctx, b)) return;
   const DispatchEntry entry =
       ctx->standard != nullptr ? kStandardDispatchTable[b] : kDispatchTable[b];
   if (entry.op == NapOp::kSetArc && IsSetArcFilledEscape(in, bytes, b)) {
@@ -170,4 +208,5 @@ void DispatchByte(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   }
   if (entry.filled) ctx->fillNext = 1;
   if (RunHandler(entry.op, in, bytes, ctx)) in->readPosition += 1;
+  if (ctx->standard != nullptr && PlacesDrawingPoint(entry.op)) NoteDrawingPointSet(ctx);
 }

@@ -39,6 +39,10 @@ enum class NapOp : uint8_t {
   kSelectColorStandard,
   kClearScreen,
   kNonSelectiveReset,
+  kTextStandard,          // TEXT, FIELD, the text controls and ESC of the faithful reading
+  kFieldStandard,
+  kTextControlStandard,
+  kEscapeStandard,
 };
 
 struct DispatchEntry {
@@ -100,6 +104,18 @@ constexpr std::array<DispatchEntry, 256> BuildStandardTable() {
   }
   table[0x0C] = {NapOp::kClearScreen, false};
   table[0x1F] = {NapOp::kNonSelectiveReset, false};
+  for (uint8_t b : {0x22, 0xA2}) table[b] = {NapOp::kTextStandard, false};
+  for (uint8_t b : {0x38, 0xB8}) table[b] = {NapOp::kFieldStandard, false};
+  // Cursor moves, shifts, and the C1 text controls (sizes, REPEAT, video, wrap, underline).
+  for (uint8_t b : {0x08, 0x09, 0x0A, 0x0B, 0x0D, 0x0E, 0x0F, 0x19, 0x1C, 0x1D, 0x1E}) {
+    table[b] = {NapOp::kTextControlStandard, false};
+  }
+  for (int b = 0x86; b <= 0x9A; ++b) {
+    if (b != 0x8E && b != 0x90 && (b < 0x91 || b > 0x94)) {
+      table[b] = {NapOp::kTextControlStandard, false};
+    }
+  }
+  table[0x1B] = {NapOp::kEscapeStandard, false};
   return table;
 }
 }  // namespace dispatch_detail

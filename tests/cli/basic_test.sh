@@ -16,6 +16,8 @@ done
 run info "$SAMPLE"
 expect_status 0 "info sample"
 expect_stdout "1024 x 800, 24 bits per pixel, 2457600 bytes (the size render makes)" "info default size"
+# Text runs are the compatible reading's text objects; the faithful one draws strokes.
+run info --reading compatible "$SAMPLE"
 expect_stdout "text runs  1" "info text runs"
 run info --size 10x3 "$SAMPLE"
 expect_stdout "10 x 3, 24 bits per pixel, 96 bytes" "info --size 10x3 pads rows to 4 bytes"
@@ -91,7 +93,7 @@ expect_true "an empty page renders 1024 x 800" [ "$(png_size "$WORK/empty.png")"
 
 # Text with quotes, backslash, a control character and Latin-1 letters: SI ... SO.
 printf '\x0f"Q\\ caf\xe9 \x01\x0e' >"$WORK/text.nap"
-run objects "$WORK/text.nap"
+run objects --reading compatible "$WORK/text.nap"
 expect_status 0 "objects of a text run"
 expect_true "text escapes and UTF-8" python3 -c '
 import json, sys

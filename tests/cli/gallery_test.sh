@@ -11,7 +11,7 @@ mkdir -p "$in/sub"
 cp "$SAMPLE" "$in/one.nap"
 cp "$SAMPLE" "$in/two & <three>.nap"      # a name that needs escaping in HTML and URLs
 cp "$SAMPLE" "$in/sub/four.nap"
-printf '\x0fcut off' >"$in/bad.nap"        # a text run cut off: no objects, still a picture
+printf '\x3c\x7f\x7f\x7f' >"$in/bad.nap"   # a colour and nothing drawn: no objects, still a picture
 mkdir "$in/broken.nap"                      # a folder with a .nap name: not listed
 # a.nap and a.NAP in one folder: two pictures that must not share a thumbnail.
 cp "$SAMPLE" "$in/a.nap"

@@ -1,0 +1,287 @@
+// Characters of the faithful reading: which glyph a code of a set draws, the field painted
+// behind it, the accent composed onto it, the underline, and the cursor's advance.
+//
+// Primary characters are the stroke font's; the supplementary set draws its accents as marks
+// over the next letter and its letters and symbols as the nearest primary glyph where there is
+// one; the mosaic set draws 2 by 3 cells. What cannot be drawn (a DRCS character, a code of no
+// glyph) shows a hollow box, so a page never loses a character without a trace.
+#include "Common/NAPDesc/standard_text.h"
+
+#include <cmath>
+
+#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDraw/builders_glyphs.h"
+#include "Common/NAPDraw/glyph_table.h"
+#include "Common/nap_status.h"
+
+namespace {
+
+constexpr int32_t kSpace = 0x20;
+constexpr int32_t kDelete = 0x7F;
+constexpr int32_t kNominalBlack = 0;
+constexpr double kGridColumns = 8.0;
+
+struct Dir {
+  double x;
+  double y;
+};
+constexpr Dir kQuarter[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+
+// PP3 fits its grid to the power-up field exactly (x/8, y/10); in a field larger both ways
+// its glyphs come out at about 5/6 of that, about the field's centre (measured on its screens
+// at 69 by 177 and 71 by 145 units).
+double GridScale(double w, double h) {
+  constexpr double kPowerUpWidth = kUnitScreen / 40.0;
+  constexpr double kPowerUpHeight = kUnitScreen * 5.0 / 128.0;
+  return w > kPowerUpWidth + 1 && h > kPowerUpHeight + 1 ? 5.0 / 6.0 : 1.0;
+}
+
+GlyphField FieldAtCursor(const NapContext* ctx) {
+  const StandardText* t = &ctx->standard->text;
+  const double w = ctx->text != nullptr ? ctx->text->charWidth : 0;
+  const double h = ctx->text != nullptr ? ctx->text->charHeight : 0;
+  const Dir u = kQuarter[t->rotation & 3];
+  const Dir v = kQuarter[(t->rotation + 1) & 3];
+  return {t->cursorX, t->cursorY, u.x * w, u.y * w, v.x * h, v.y * h, GridScale(w, h)};
+}
+
+bool HorizontalPath(const StandardText* t) { return t->path == 0 || t->path == 1; }
+
+// The supplementary set's accents (0x41..0x4F) as grid strokes over a letter's top: grave,
+// acute, circumflex, tilde, macron, breve, dot, diaeresis, (unused), ring, cedilla,
+// (unused), double acute, ogonek, caron. Each row: stroke count, then x1 y1 x2 y2 per stroke.
+constexpr double kAccents[15][1 + 4 * 4] = {
+    {1, 2, 10, 3.5, 9},                                   // grave
+    {1, 3, 9, 4.5, 10},                                   // acute
+    {2, 2, 9, 3, 10, 3, 10, 4, 9},                        // circumflex
+    {3, 1.5, 9, 2.5, 10, 2.5, 10, 3.5, 9, 3.5, 9, 4.5, 10},   // tilde
+    {1, 1.5, 9.5, 4.5, 9.5},                              // macron
+    {3, 2, 10, 2.5, 9, 2.5, 9, 3.5, 9, 3.5, 9, 4, 10},    // breve
+    {1, 3, 9.5, 3, 9.5},                                  // dot
+    {2, 2, 9.5, 2, 9.5, 4, 9.5, 4, 9.5},                  // diaeresis
+    {0},
+    {4, 2.5, 9, 3.5, 9, 3.5, 9, 3.5, 10, 3.5, 10, 2.5, 10, 2.5, 10, 2.5, 9},   // ring
+    {2, 3, 2, 3.5, 1, 3.5, 1, 2.5, 0},                    // cedilla
+    {0},
+    {2, 2, 9, 3, 10, 3.5, 9, 4.5, 10},                    // double acute
+    {2, 3, 2, 2.5, 1, 2.5, 1, 3.5, 0},                    // ogonek
+    {2, 2, 10, 3, 9, 3, 9, 4, 10},                        // caron
+};
+
+constexpr bool IsAccent(int32_t code) { return code >= 0x41 && code <= 0x4F; }
+
+// The primary glyph that a supplementary code shows, 0 for none (a box is drawn).
+int32_t SupplementaryGlyph(int32_t code) {
+  switch (code) {
+    case 0x24: return '$';
+    case 0x26: return '#';
+    case 0x2C: return ',';   // left quotes and arrows have no glyph of their own here
+    case 0x30: return 'o';   // degree
+    case 0x31: return '+';   // plus-minus
+    case 0x34: return 'x';   // multiplication
+    case 0x35: return 'u';   // micro
+    case 0x37: return '.';   // middle dot
+    case 0x38: return '/';   // division
+    case 0x39: return '\'';
+    case 0x3A: return '"';
+    case 0x3F: return '?';   // inverted question mark
+    case 0x21: return '!';   // inverted exclamation mark
+    case 0x6A: return 'E';   // AE
+    case 0x6B: return 'D';   // D with stroke
+    case 0x6E: return 'O';   // O with stroke
+    case 0x70: return 'k';   // kra
+    case 0x71: return 'a';   // ae
+    case 0x72: return 'd';
+    case 0x74: return 'h';
+    case 0x75: return 'i';   // dotless i
+    case 0x78: return 'l';
+    case 0x79: return 'o';   // o with stroke
+    case 0x7B: return 'B';   // sharp s
+    default: return 0;
+  }
+}
+
+int32_t DrawBox(NapContext* ctx, const GlyphField& f) {
+  static constexpr double kBox[4 * 4] = {1, 1, 5, 1, 5, 1, 5, 9, 5, 9, 1, 9, 1, 9, 1, 1};
+  return AddGridStrokes(ctx, f, kBox, 4);
+}
+
+// The mosaic cells of code as filled parts of the field: b1 b2 top, b3 b4 middle, b5 b7
+// bottom; separated (a tenth of the field apart) under underline.
+int32_t DrawMosaic(NapContext* ctx, const GlyphField& f, int32_t code, StandardColor ink) {
+  if (code >= 0x40 && code <= 0x5E) return kNapOk;   // blank
+  const int32_t bits = code == 0x5F ? 0x7F : code;
+  static constexpr int32_t kBit[6] = {0x01, 0x02, 0x04, 0x08, 0x10, 0x40};
+  const double gap = ctx->standard->text.underline == 1 ? 0.05 : 0.0;
+  int32_t result = kNapOk;
+  for (int32_t cell = 0; cell < 6; ++cell) {
+    if ((bits & kBit[cell]) == 0) continue;
+    const double u0 = (cell % 2) / 2.0;
+    const double v1 = 1.0 - (cell / 2) / 3.0;
+    const int32_t r =
+        AddFieldPart(ctx, f, u0 + gap, v1 - 1.0 / 3.0 + gap, u0 + 0.5 - gap, v1 - gap, ink);
+    if (r != kNapOk) result = r;
+  }
+  return result;
+}
+
+StandardColor DrawingColor(const NapContext* ctx) {
+  return {static_cast<uint8_t>(ctx->red), static_cast<uint8_t>(ctx->green),
+          static_cast<uint8_t>(ctx->blue)};
+}
+
+// The colour behind characters: mode 2's background, else nominal black.
+StandardColor FieldColor(const NapContext* ctx) {
+  const StandardState* s = ctx->standard;
+  return EntryColor(ctx, s->colorMode == 2 ? s->background : kNominalBlack);
+}
+
+// How the character looks: its glyph (primary code), a box, a mosaic, or nothing.
+enum class Look { kNothing, kGlyph, kBox, kMosaic };
+Look LookOf(int32_t set, int32_t code, int32_t* glyph) {
+  *glyph = code;
+  if (code == kSpace && set != kSetMosaic) return Look::kNothing;
+  switch (set) {
+    case kSetPrimary: return Look::kGlyph;
+    case kSetSupplementary:
+      *glyph = SupplementaryGlyph(code);
+      return *glyph != 0 ? Look::kGlyph : Look::kBox;
+    case kSetMosaic: return Look::kMosaic;
+    default: return Look::kBox;
+  }
+}
+
+// Where proportional spacing puts the glyph and how far it steps: its leftmost stroke at the
+// cursor, the step its stroke width and 2/8 of the field; a space steps a whole field. PP3
+// counts the width in its own glyphs, which are narrower than their 0..6 grid: full-width
+// letters step 15 pixels on a 20-pixel field, t 10 and i 5. Two thirds of our grid width
+// gives those steps (a full-width glyph is 6 wide, t about 3, i under 1).
+double ProportionalStep(const NapContext* ctx, int32_t glyph, double* shift) {
+  constexpr double kWidthShare = 2.0 / 3.0;
+  const double w = ctx->text != nullptr ? ctx->text->charWidth : 0;
+  double lo = 0;
+  double hi = 0;
+  if (!GlyphGridExtent(glyph, &lo, &hi)) return w;
+  *shift = -lo;
+  return ((hi - lo) * kWidthShare + 2.0) / kGridColumns * w;
+}
+
+int32_t DrawLook(NapContext* ctx, const GlyphField& f, Look look, int32_t glyph, double shift,
+                 StandardColor ink) {
+  NapContext inked = *ctx;
+  inked.red = ink.red;
+  inked.green = ink.green;
+  inked.blue = ink.blue;
+  switch (look) {
+    case Look::kGlyph: return AddGlyphObjects(&inked, f, glyph, shift);
+    case Look::kBox: return DrawBox(&inked, f);
+    case Look::kMosaic: return DrawMosaic(ctx, f, glyph, ink);
+    case Look::kNothing: break;
+  }
+  return kNapOk;
+}
+
+int32_t DrawAccent(NapContext* ctx, const GlyphField& f, int32_t accent, double shift,
+                   StandardColor ink) {
+  const double* row = kAccents[accent - 0x41];
+  const auto strokes = static_cast<int32_t>(row[0]);
+  double segs[4 * 4];
+  for (int32_t i = 0; i < 4 * strokes; ++i) segs[i] = row[1 + i] + (i % 2 == 0 ? shift : 0.0);
+  NapContext inked = *ctx;
+  inked.red = ink.red;
+  inked.green = ink.green;
+  inked.blue = ink.blue;
+  return AddGridStrokes(&inked, f, segs, strokes);
+}
+
+// The field behind the character and the underline beneath it, and the character's ink.
+int32_t PaintField(NapContext* ctx, const GlyphField& f, double widthShare, StandardColor* ink) {
+  const StandardText* t = &ctx->standard->text;
+  *ink = DrawingColor(ctx);
+  int32_t result = kNapOk;
+  if (t->reverse == 1) {
+    result = AddFieldPart(ctx, f, 0, 0, widthShare, 1, *ink);
+    *ink = FieldColor(ctx);
+  } else if (ctx->standard->colorMode == 2) {
+    result = AddFieldPart(ctx, f, 0, 0, widthShare, 1, FieldColor(ctx));
+  }
+  return result;
+}
+
+int32_t Underline(NapContext* ctx, const GlyphField& f, double widthShare, StandardColor ink) {
+  if (ctx->standard->text.underline != 1) return kNapOk;
+  return AddFieldPart(ctx, f, 0, 0.05, widthShare, 0.05 + 1.0 / 12.0, ink);
+}
+
+}  // namespace
+
+void StandardTextPowerUp(StandardText* t) {
+  t->g[0] = kSetPrimary;
+  t->g[1] = kSetPdi;
+  t->g[2] = kSetSupplementary;
+  t->g[3] = kSetMosaic;
+  t->gl = 0;
+  t->gr = 1;
+  t->accent = 0;
+}
+
+void StandardTextDefaults(StandardText* t) {
+  t->spacing = 0;
+  t->path = 0;
+  t->rotation = 0;
+  t->rowSpacing = 0;
+  t->coupling = 0;
+  t->areaLeft = 0;
+  t->areaBottom = 0;
+  t->areaRight = kUnitScreen;
+  t->areaTop = kDisplayHeight;
+  t->scroll = 0;
+  t->wordWrap = 0;
+  t->underline = 0;
+  t->reverse = 0;
+  t->lastCode = 0;
+  t->lastSet = kSetPrimary;
+  t->accent = 0;
+}
+
+int32_t DrawTextCharacter(NapContext* ctx, int32_t set, int32_t code) {
+  StandardText* t = &ctx->standard->text;
+  if (code == kDelete && set != kSetMosaic) return kNapOk;
+  if (set == kSetPdi || set == kSetMacro) return kNapOk;   // names, not characters
+  if (set == kSetSupplementary && IsAccent(code)) {
+    t->accent = code;   // drawn with the next letter, without a step of its own
+    return kNapOk;
+  }
+  SyncCursor(ctx);
+  int32_t glyph = 0;
+  const Look look = LookOf(set, code, &glyph);
+  double shift = 0;
+  double step = FixedAdvance(ctx);
+  if (t->spacing == 3 && HorizontalPath(t) && look == Look::kGlyph) {
+    step = ProportionalStep(ctx, glyph, &shift);
+  }
+  if (PastLineEnd(ctx, step)) {
+    CursorLineStart(ctx);
+    CursorDown(ctx);
+  }
+  const GlyphField f = FieldAtCursor(ctx);
+  const double w = ctx->text != nullptr ? ctx->text->charWidth : 0;
+  const double share = HorizontalPath(t) && w > 0 ? step / w : 1.0;
+  StandardColor ink{};
+  int32_t result = PaintField(ctx, f, share, &ink);
+  int32_t r = DrawLook(ctx, f, look, glyph, shift, ink);
+  if (r != kNapOk) result = r;
+  if (t->accent != 0) {
+    r = DrawAccent(ctx, f, t->accent, shift, ink);
+    if (r != kNapOk) result = r;
+    t->accent = 0;
+  }
+  r = Underline(ctx, f, share, ink);
+  if (r != kNapOk) result = r;
+  t->lastSet = set;
+  t->lastCode = code;
+  static constexpr Dir kPath[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+  const Dir p = kPath[t->path & 3];
+  MoveCursorBy(ctx, p.x * step, p.y * step);
+  return result;
+}

@@ -1,0 +1,122 @@
+// Glyph strokes and field areas as solid polygons. A stroke is the square pen stamped from one
+// grid point to the next: the hull of the pen's corners at both ends. In a raster load the
+// points go to the nearest pixel and the pen to whole pixels, as a period screen drew them.
+#include "Common/NAPDraw/builders_glyphs.h"
+
+#include <cmath>
+
+#include "Common/NAPDraw/builders.h"
+#include "Common/NAPDraw/glyph_table.h"
+#include "Common/nap_status.h"
+
+namespace {
+
+constexpr double kGridColumns = 8.0;   // grid x at x/8 of the field's width
+constexpr double kGridRows = 10.0;     // grid y at y/10 of its height
+constexpr double kPenOfHeight = 1.0 / 12.0;
+constexpr int32_t kMostGlyphPoints = 128;
+
+struct Vec {
+  double x;
+  double y;
+};
+
+Vec OnField(const GlyphField& f, double u, double v) {
+  return {f.x + u * f.ux + v * f.vx, f.y + u * f.uy + v * f.vy};
+}
+
+// One axis of the pen in a raster load: whole pixels, at least one. The painter strokes every
+// polygon's edge with one pixel, so the polygon itself reaches one pixel less (as a pel box).
+double WholePixels(double units, int32_t pixels, double span) {
+  if (pixels <= 0 || units == 0.0) return units;
+  const double unitsPerPixel = span / pixels;
+  double n = std::floor(std::abs(units) / unitsPerPixel + 0.5);
+  n = n < 2 ? 0 : n - 1;
+  return units < 0 ? -n * unitsPerPixel : n * unitsPerPixel;
+}
+
+// The pen's two edges: along the field's width and along its height, each 1/12 of the
+// height long.
+void PenEdges(const NapContext* ctx, const GlyphField& f, Vec* pu, Vec* pv) {
+  const double height = std::hypot(f.vx, f.vy);
+  const double width = std::hypot(f.ux, f.uy);
+  const double side = std::fmin(height * kPenOfHeight, width / kGridColumns);
+  const double su = width > 0 ? side / width : 0.0;
+  const double sv = height > 0 ? side / height : 0.0;
+  *pu = {WholePixels(f.ux * su, ctx->rasterWidth, kUnitScreen),
+         WholePixels(f.uy * su, ctx->rasterHeight, kDisplayHeight)};
+  *pv = {WholePixels(f.vx * sv, ctx->rasterWidth, kUnitScreen),
+         WholePixels(f.vy * sv, ctx->rasterHeight, kDisplayHeight)};
+}
+
+int32_t AddPenStroke(NapContext* ctx, Vec a, Vec b, Vec pu, Vec pv) {
+  SnapPoint(ctx, &a.x, &a.y);
+  SnapPoint(ctx, &b.x, &b.y);
+  const double xs[8] = {a.x, a.x + pu.x, a.x + pv.x, a.x + pu.x + pv.x,
+                        b.x, b.x + pu.x, b.x + pv.x, b.x + pu.x + pv.x};
+  const double ys[8] = {a.y, a.y + pu.y, a.y + pv.y, a.y + pu.y + pv.y,
+                        b.y, b.y + pu.y, b.y + pv.y, b.y + pu.y + pv.y};
+  return AddConvexHullObject(ctx, xs, ys, 8);
+}
+
+Vec GridOnField(const GlyphField& f, double gx, double gy) {
+  const double k = f.gridScale;
+  return OnField(f, 0.5 + (gx / kGridColumns - 0.5) * k, 0.5 + (gy / kGridRows - 0.5) * k);
+}
+
+}  // namespace
+
+int32_t AddGlyphObjects(NapContext* ctx, const GlyphField& f, int32_t code, double shift) {
+  if (LearningMap(ctx)) return kNapOk;
+  GridPoint points[kMostGlyphPoints];
+  const int32_t n = GlyphGridPoints(code, points, kMostGlyphPoints);
+  Vec pu{};
+  Vec pv{};
+  PenEdges(ctx, f, &pu, &pv);
+  int32_t result = kNapOk;
+  for (int32_t i = 0; i < n; ++i) {
+    const bool lone = points[i].penUp && (i + 1 == n || points[i + 1].penUp);
+    if (points[i].penUp && !lone) continue;   // a stroke starts here; drawn from the next
+    const GridPoint& from = lone ? points[i] : points[i - 1];
+    const Vec a = GridOnField(f, from.x + shift, from.y);
+    const Vec b = GridOnField(f, points[i].x + shift, points[i].y);
+    const int32_t r = AddPenStroke(ctx, a, b, pu, pv);
+    if (r != kNapOk) result = r;   // the other strokes are drawn all the same
+  }
+  return result;
+}
+
+int32_t AddGridStrokes(NapContext* ctx, const GlyphField& f, const double* segs,
+                       int32_t count) {
+  if (LearningMap(ctx)) return kNapOk;
+  Vec pu{};
+  Vec pv{};
+  PenEdges(ctx, f, &pu, &pv);
+  int32_t result = kNapOk;
+  for (int32_t i = 0; i < count; ++i) {
+    const double* s = segs + 4 * i;
+    const int32_t r =
+        AddPenStroke(ctx, GridOnField(f, s[0], s[1]), GridOnField(f, s[2], s[3]), pu, pv);
+    if (r != kNapOk) result = r;
+  }
+  return result;
+}
+
+int32_t AddFieldPart(NapContext* ctx, const GlyphField& f, double u0, double v0, double u1,
+                     double v1, StandardColor color) {
+  if (LearningMap(ctx)) return kNapOk;
+  NapContext painted = *ctx;
+  painted.red = color.red;
+  painted.green = color.green;
+  painted.blue = color.blue;
+  const Vec c[4] = {OnField(f, u0, v0), OnField(f, u1, v0), OnField(f, u1, v1),
+                    OnField(f, u0, v1)};
+  double xs[4];
+  double ys[4];
+  for (int32_t i = 0; i < 4; ++i) {
+    xs[i] = c[i].x;
+    ys[i] = c[i].y;
+    SnapPoint(ctx, &xs[i], &ys[i]);
+  }
+  return AddConvexHullObject(&painted, xs, ys, 4);
+}
