@@ -56,6 +56,8 @@
 // The four POINT instructions: to each operand (relative: by each), drawing a pel when draw.
 [[nodiscard]] int32_t PdiPointStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx,
                                        bool relative, bool draw);
+// WAIT: the picture so far becomes a frame held for the sum of the intervals (standard_wait.cpp).
+[[nodiscard]] int32_t PdiWaitStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx);
 
 // Text runs (text.cpp). Note the argument order of the original interface.
 [[nodiscard]] int32_t CollectText(NapContext* ctx, NapInput* in, const uint8_t* bytes);

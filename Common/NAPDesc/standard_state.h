@@ -32,6 +32,8 @@ struct StandardColor {
   uint8_t blue;
 };
 
+struct MacroStore;   // standard_macro.h
+
 struct StandardState {
   int32_t walk;                            // kWalkLearnMap or kWalkDraw
   int32_t prodigy;                         // 1: a fixed palette that SET COLOR never loads
@@ -46,6 +48,8 @@ struct StandardState {
   int32_t outlinePen;                      // pen width of circles and arcs (painter steps)
   int32_t fillPen;                         // pen width that strokes a filled shape's edge
   int32_t fillPattern;                     // TEXTURE: 0 solid, 1-3 hatching, 4-7 solid here
+  MacroStore* macros;                      // recorded bodies and the running macros
+  int32_t limitsMet;                       // kLimit* bits (standard_macro.h) met in this walk
 };
 
 // True while the first walk runs: builders add nothing then.

@@ -8,6 +8,7 @@
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builders.h"
+#include "Common/NAPDraw/builders_layers.h"
 #include "Common/NAPDraw/draw_memory.h"
 #include "Common/nap_status.h"
 #include "platform/vextrel.h"
@@ -238,6 +239,7 @@ int32_t AddPelObject(NapContext* ctx, double x, double y) {
 }
 
 int32_t AddScreenClearObject(NapContext* ctx, StandardColor color) {
+  (void)CutFrame(ctx, -1);   // a replay's frame ends before the clear; a refusal cuts none
   NapContext clear = *ctx;
   clear.red = color.red;
   clear.green = color.green;

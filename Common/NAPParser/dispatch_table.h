@@ -39,6 +39,7 @@ enum class NapOp : uint8_t {
   kSelectColorStandard,
   kClearScreen,
   kNonSelectiveReset,
+  kWaitStandard,
 };
 
 struct DispatchEntry {
@@ -90,6 +91,7 @@ inline constexpr Row kStandardRows[] = {
     {0x25, NapOp::kPointSetRelStandard, false},
     {0x26, NapOp::kPointAbs, false},          {0x27, NapOp::kPointRel, false},
     {0x3C, NapOp::kSetColorStandard, false},  {0x3E, NapOp::kSelectColorStandard, false},
+    {0x3D, NapOp::kWaitStandard, false},
 };
 
 constexpr std::array<DispatchEntry, 256> BuildStandardTable() {
