@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "cli/commands.h"
+#include "cli/drawing_layers.h"
 #include "cli/host_load.h"
 #include "cli/info_summary.h"
 #include "cli/json_objects.h"
@@ -50,6 +51,7 @@ int RunInfo(const InfoCommand& command) {
     CountObjects(drawing, summary);
     summary.reading = ReadingInForce();
     summary.profile = ProfileOf(file);
+    summary.limits = LimitsMet(drawing);   // named in the drawing's layers by the filter
     if (!WriteStdout(command.json ? SummaryJson(file, summary) : SummaryText(file, summary))) {
       ReportError("", "cannot write to standard output");
       return kExitFailed;
@@ -93,7 +95,7 @@ int RunObjects(const ObjectsCommand& command) {
 }
 
 int RunRender(const RenderCommand& command) {
-  if (command.frames > 0) return RunReplay(command);
+  if (command.frames != 0) return RunReplay(command);
   if (!command.outDir.empty() || command.inputs.size() != 1) return RunBatch(command);
   const std::string& input = command.inputs.front();
   if (command.output.empty()) {

@@ -43,7 +43,7 @@ struct RenderCommand {
   bool recursive = false;
   bool force = false;
   int jobs = 0;              // 0: the number of cores
-  int frames = 0;            // >0: an animated WebP of the drawing's replay
+  int frames = 0;            // >0: an animated WebP of N frames; -1: a frame per WAIT
   bool quiet = false;
 };
 int RunRender(const RenderCommand& command);

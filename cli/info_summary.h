@@ -22,6 +22,7 @@ struct PictureSummary {
   std::vector<std::string> texts;      // UTF-8 text of each text object
   std::string reading;                 // "faithful" or "compatible"
   std::string profile;                 // the faithful reading's profile; empty otherwise
+  std::vector<std::string> limits;     // bounds on macros the faithful reading met, if any
 };
 
 // Object types in the order that summaries list them.

@@ -4,14 +4,21 @@
 // the last held 2 s, looping forever. The encoder folds a frame that changes no pixel into
 // the one before it (its time added there), so the file may hold fewer than N frames while
 // the replay keeps its timing.
+//
+// Without N (frames -1) the page's own timing: the faithful reading marks a frame at every
+// WAIT and screen clear in the drawing's layers (drawing_layers.h); each frame is held as its
+// WAIT says (at least 100 ms, so a clear's frame is seen), the last 2 s. A drawing without
+// such marks is one frame. Replay colours are the final ones, as in the picture.
 #include <cairo.h>
 #include <webp/encode.h>
 #include <webp/mux.h>
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "cli/commands.h"
+#include "cli/drawing_layers.h"
 #include "cli/host_load.h"
 #include "cli/output_file.h"
 #include "cli/render_png.h"
@@ -36,6 +43,42 @@ int32_t ObjectsInFrame(int64_t i, int64_t objects, int64_t frames) {
   return static_cast<int32_t>((i * objects + frames - 1) / frames);
 }
 
+struct PlannedFrame {
+  int32_t shown;          // objects painted
+  int milliseconds;       // how long the frame stays
+};
+
+std::vector<PlannedFrame> PlanByCount(int32_t objects, int frames) {
+  std::vector<PlannedFrame> plan;
+  for (int i = 1; i <= frames; ++i) {
+    plan.push_back({ObjectsInFrame(i, objects, frames),
+                    i == frames ? kLastFrameMilliseconds : kFrameMilliseconds});
+  }
+  return plan;
+}
+
+// A page's own frames, bounded so that a hostile page cannot make the replay endless: at most
+// kMaxWaitFrames frames (later cuts are dropped; the last frame is always the whole drawing)
+// of at most a minute each, so the timestamps stay far inside an int.
+std::vector<PlannedFrame> PlanByWaits(const Drawing& drawing) {
+  constexpr int kMaxMilliseconds = 60 * 1000;
+  constexpr size_t kMaxWaitFrames = 10000;
+  std::vector<FrameCut> cuts = FrameCuts(drawing);
+  if (cuts.size() > kMaxWaitFrames) {
+    const FrameCut last = cuts.back();
+    cuts.resize(kMaxWaitFrames - 1);
+    cuts.push_back(last);
+  }
+  std::vector<PlannedFrame> plan;
+  for (const FrameCut& cut : cuts) {
+    const int64_t ms = cut.tenths < 0 ? kLastFrameMilliseconds : int64_t{cut.tenths} * 100;
+    const int64_t held = ms < kFrameMilliseconds ? kFrameMilliseconds : ms;
+    plan.push_back({cut.objects, static_cast<int>(held > kMaxMilliseconds ? kMaxMilliseconds
+                                                                          : held)});
+  }
+  return plan;
+}
+
 bool WriteReplay(const RenderCommand& command, const std::string& input, std::string& error) {
   RenderOptions options;
   options.width = command.size.given ? command.size.width : 0;
@@ -45,7 +88,9 @@ bool WriteReplay(const RenderCommand& command, const std::string& input, std::st
   int32_t width = 0;
   int32_t height = 0;
   if (!LoadForPainting(input, options, drawing, width, height, error)) return false;
-  const int32_t objects = drawing.ObjectCount();
+  const std::vector<PlannedFrame> plan = command.frames > 0
+                                             ? PlanByCount(drawing.ObjectCount(), command.frames)
+                                             : PlanByWaits(drawing);
 
   WebPAnimEncoderOptions animOptions;
   WebPConfig config;
@@ -69,8 +114,8 @@ bool WriteReplay(const RenderCommand& command, const std::string& input, std::st
   }
 
   int timestamp = 0;
-  for (int i = 1; i <= command.frames; ++i) {
-    const int32_t shown = ObjectsInFrame(i, objects, command.frames);
+  for (const PlannedFrame& frame : plan) {
+    const int32_t shown = frame.shown;
     const int32_t painted = VxPaintSurface(surface.get(), drawing.get(), width, height, shown);
     if (painted != 1) {
       error = "cannot paint the drawing (painter result " + std::to_string(painted) + ")";
@@ -99,7 +144,7 @@ bool WriteReplay(const RenderCommand& command, const std::string& input, std::st
       error = std::string("WebP encoder: ") + WebPAnimEncoderGetError(encoder.get());
       return false;
     }
-    timestamp += i == command.frames ? kLastFrameMilliseconds : kFrameMilliseconds;
+    timestamp += frame.milliseconds;
   }
   WebPData data;
   WebPDataInit(&data);
