@@ -58,6 +58,12 @@
                                        bool relative, bool draw);
 // WAIT: the picture so far becomes a frame held for the sum of the intervals (standard_wait.cpp).
 [[nodiscard]] int32_t PdiWaitStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+// FIELD (origin and size, size at the drawing point, or the whole display) and the incremental
+// instructions (standard_incremental.cpp). readPosition on the last operand byte.
+[[nodiscard]] int32_t PdiFieldStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+[[nodiscard]] int32_t PdiIncrementalPoint(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+[[nodiscard]] int32_t PdiIncrementalLine(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+[[nodiscard]] int32_t PdiIncrementalPolygon(NapInput* in, const uint8_t* bytes, NapContext* ctx);
 
 // Text runs (text.cpp). Note the argument order of the original interface.
 [[nodiscard]] int32_t CollectText(NapContext* ctx, NapInput* in, const uint8_t* bytes);

@@ -74,6 +74,10 @@ void StandardPowerUp(StandardState* s) {
   s->pelX = 0;
   s->pelY = 0;
   s->fillPattern = 0;
+  s->fieldX = 0;   // the active field: the whole display
+  s->fieldY = 0;
+  s->fieldWidth = kUnitScreen;
+  s->fieldHeight = kDisplayHeight;
 }
 
 StandardColor EntryColor(const NapContext* ctx, int32_t e) {

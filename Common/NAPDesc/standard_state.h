@@ -48,6 +48,10 @@ struct StandardState {
   int32_t outlinePen;                      // pen width of circles and arcs (painter steps)
   int32_t fillPen;                         // pen width that strokes a filled shape's edge
   int32_t fillPattern;                     // TEXTURE: 0 solid, 1-3 hatching, 4-7 solid here
+  int32_t fieldX;                          // FIELD's active field, units: lower left corner
+  int32_t fieldY;
+  int32_t fieldWidth;                      // units, 0 or more
+  int32_t fieldHeight;
   MacroStore* macros;                      // recorded bodies and the running macros
   int32_t limitsMet;                       // kLimit* bits (standard_macro.h) met in this walk
 };

@@ -67,6 +67,10 @@ bool RunHandler(NapOp op, NapInput* in, const uint8_t* bytes, NapContext* ctx) {
     case NapOp::kClearScreen: (void)PdiClearScreen(ctx); break;
     case NapOp::kNonSelectiveReset: (void)PdiNonSelectiveReset(in, bytes, ctx); break;
     case NapOp::kWaitStandard: (void)PdiWaitStandard(in, bytes, ctx); break;
+    case NapOp::kFieldStandard: (void)PdiFieldStandard(in, bytes, ctx); break;
+    case NapOp::kIncrementalPoint: (void)PdiIncrementalPoint(in, bytes, ctx); break;
+    case NapOp::kIncrementalLine: (void)PdiIncrementalLine(in, bytes, ctx); break;
+    case NapOp::kIncrementalPolygon: (void)PdiIncrementalPolygon(in, bytes, ctx); break;
   }
   return true;
 }
