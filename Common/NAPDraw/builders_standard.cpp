@@ -107,6 +107,8 @@ int32_t AddSolidPolygon(NapContext* ctx, const HullPoint* whole, int32_t count) 
   return AddWithVertexCopy(&solid, &record, kObjectPolygon);
 }
 
+}  // namespace
+
 // The area the pel covers stamped along the segment a-b: the hull of the pel's corners at
 // both ends.
 int32_t AddStampedSegment(NapContext* ctx, VertexEntry a, VertexEntry b) {
@@ -122,16 +124,15 @@ int32_t AddStampedSegment(NapContext* ctx, VertexEntry a, VertexEntry b) {
   return AddSolidPolygon(ctx, hull, n);
 }
 
-}  // namespace
-
 int32_t AddStampedPath(NapContext* ctx, const VertexEntry* points, int32_t count,
                        bool closed) {
   if (LearningMap(ctx) || count <= 0) return kNapOk;
   if (count == 1) return AddStampedSegment(ctx, points[0], points[0]);
   int32_t result = kNapOk;
   const int32_t segments = closed && count > 2 ? count : count - 1;
+  int32_t phase = 0;   // the line texture runs on from segment to segment
   for (int32_t i = 0; i < segments; ++i) {
-    const int32_t r = AddStampedSegment(ctx, points[i], points[(i + 1) % count]);
+    const int32_t r = AddTexturedSegment(ctx, points[i], points[(i + 1) % count], &phase);
     if (r != kNapOk) result = r;   // the later segments are drawn all the same
   }
   return result;
