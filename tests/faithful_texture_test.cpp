@@ -66,4 +66,47 @@ TEST(FaithfulTexture, LineTextures) {
   }
 }
 
+// ---- defined fill patterns A to D --------------------------------------------------------
+
+std::string Fill(const char* corners) {
+  return std::string("rect ") + corners + " pen #FFFFFF w0 m1 s0 brush #FFFFFF\n";
+}
+// The outline of the 32 by 8 rectangle at the origin, stamped with the smallest pel.
+const std::string kOutline =
+    "polygon 2 (0,0) (32,0) pen #FFFFFF w0 m1 s0 brush #FFFFFF\n"
+    "polygon 2 (32,0) (32,8) pen #FFFFFF w0 m1 s0 brush #FFFFFF\n"
+    "polygon 2 (0,8) (32,8) pen #FFFFFF w0 m1 s0 brush #FFFFFF\n"
+    "polygon 2 (0,0) (0,8) pen #FFFFFF w0 m1 s0 brush #FFFFFF\n";
+
+// A pel of half the unit screen, TEXTURE pattern A with a mask of 16 by 8 units: the mask's
+// longer side is the body's unit screen, so the pattern is 2 pels across and 1 up. Its body
+// lays them with INCREMENTAL POINT (one bit a pel: 0 then 1); then the smallest pel again and
+// a filled rectangle 32 by 8 at the origin.
+const std::string kPatternA = "21 48 52 40 40 23 60 40 40 51 1B 44 41 0E 39 41 50 1B 45 0E ";
+const std::string kSmallPel = "21 48 40 40 40 ";
+const std::string kFilledRect = "33 40 40 40 40 40 61";
+
+const Case kPatterns[] = {
+    {"pattern A: its set pels repeat at the mask size from the screen's origin",
+     kPatternA + kSmallPel + kFilledRect, Fill("(8,0)-(16,8)") + Fill("(24,0)-(32,8)") + kOutline},
+    {"a pattern never defined fills solid", "23 60 40 40 51 " + kFilledRect,
+     Fill("(0,0)-(32,8)")},
+    {"lined up from the screen, not the shape (a rectangle from x = 8)",
+     kPatternA + kSmallPel + "33 40 40 48 40 40 59",
+     Fill("(8,0)-(16,8)") + Fill("(24,0)-(32,8)") +
+         "polygon 2 (8,0) (32,0) pen #FFFFFF w0 m1 s0 brush #FFFFFF\n"
+         "polygon 2 (32,0) (32,8) pen #FFFFFF w0 m1 s0 brush #FFFFFF\n"
+         "polygon 2 (8,8) (32,8) pen #FFFFFF w0 m1 s0 brush #FFFFFF\n"
+         "polygon 2 (8,0) (8,8) pen #FFFFFF w0 m1 s0 brush #FFFFFF\n"},
+    {"RESET's texture bit: solid fills again", kPatternA + kSmallPel + "20 40 48 " + kFilledRect,
+     Fill("(0,0)-(32,8)")},
+};
+
+TEST(FaithfulTexture, DefinedPatterns) {
+  for (const Case& c : kPatterns) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Faithful(c.hex), c.want);
+  }
+}
+
 }  // namespace

@@ -78,6 +78,9 @@ void StandardPowerUp(StandardState* s) {
   s->fieldY = 0;
   s->fieldWidth = kUnitScreen;
   s->fieldHeight = kDisplayHeight;
+  s->maskWidth = kUnitScreen / 40;   // 1/40 by 5/128 of the unit screen
+  s->maskHeight = kUnitScreen * 5 / 128;
+  for (FillPattern& p : s->patterns) p.columns = 0;
 }
 
 StandardColor EntryColor(const NapContext* ctx, int32_t e) {

@@ -119,6 +119,8 @@ int32_t PdiResetStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   if ((second & 0x08) != 0) {
     ctx->lineStyle = 0;
     ctx->standard->fillPattern = 0;
+    ctx->standard->maskWidth = kUnitScreen / 40;
+    ctx->standard->maskHeight = kUnitScreen * 5 / 128;
   }
   if ((second & 0x10) != 0) DeleteAllMacros(ctx);
   in->readPosition += static_cast<uint32_t>(count < 2 ? count : 2);

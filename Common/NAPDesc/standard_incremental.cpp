@@ -208,9 +208,9 @@ int32_t RunIncremental(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool
   in->readPosition -= static_cast<uint32_t>(len);
   BitReader r = ReaderAfter(in, bytes, count, len);
   in->readPosition += static_cast<uint32_t>(count);
-  const int64_t moves = (count - len) * 3 + 1;
-  auto* points = static_cast<VertexEntry*>(DESC_ALLOC(static_cast<uint32_t>(moves),
-                                                      sizeof(VertexEntry)));
+  const auto moves = static_cast<uint32_t>((count - len) * 3 + 1);
+  // One line: the allocation's line is the same to every compiler (the sweep test finds it).
+  auto* points = static_cast<VertexEntry*>(DESC_ALLOC(moves, sizeof(VertexEntry)));
   if (points == nullptr) return kNapNoMemory;
   Tracer t{ctx, points, 0, true, polygon, kNapOk};
   Trace(&t, &r, ctx->deltaX, ctx->deltaY);

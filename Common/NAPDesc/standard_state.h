@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "Common/NAPDesc/nap_context.h"
+#include "Common/NAPDesc/standard_pattern.h"
 
 constexpr int32_t kUnitScreen = 2048;          // coordinate units across the unit screen
 constexpr int32_t kDisplayHeight = 1600;       // 25/32 of the unit screen
@@ -52,6 +53,9 @@ struct StandardState {
   int32_t fieldY;
   int32_t fieldWidth;                      // units, 0 or more
   int32_t fieldHeight;
+  int32_t maskWidth;                       // TEXTURE's mask size, units (1/40 by 5/128 at first)
+  int32_t maskHeight;
+  FillPattern patterns[kPatterns];         // A to D from DEF TEXTURE (standard_pattern.h)
   MacroStore* macros;                      // recorded bodies and the running macros
   int32_t limitsMet;                       // kLimit* bits (standard_macro.h) met in this walk
 };

@@ -9,6 +9,7 @@
 #include "Common/NAPParser/dispatch.h"
 
 #include "Common/NAPDesc/handlers.h"
+#include "Common/NAPDesc/standard_pattern.h"
 #include "Common/NAPParser/dispatch_table.h"
 #include "Common/NAPParser/macro_run.h"
 
@@ -52,7 +53,7 @@ bool RunHandler(NapOp op, NapInput* in, const uint8_t* bytes, NapContext* ctx) {
     case NapOp::kSetColor: (void)PdiSetColor(in, bytes, ctx); break;
     case NapOp::kSelectColor: (void)PdiSelectColor(in, bytes, ctx); break;
     case NapOp::kResetStandard: (void)PdiResetStandard(in, bytes, ctx); break;
-    case NapOp::kTextureStandard: (void)PdiTextureStandard(NextByte(in, bytes), ctx); break;
+    case NapOp::kTextureStandard: (void)PdiTextureWithMask(in, bytes, ctx); break;
     case NapOp::kDomainStandard:
       (void)PdiDomain(NextByte(in, bytes), ctx);
       in->readPosition += 1;

@@ -3,6 +3,7 @@
 #include "Common/NAPParser/macro_run.h"
 
 #include "Common/NAPDesc/standard_macro.h"
+#include "Common/NAPDesc/standard_pattern.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPParser/dispatch.h"
 #include "Common/nap_status.h"
@@ -19,6 +20,7 @@ constexpr uint8_t kMacroSetFinal = 0x7A;
 constexpr int32_t kDefMacro = 0;
 constexpr int32_t kDefpMacro = 1;
 constexpr int32_t kDeftMacro = 2;
+constexpr int32_t kDefTexture = 4;
 constexpr int32_t kEnd = 5;
 
 MacroStore* StoreOf(const NapContext* ctx) {
@@ -140,6 +142,9 @@ bool TakeDefinitionControl(NapInput* in, const uint8_t* bytes, NapContext* ctx) 
   const uint64_t end = BodyEnd(in, bytes, pos);
   if (code == kDefMacro || code == kDeftMacro) {
     (void)DefineMacro(ctx, name, bytes + pos, static_cast<uint32_t>(end - pos));   // noted
+  }
+  if (code == kDefTexture) {
+    DefinePattern(ctx, (name & 0x7F) - 0x41, bytes + pos, static_cast<uint32_t>(end - pos), in->glText);
   }
   in->readPosition = static_cast<uint32_t>(end);   // the ending control is dispatched next
   return true;
