@@ -51,18 +51,20 @@ void DefinePattern(NapContext* ctx, int32_t index, const uint8_t* body, uint32_t
   if (s == nullptr || index < 0 || index >= kPatterns) return;
   FillPattern* p = &s->patterns[index];
   for (uint64_t& r : p->rows) r = 0;
+  p->columns = 0;   // undefined (a solid fill) unless the body lays pels
   const double w = s->maskWidth > 0 ? s->maskWidth : 1;
   const double h = s->maskHeight > 0 ? s->maskHeight : 1;
   const double longer = w > h ? w : h;
-  p->columns = PelsAcross(w, longer, s->pelX);
-  p->rowCount = PelsAcross(h, longer, s->pelY);
   const uint8_t opcode = eightBit == 1 ? 0xB9 : 0x39;   // INCREMENTAL POINT
   for (uint32_t i = 0; i + 1 < length; ++i) {
     if (body[i] != opcode || !IsOperand(body[i + 1], eightBit)) continue;
     const int32_t bits = body[i + 1] & 0x3F;
     uint32_t end = i + 2;
     while (end < length && IsOperand(body[end], eightBit)) ++end;
-    if (bits >= 1 && bits <= 48) LayBits(p, body, i + 2, end, bits);
+    if (bits < 1 || bits > 48) return;
+    p->columns = PelsAcross(w, longer, s->pelX);
+    p->rowCount = PelsAcross(h, longer, s->pelY);
+    LayBits(p, body, i + 2, end, bits);
     return;
   }
 }

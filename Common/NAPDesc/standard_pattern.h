@@ -6,7 +6,8 @@
 // has as many pels across and up as the logical pel (DOMAIN, in force at the definition) goes
 // into the mask's sides. The pels are those an INCREMENTAL POINT of the body lays, row by row
 // from the mask's lower left; a group of bits that is not 0 sets its pel (a pattern keeps
-// which pels are drawn, not their colour). Other drawing in a body is not recorded.
+// which pels are drawn, not their colour). Other drawing in a body is not recorded: a body
+// without INCREMENTAL POINT (rectangles, say) leaves its pattern undefined, a solid fill.
 #pragma once
 
 #include <cstdint>
