@@ -98,6 +98,10 @@ const Case kPatterns[] = {
          "polygon 2 (32,0) (32,8) pen #FFFFFF w0 m1 s0 brush #FFFFFF\n"
          "polygon 2 (8,8) (32,8) pen #FFFFFF w0 m1 s0 brush #FFFFFF\n"
          "polygon 2 (8,0) (8,8) pen #FFFFFF w0 m1 s0 brush #FFFFFF\n"},
+    {"a body that lays no pels (a rectangle) leaves the pattern undefined: solid",
+     "21 48 52 40 40 23 60 40 40 51 1B 44 41 0E 33 40 40 40 48 48 1B 45 0E " + kSmallPel +
+         kFilledRect,
+     Fill("(0,0)-(32,8)")},
     {"RESET's texture bit: solid fills again", kPatternA + kSmallPel + "20 40 48 " + kFilledRect,
      Fill("(0,0)-(32,8)")},
 };
