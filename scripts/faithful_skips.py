@@ -37,8 +37,8 @@ NEW_HERE = {"DEF MACRO", "DEFP MACRO", "DEFT MACRO", "END", "macro invocation", 
             "INCREMENTAL POINT", "INCREMENTAL LINE", "INCREMENTAL POLY FILLED", "WAIT",
             "line texture", "designation", "FIELD"}
 STILL_SKIPPED = {
-    "DEF TEXTURE": "pattern bodies passed over; patterns A-D fill solid",
-    "fill pattern A-D": "filled solid",
+    "DEF TEXTURE": "recorded only from INCREMENTAL POINT in the body; other drawing not",
+    "fill pattern A-D": "a pattern drawn other than by INCREMENTAL POINT fills solid",
     "highlight": "not outlined",
     "BLINK": "not animated: the off phase, every entry its own colour (by design)",
     "DEF DRCS": "bodies passed over (text: DRCS drawing)",
