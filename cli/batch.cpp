@@ -107,7 +107,7 @@ int RunBatch(const RenderCommand& command) {
   if (!CheckBatchArguments(command)) return kExitUsage;
   PictureJob job;
   std::string error;
-  FormatRequest request{command.format, "", command.frames > 0, command.svgCommand};
+  FormatRequest request{command.format, "", command.frames != 0, command.svgCommand};
   if (!SettleFormat(request, job.format, error)) {
     ReportError("", error);
     return kExitUsage;

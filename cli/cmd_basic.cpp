@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "cli/commands.h"
+#include "cli/drawing_layers.h"
 #include "cli/host_load.h"
 #include "cli/info_summary.h"
 #include "cli/json_objects.h"
@@ -70,6 +71,7 @@ bool DescribePicture(const InfoCommand& command, const PictureSource& source,
   NoteLoadWarnings(result, summary.objects, summary.warnings);
   summary.reading = ReadingInForce();
   summary.profile = ProfileOf(source.bytes);
+  summary.limits = LimitsMet(drawing);   // named in the drawing's layers by the filter
   return true;
 }
 
@@ -130,7 +132,7 @@ int RunObjects(const ObjectsCommand& command) {
 int RunSvg(const RenderCommand& command) { return RunRender(command); }
 
 int RunRender(const RenderCommand& command) {
-  FormatRequest request{command.format, command.output, command.frames > 0, command.svgCommand};
+  FormatRequest request{command.format, command.output, command.frames != 0, command.svgCommand};
   PictureJob job;
   std::string error;
   if (!SettleFormat(request, job.format, error)) {

@@ -54,7 +54,7 @@ struct RenderCommand {
   bool recursive = false;
   bool force = false;
   int jobs = 0;              // 0: the number of cores
-  int frames = 0;            // >0: an animated WebP of the drawing's replay
+  int frames = 0;            // >0: an animated WebP of N frames; -1: a frame per WAIT
   bool quiet = false;
   // Formats, standard streams and names.
   std::string format;        // --format png|webp|svg; "" from the output name or the command

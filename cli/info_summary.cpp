@@ -100,6 +100,9 @@ std::string SummaryText(const std::string& path, const PictureSummary& s) {
   for (size_t i = 0; i < s.colors.size(); ++i) out += (i == 0 ? ": " : " ") + ColorHex(s.colors[i]);
   out += "\n  reading    " + s.reading;
   if (!s.profile.empty()) out += ", profile " + s.profile;
+  for (size_t i = 0; i < s.limits.size(); ++i) {
+    out += (i == 0 ? "\n  limit met  " : "; ") + s.limits[i];
+  }
   out += "\n  text runs  " + std::to_string(s.texts.size()) + "\n";
   for (const std::string& warning : s.warnings) out += "  warning    " + warning + "\n";
   for (const std::string& text : s.texts) {
@@ -136,6 +139,12 @@ std::string SummaryJson(const std::string& path, const PictureSummary& s) {
   }
   out += "],\"reading\":\"" + s.reading + "\",\"profile\":";
   out += s.profile.empty() ? std::string("null") : "\"" + s.profile + "\"";
+  out += ",\"limitsMet\":[";
+  for (size_t i = 0; i < s.limits.size(); ++i) {
+    if (i > 0) out += ",";
+    AppendJsonString(out, s.limits[i]);
+  }
+  out += "]";
   out += ",\"textRuns\":" + std::to_string(s.texts.size()) + ",\"texts\":[";
   for (size_t i = 0; i < s.texts.size(); ++i) {
     if (i > 0) out += ",";

@@ -24,6 +24,7 @@ struct PictureSummary {
   std::string reading;                 // "faithful" or "compatible"
   std::string profile;                 // the faithful reading's profile; empty otherwise
   std::vector<std::string> warnings;   // the plausibility check's and the load's findings
+  std::vector<std::string> limits;     // bounds on macros the faithful reading met, if any
 };
 
 // Object types in the order that summaries list them.

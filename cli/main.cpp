@@ -157,8 +157,18 @@ int Run(int argc, char** argv) {
       ->check(CLI::Range(1, 1024));
   renderCmd->add_option("--frames", render.frames,
                         "Write an animated WebP of N frames: frame i shows the first "
-                        "ceil(i*M/N) of the M objects, 100 ms a frame, the last held 2 s")
-      ->check(CLI::Range(1, 100000));
+                        "ceil(i*M/N) of the M objects, 100 ms a frame, the last held 2 s. "
+                        "Without N (--frames at the end or before another option): a frame "
+                        "per WAIT, held as WAIT says, and per screen clear (faithful reading)")
+      ->expected(0, 1)
+      ->default_str("-1")
+      ->check(CLI::Validator(
+          [](std::string& value) {
+            // -1 is what --frames without N gives; a count is 1 to 100000
+            const bool ok = value == "-1" || CLI::Range(1, 100000)(value).empty();
+            return ok ? std::string() : "--frames: N in [1 - 100000], or none";
+          },
+          "[N in 1 - 100000]"));
   renderCmd->add_flag("-q,--quiet", render.quiet, "No progress display, only the summary");
   // Formats, standard streams and names.
   renderCmd->add_option("--format", render.format, kFormatHelp);

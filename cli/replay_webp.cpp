@@ -3,14 +3,17 @@
 // the M objects, painted at the render size by the vector kernel's painter; 100 ms a frame,
 // the last held 2 s, looping forever. The encoder folds a frame that changes no pixel into
 // the one before it (its time added there), so the file may hold fewer than N frames while
-// the replay keeps its timing.
+// the replay keeps its timing. `--frames` without N (frames -1): a frame per WAIT and per
+// screen clear, as the filter names them in the drawing's layers, held as WAIT says.
 #include <cairo.h>
 #include <webp/encode.h>
 #include <webp/mux.h>
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
+#include "cli/drawing_layers.h"
 #include "cli/host_load.h"
 #include "cli/picture_write.h"
 #include "kernels/vextrel/vextrel_cairo.h"
@@ -32,6 +35,42 @@ struct SurfaceFree {
 // Objects shown in frame i (1-based) of frames: ceil(i * objects / frames), in 64 bits.
 int32_t ObjectsInFrame(int64_t i, int64_t objects, int64_t frames) {
   return static_cast<int32_t>((i * objects + frames - 1) / frames);
+}
+
+struct PlannedFrame {
+  int32_t shown;          // objects painted
+  int milliseconds;       // how long the frame stays
+};
+
+std::vector<PlannedFrame> PlanByCount(int32_t objects, int frames) {
+  std::vector<PlannedFrame> plan;
+  for (int i = 1; i <= frames; ++i) {
+    plan.push_back({ObjectsInFrame(i, objects, frames),
+                    i == frames ? kLastFrameMilliseconds : kFrameMilliseconds});
+  }
+  return plan;
+}
+
+// A page's own frames, bounded so that a hostile page cannot make the replay endless: at most
+// kMaxWaitFrames frames (later cuts are dropped; the last frame is always the whole drawing)
+// of at most a minute each, so the timestamps stay far inside an int.
+std::vector<PlannedFrame> PlanByWaits(const Drawing& drawing) {
+  constexpr int kMaxMilliseconds = 60 * 1000;
+  constexpr size_t kMaxWaitFrames = 10000;
+  std::vector<FrameCut> cuts = FrameCuts(drawing);
+  if (cuts.size() > kMaxWaitFrames) {
+    const FrameCut last = cuts.back();
+    cuts.resize(kMaxWaitFrames - 1);
+    cuts.push_back(last);
+  }
+  std::vector<PlannedFrame> plan;
+  for (const FrameCut& cut : cuts) {
+    const int64_t ms = cut.tenths < 0 ? kLastFrameMilliseconds : int64_t{cut.tenths} * 100;
+    const int64_t held = ms < kFrameMilliseconds ? kFrameMilliseconds : ms;
+    plan.push_back({cut.objects, static_cast<int>(held > kMaxMilliseconds ? kMaxMilliseconds
+                                                                          : held)});
+  }
+  return plan;
 }
 
 }  // namespace
@@ -65,9 +104,11 @@ bool WriteReplay(const PictureSource& input, const RenderOptions& options, int f
     return false;
   }
 
+  const std::vector<PlannedFrame> plan =
+      frames > 0 ? PlanByCount(objects, frames) : PlanByWaits(drawing);
   int timestamp = 0;
-  for (int i = 1; i <= frames; ++i) {
-    const int32_t shown = ObjectsInFrame(i, objects, frames);
+  for (const PlannedFrame& frame : plan) {
+    const int32_t shown = frame.shown;
     const int32_t painted = VxPaintSurfaceOn(surface.get(), drawing.get(), width, height, shown,
                                              options.background);
     if (painted != 1) {
@@ -97,7 +138,7 @@ bool WriteReplay(const PictureSource& input, const RenderOptions& options, int f
       error = std::string("WebP encoder: ") + WebPAnimEncoderGetError(encoder.get());
       return false;
     }
-    timestamp += i == frames ? kLastFrameMilliseconds : kFrameMilliseconds;
+    timestamp += frame.milliseconds;
   }
   WebPData data;
   WebPDataInit(&data);

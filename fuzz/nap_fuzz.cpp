@@ -1,6 +1,7 @@
 // The fuzz target: arbitrary bytes through fltLoad, served from memory by our imaging kernel.
 // The last byte of an input picks the load (even: raster at 32 x 24, odd: vector into a drawing
-// of ours); the bytes before it are the file. One input in eight also runs with one allocation
+// of ours) and the reading (bit 1 set: faithful, through NAP_READING, which the filter reads
+// once per call; clear: compatible); the bytes before it are the file. One input in eight also runs with one allocation
 // made to fail, the k-th of a clean run of the same input, k taken from a hash of the input, so
 // the failure paths are fuzzed with the same corpus. The ledger is in strict mode: its blocks
 // are those of release mode (the same system-allocator blocks) inside its table.
@@ -124,6 +125,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const bool raster = (data[size - 1] & 1) == 0;
+  // The fuzzer runs one input at a time: the variable is ours between loads.
+  if (setenv("NAP_READING", (data[size - 1] & 2) != 0 ? "faithful" : "compatible", 1) != 0) {
+    Fault("NAP_READING cannot be set", 0);
+  }
   const size_t fileSize = size - 1;
   const Outcome clean = LoadOnce(data, fileSize, raster, 0);
   const uint64_t h = Fnv1a(data, size);

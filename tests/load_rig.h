@@ -43,6 +43,8 @@ struct LoadOutcome {
   bool rowsInOrder = true;            // row numbers 0, 1, ... with the flags they owe
   std::vector<uint8_t> pixels;        // every delivered row, one after the other
   std::string dump;                   // VxDumpDrawing of the vector load's drawing
+  std::vector<std::string> layers;    // the vector load's layer names, in order
+  std::vector<int32_t> objectLayers;  // the layer of each object, in order
   PictureInfo info{};                 // what fltInfo filled
 };
 
@@ -64,6 +66,18 @@ inline int32_t NAP_CDECL KeepRow(void*, HostBitmap*, uint8_t* buffer, int32_t fl
   ++sink->out->rows;
   sink->out->pixels.insert(sink->out->pixels.end(), buffer, buffer + sink->bytesPerRow);
   return row == sink->options->stopAtRow ? sink->options->stopResult : 1;
+}
+
+inline void ReadLayers(const DrawingHandle* drawing, LoadOutcome* out) {
+  for (int32_t i = 0; i < VxLayerCount(drawing); ++i) {
+    const uint32_t n = VxLayerName(drawing, i, nullptr, 0);
+    std::string s(n, '\0');
+    (void)VxLayerName(drawing, i, s.data(), n + 1);
+    out->layers.push_back(s);
+  }
+  for (int32_t i = 0; i < VxObjectCount(drawing); ++i) {
+    out->objectLayers.push_back(VxObjectLayer(drawing, i));
+  }
 }
 
 inline std::string Dump(const DrawingHandle* drawing) {
@@ -128,6 +142,7 @@ inline LoadOutcome RunLoad(Entry entry, const std::vector<uint8_t>& bytes,
   }
   if (ownDrawing) {
     out.dump = load_rig::Dump(&drawing);
+    load_rig::ReadLayers(&drawing, &out);
     (void)DrawingFree(&drawing);
   }
   CvHostFileClose(file);

@@ -52,6 +52,8 @@ const SweepFile kFiles[] = {
 const SweepFile kFaithfulFiles[] = {
     {"faithful: RESET with a screen clear, colour map, POINT, stamped line and filled rectangle",
      "20 7F 4F 3E 44 3C 7F 40 40 26 48 48 48 29 40 49 40 31 59 7C 7C"},
+    {"faithful: a macro's body block, recorded and run", "1B 40 21 26 48 40 40 1B 45 1B 2F 7A 1D 21"},
+    {"faithful: INCREMENTAL LINE's point list", "3A 48 40 40 55"},
 };
 
 // NAP_READING for the scope of one sweep; the filter reads it once per call.

@@ -56,6 +56,13 @@
 // The four POINT instructions: to each operand (relative: by each), drawing a pel when draw.
 [[nodiscard]] int32_t PdiPointStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx,
                                        bool relative, bool draw);
+// WAIT: the picture so far becomes a frame held for the sum of the intervals (standard_wait.cpp).
+[[nodiscard]] int32_t PdiWaitStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+// The incremental instructions (standard_incremental.cpp); FIELD sets their active field
+// (standard_text_controls.cpp). readPosition on the last operand byte.
+[[nodiscard]] int32_t PdiIncrementalPoint(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+[[nodiscard]] int32_t PdiIncrementalLine(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+[[nodiscard]] int32_t PdiIncrementalPolygon(NapInput* in, const uint8_t* bytes, NapContext* ctx);
 
 // Text in the faithful reading (standard_text_controls.cpp): TEXT and FIELD; a C0 cursor
 // control, SO, SI, SS2, SS3 or one-byte C1 control at readPosition; ESC and what follows it

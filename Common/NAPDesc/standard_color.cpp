@@ -74,6 +74,13 @@ void StandardPowerUp(StandardState* s) {
   s->pelX = 0;
   s->pelY = 0;
   s->fillPattern = 0;
+  s->fieldX = 0;   // the active field: the whole display
+  s->fieldY = 0;
+  s->fieldWidth = kUnitScreen;
+  s->fieldHeight = kDisplayHeight;
+  s->maskWidth = kUnitScreen / 40;   // 1/40 by 5/128 of the unit screen
+  s->maskHeight = kUnitScreen * 5 / 128;
+  for (FillPattern& p : s->patterns) p.columns = 0;
 }
 
 StandardColor EntryColor(const NapContext* ctx, int32_t e) {

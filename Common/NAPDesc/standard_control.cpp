@@ -5,6 +5,7 @@
 
 #include "Common/NAPDesc/handlers.h"
 #include "Common/NAPDesc/operands.h"
+#include "Common/NAPDesc/standard_macro.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDraw/builders.h"
 #include "Common/nap_status.h"
@@ -105,7 +106,7 @@ void StandardDefaults(NapContext* ctx) {
 }
 
 // Actions in the standard's order: DOMAIN, colour, screen, then the second byte's text and
-// texture attributes. Blink, protection, macros and DRCS have nothing to reset here.
+// texture attributes and the macros. Blink, protection and DRCS have nothing to reset here.
 // readPosition on the last of the (at most two) bytes read. The screen clear's result, else 1.
 int32_t PdiResetStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   const int32_t count = CountOperands(in, bytes);
@@ -121,7 +122,10 @@ int32_t PdiResetStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   if ((second & 0x08) != 0) {
     ctx->lineStyle = 0;
     ctx->standard->fillPattern = 0;
+    ctx->standard->maskWidth = kUnitScreen / 40;
+    ctx->standard->maskHeight = kUnitScreen * 5 / 128;
   }
+  if ((second & 0x10) != 0) DeleteAllMacros(ctx);
   in->readPosition += static_cast<uint32_t>(count < 2 ? count : 2);
   return cleared;
 }

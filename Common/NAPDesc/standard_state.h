@@ -16,6 +16,7 @@
 
 #include "Common/NAPDesc/nap_context.h"
 #include "Common/NAPDesc/standard_text.h"
+#include "Common/NAPDesc/standard_pattern.h"
 
 constexpr int32_t kUnitScreen = 2048;          // coordinate units across the unit screen
 constexpr int32_t kDisplayHeight = 1600;       // 25/32 of the unit screen
@@ -33,6 +34,8 @@ struct StandardColor {
   uint8_t blue;
 };
 
+struct MacroStore;   // standard_macro.h
+
 struct StandardState {
   int32_t walk;                            // kWalkLearnMap or kWalkDraw
   int32_t prodigy;                         // 1: a fixed palette that SET COLOR never loads
@@ -48,6 +51,15 @@ struct StandardState {
   int32_t fillPen;                         // pen width that strokes a filled shape's edge
   int32_t fillPattern;                     // TEXTURE: 0 solid, 1-3 hatching, 4-7 solid here
   StandardText text;                       // the cursor, text layout, sets and shifts
+  int32_t fieldX;                          // FIELD's active field, units: lower left corner
+  int32_t fieldY;
+  int32_t fieldWidth;                      // units, 0 or more
+  int32_t fieldHeight;
+  int32_t maskWidth;                       // TEXTURE's mask size, units (1/40 by 5/128 at first)
+  int32_t maskHeight;
+  FillPattern patterns[kPatterns];         // A to D from DEF TEXTURE (standard_pattern.h)
+  MacroStore* macros;                      // recorded bodies and the running macros
+  int32_t limitsMet;                       // kLimit* bits (standard_macro.h) met in this walk
 };
 
 // True while the first walk runs: builders add nothing then.

@@ -238,6 +238,12 @@ int32_t PdiFieldStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
     t->areaBottom = std::fmin(y, y + ctx->deltaY);
     t->areaTop = std::fmax(y, y + ctx->deltaY);
   }
+  // The same area is the active field of INCREMENTAL POINT (its lower left corner and size).
+  StandardState* s = ctx->standard;
+  s->fieldX = TruncateToInt32(t->areaLeft);
+  s->fieldY = TruncateToInt32(t->areaBottom);
+  s->fieldWidth = TruncateToInt32(t->areaRight - t->areaLeft);
+  s->fieldHeight = TruncateToInt32(t->areaTop - t->areaBottom);
   ctx->currentX = TruncateToInt32(x);
   ctx->currentY = TruncateToInt32(y);
   NoteDrawingPointSet(ctx);

@@ -31,6 +31,13 @@ struct StandardColor;
 // the display: a glyph's stroke, the square pen stamped along it. 1 for nothing to draw.
 [[nodiscard]] int32_t AddConvexHullObject(NapContext* ctx, const double* xs, const double* ys,
                                           int32_t count);
+// The area the pel covers stamped along the segment a-b: the hull of the pel's corners at
+// both ends, one solid polygon.
+[[nodiscard]] int32_t AddStampedSegment(NapContext* ctx, VertexEntry a, VertexEntry b);
+// The segment a-b stamped with the line texture in force (builders_line_texture.cpp); *phase
+// is the texture's step, carried from one segment of a path to the next (0 at its start).
+[[nodiscard]] int32_t AddTexturedSegment(NapContext* ctx, VertexEntry a, VertexEntry b,
+                                         int32_t* phase);
 // The faithful reading draws nothing wholly beyond the display (x 0..2048, y 0..1600): true
 // for such a box, or for the point list in hand. Always false in the compatible reading.
 [[nodiscard]] bool BeyondDisplay(const NapContext* ctx, double minX, double minY, double maxX,

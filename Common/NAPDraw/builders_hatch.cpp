@@ -1,4 +1,5 @@
-// Hatched fills of the faithful reading (TEXTURE's fill patterns 1 to 3): bands one pel wide
+// Hatched fills of the faithful reading (TEXTURE's fill patterns 1 to 3, and the defined
+// patterns A to D of standard_pattern.h as boxes per pel row): bands one pel wide
 // and one pel apart, registered from the screen's left edge (vertical) and bottom line
 // (horizontal), cross-hatching both. Each band's part inside the shape becomes solid boxes,
 // ordinary rectangles that any painter shows; the outline is stamped with the pel. The shape's inside along a band is taken on the
@@ -6,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Common/NAPDesc/standard_pattern.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builders.h"
@@ -16,6 +18,7 @@ namespace {
 constexpr int32_t kMaxCrossings = 64;   // crossings of one middle line kept; more are dropped
 constexpr int32_t kCirclePoints = 72;   // a hatched circle's outline
 constexpr int32_t kArcPoints = 64;      // a hatched filled arc's curve (plus its chord)
+constexpr int32_t kMaxPatternBoxes = 65536;   // boxes of one pattern fill; the rest are dropped
 constexpr double kDegreesToRadians = 3.14159265358979323846 / 180.0;
 
 struct Band {
@@ -87,11 +90,69 @@ int32_t AddBands(NapContext* ctx, const VertexEntry* pts, int32_t n, bool vertic
   return result;
 }
 
+// A defined pattern's boxes along one pel row from y0 to y1, inside [xa, xb]: a box per run of
+// set pels, the pattern repeating every mask width from x = 0. Adds to *boxes.
+int32_t AddPatternRow(NapContext* ctx, uint64_t bits, const FillPattern& p, double cell,
+                      double xa, double xb, double y0, double y1, int32_t* boxes) {
+  int32_t result = kNapOk;
+  const int64_t first = static_cast<int64_t>(std::floor(xa / cell));
+  const int64_t last = static_cast<int64_t>(std::floor(xb / cell));
+  int64_t runStart = -1;
+  for (int64_t k = first; k <= last + 1 && *boxes < kMaxPatternBoxes; ++k) {
+    const int64_t c = ((k % p.columns) + p.columns) % p.columns;
+    const bool set = k <= last && ((bits >> c) & 1) != 0;
+    if (set && runStart < 0) runStart = k;
+    if (set || runStart < 0) continue;
+    const double x0 = std::max(xa, static_cast<double>(runStart) * cell);
+    const double x1 = std::min(xb, static_cast<double>(k) * cell);
+    runStart = -1;
+    if (x1 <= x0) continue;
+    const int32_t r = AddFilledBoxObject(ctx, x0, y0, x1, y1);
+    if (r != kNapOk) result = r;
+    ++*boxes;
+  }
+  return result;
+}
+
 }  // namespace
 
 bool HatchesFills(const NapContext* ctx) {
   const StandardState* s = ctx->standard;
-  return s != nullptr && s->fillPattern >= 1 && s->fillPattern <= 3;
+  return s != nullptr && ((s->fillPattern >= 1 && s->fillPattern <= 3) || FillsWithPattern(ctx));
+}
+
+int32_t AddPatternBoxes(NapContext* ctx, const VertexEntry* pts, int32_t n) {
+  const StandardState* s = ctx->standard;
+  const FillPattern& p = s->patterns[s->fillPattern - 4];
+  const double cellW = static_cast<double>(s->maskWidth) / p.columns;
+  const double cellH = static_cast<double>(s->maskHeight) / p.rowCount;
+  double lo = pts[0].y;
+  double hi = lo;
+  for (int32_t i = 1; i < n; ++i) {
+    const double v = pts[i].y;   // a copy: the entries are packed
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+  }
+  if (!std::isfinite(lo) || !std::isfinite(hi)) return kNapOk;
+  lo = std::max(lo, 0.0);   // rows beyond the display would be cut away
+  hi = std::min(hi, double{kDisplayHeight});
+  int32_t result = kNapOk;
+  int32_t boxes = 0;
+  double crossing[kMaxCrossings];
+  for (int64_t row = static_cast<int64_t>(std::floor(lo / cellH));
+       static_cast<double>(row) * cellH <= hi && boxes < kMaxPatternBoxes; ++row) {
+    const uint64_t bits = p.rows[((row % p.rowCount) + p.rowCount) % p.rowCount];
+    if (bits == 0) continue;
+    const double y0 = static_cast<double>(row) * cellH;
+    const int32_t k = Crossings(pts, n, y0 + cellH / 2, false, crossing);
+    for (int32_t i = 0; i + 1 < k; i += 2) {
+      const int32_t r = AddPatternRow(ctx, bits, p, cellW, std::max(crossing[i], 0.0),
+                                      std::min(crossing[i + 1], double{kUnitScreen}), y0,
+                                      y0 + cellH, &boxes);
+      if (r != kNapOk) result = r;
+    }
+  }
+  return result;
 }
 
 int32_t AddHatchedFill(NapContext* ctx, const VertexEntry* pts, int32_t n) {
@@ -119,6 +180,10 @@ int32_t AddHatchedFill(NapContext* ctx, const VertexEntry* pts, int32_t n) {
   }
   if (pattern == 2 || pattern == 3) {
     const int32_t r = AddBands(ctx, pts, n, false);
+    if (r != kNapOk) result = r;
+  }
+  if (pattern >= 4) {
+    const int32_t r = AddPatternBoxes(ctx, pts, n);
     if (r != kNapOk) result = r;
   }
   // As every filled shape, stroked with the pel in the fill's colour.

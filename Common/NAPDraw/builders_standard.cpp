@@ -8,6 +8,7 @@
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builders.h"
+#include "Common/NAPDraw/builders_layers.h"
 #include "Common/NAPDraw/draw_memory.h"
 #include "Common/nap_status.h"
 #include "platform/vextrel.h"
@@ -106,6 +107,8 @@ int32_t AddSolidPolygon(NapContext* ctx, const HullPoint* whole, int32_t count) 
   return AddWithVertexCopy(&solid, &record, kObjectPolygon);
 }
 
+}  // namespace
+
 // The area the pel covers stamped along the segment a-b: the hull of the pel's corners at
 // both ends.
 int32_t AddStampedSegment(NapContext* ctx, VertexEntry a, VertexEntry b) {
@@ -120,8 +123,6 @@ int32_t AddStampedSegment(NapContext* ctx, VertexEntry a, VertexEntry b) {
   const int32_t n = ConvexHull(corners, 8, hull);
   return AddSolidPolygon(ctx, hull, n);
 }
-
-}  // namespace
 
 int32_t AddConvexHullObject(NapContext* ctx, const double* xs, const double* ys,
                             int32_t count) {
@@ -139,8 +140,9 @@ int32_t AddStampedPath(NapContext* ctx, const VertexEntry* points, int32_t count
   if (count == 1) return AddStampedSegment(ctx, points[0], points[0]);
   int32_t result = kNapOk;
   const int32_t segments = closed && count > 2 ? count : count - 1;
+  int32_t phase = 0;   // the line texture runs on from segment to segment
   for (int32_t i = 0; i < segments; ++i) {
-    const int32_t r = AddStampedSegment(ctx, points[i], points[(i + 1) % count]);
+    const int32_t r = AddTexturedSegment(ctx, points[i], points[(i + 1) % count], &phase);
     if (r != kNapOk) result = r;   // the later segments are drawn all the same
   }
   return result;
@@ -248,6 +250,7 @@ int32_t AddPelObject(NapContext* ctx, double x, double y) {
 }
 
 int32_t AddScreenClearObject(NapContext* ctx, StandardColor color) {
+  (void)CutFrame(ctx, -1);   // a replay's frame ends before the clear; a refusal cuts none
   NapContext clear = *ctx;
   clear.red = color.red;
   clear.green = color.green;

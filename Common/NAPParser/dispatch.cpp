@@ -10,7 +10,9 @@
 
 #include "Common/NAPDesc/handlers.h"
 #include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/standard_pattern.h"
 #include "Common/NAPParser/dispatch_table.h"
+#include "Common/NAPParser/macro_run.h"
 
 namespace {
 
@@ -52,7 +54,7 @@ bool RunHandler(NapOp op, NapInput* in, const uint8_t* bytes, NapContext* ctx) {
     case NapOp::kSetColor: (void)PdiSetColor(in, bytes, ctx); break;
     case NapOp::kSelectColor: (void)PdiSelectColor(in, bytes, ctx); break;
     case NapOp::kResetStandard: (void)PdiResetStandard(in, bytes, ctx); break;
-    case NapOp::kTextureStandard: (void)PdiTextureStandard(NextByte(in, bytes), ctx); break;
+    case NapOp::kTextureStandard: (void)PdiTextureWithMask(in, bytes, ctx); break;
     case NapOp::kDomainStandard:
       (void)PdiDomain(NextByte(in, bytes), ctx);
       in->readPosition += 1;
@@ -70,6 +72,10 @@ bool RunHandler(NapOp op, NapInput* in, const uint8_t* bytes, NapContext* ctx) {
     case NapOp::kFieldStandard: (void)PdiFieldStandard(in, bytes, ctx); break;
     case NapOp::kTextControlStandard: (void)PdiTextControlStandard(in, bytes, ctx); break;
     case NapOp::kEscapeStandard: (void)PdiEscapeStandard(in, bytes, ctx); break;
+    case NapOp::kWaitStandard: (void)PdiWaitStandard(in, bytes, ctx); break;
+    case NapOp::kIncrementalPoint: (void)PdiIncrementalPoint(in, bytes, ctx); break;
+    case NapOp::kIncrementalLine: (void)PdiIncrementalLine(in, bytes, ctx); break;
+    case NapOp::kIncrementalPolygon: (void)PdiIncrementalPolygon(in, bytes, ctx); break;
   }
   return true;
 }
@@ -121,56 +127,6 @@ bool DispatchEightBit(NapInput* in, const uint8_t* bytes, NapContext* ctx, uint8
   return false;
 }
 
-// C1 definition controls, as one byte (0x80-0x85) or ESC and 0x40-0x45: DEF MACRO, DEFP MACRO,
-// DEFT MACRO, DEF DRCS, DEF TEXTURE, END. -1 for other bytes; the control's length in *len.
-constexpr int32_t kDefMacro = 0;
-constexpr int32_t kDefpMacro = 1;
-constexpr int32_t kEnd = 5;
-int32_t DefinitionControlAt(const NapInput* in, const uint8_t* bytes, uint64_t pos,
-                            uint32_t* len) {
-  if (!HasByte(in, pos)) return -1;
-  const uint8_t b = bytes[pos];
-  if (b >= 0x80 && b <= 0x85) {
-    *len = 1;
-    return b - 0x80;
-  }
-  const uint8_t next = ByteAt(in, bytes, pos + 1);
-  if (b == kEscape && HasByte(in, pos + 1) && next >= 0x40 && next <= 0x45) {
-    *len = 2;
-    return next - 0x40;
-  }
-  return -1;
-}
-
-// The faithful reading: a definition's body (a macro, a DRCS character, a fill pattern) is
-// kept by a terminal, not drawn, so it is passed over up to its END; a DEF control inside it
-// begins the next definition. DEFP MACRO's body is drawn as it arrives: only the control and
-// its name are passed over. True when the byte in hand was such a control; readPosition then
-// rests on the first byte to dispatch next.
-bool PassOverDefinition(NapInput* in, const uint8_t* bytes) {
-  uint32_t len = 0;
-  const int32_t code = DefinitionControlAt(in, bytes, in->readPosition, &len);
-  if (code < kDefMacro) return false;
-  uint64_t pos = uint64_t{in->readPosition} + len;
-  if (code == kEnd) {
-    in->readPosition = static_cast<uint32_t>(pos);
-    return true;
-  }
-  pos += 1;   // the name, code or pattern byte
-  while (code != kDefpMacro && pos < in->fileLength) {
-    uint32_t at = 0;
-    const int32_t inner = DefinitionControlAt(in, bytes, pos, &at);
-    if (inner == kEnd) {
-      pos += at;
-      break;
-    }
-    if (inner == kDefpMacro) break;   // dispatched next, as a control of its own
-    pos += inner >= kDefMacro ? at : 1;
-  }
-  in->readPosition = static_cast<uint32_t>(pos < in->fileLength ? pos : in->fileLength);
-  return true;
-}
-
 // The picture instructions that put the drawing point somewhere: text goes there next.
 bool PlacesDrawingPoint(NapOp op) {
   switch (op) {
@@ -197,7 +153,10 @@ bool PlacesDrawingPoint(NapOp op) {
 void DispatchByte(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   const uint8_t b = bytes[in->readPosition];
   NoteCoding(in, bytes, b);
-  if (ctx->standard != nullptr && PassOverDefinition(in, bytes)) return;
+  if (ctx->standard != nullptr &&
+      (TakeDefinitionControl(in, bytes, ctx) || TakeMacroSetBytes(in, bytes, ctx))) {
+    return;
+  }
   if (ctx->standard != nullptr && DispatchStandardCharacter(in, bytes, ctx, b)) return;
   if (in->glText == 1 && ctx->standard == nullptr && DispatchEightBit(in, bytes, ctx, b)) return;
   const DispatchEntry entry =

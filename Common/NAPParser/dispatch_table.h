@@ -43,6 +43,10 @@ enum class NapOp : uint8_t {
   kFieldStandard,
   kTextControlStandard,
   kEscapeStandard,
+  kWaitStandard,
+  kIncrementalPoint,
+  kIncrementalLine,
+  kIncrementalPolygon,
 };
 
 struct DispatchEntry {
@@ -94,6 +98,9 @@ inline constexpr Row kStandardRows[] = {
     {0x25, NapOp::kPointSetRelStandard, false},
     {0x26, NapOp::kPointAbs, false},          {0x27, NapOp::kPointRel, false},
     {0x3C, NapOp::kSetColorStandard, false},  {0x3E, NapOp::kSelectColorStandard, false},
+    {0x3D, NapOp::kWaitStandard, false},      {0x38, NapOp::kFieldStandard, false},
+    {0x39, NapOp::kIncrementalPoint, false},  {0x3A, NapOp::kIncrementalLine, false},
+    {0x3B, NapOp::kIncrementalPolygon, false},
 };
 
 constexpr std::array<DispatchEntry, 256> BuildStandardTable() {

@@ -4,8 +4,11 @@
 #include "Common/NAPParser/parse_nap.h"
 
 #include "Common/NAPDesc/handlers.h"
+#include "Common/NAPDesc/standard_macro.h"
 #include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDraw/builders_layers.h"
 #include "Common/NAPParser/dispatch.h"
+#include "Common/NAPParser/macro_run.h"
 #include "Common/nap_input.h"
 #include "Common/NAPParser/parser_memory.h"
 #include "Common/nap_status.h"
@@ -43,7 +46,7 @@ bool OpensAsProdigyPage(const NapInput* in, const uint8_t* bytes) {
 }
 
 void Walk(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
-  while (in->readPosition < in->fileLength) DispatchByte(in, bytes, ctx);
+  while (in->readPosition < in->fileLength && !WalkHalted(ctx)) DispatchByte(in, bytes, ctx);
 }
 
 // Both walks start from the same state: the file's first byte, power-up, no text field.
@@ -54,6 +57,8 @@ void StartStandardWalk(NapInput* in, NapContext* ctx, int32_t walk) {
   SetDrawingDefaults(ctx);
   (void)BlockFill(ctx->text, 0, sizeof(TextAttributes));
   ctx->standard->walk = walk;
+  ctx->standard->limitsMet = 0;
+  ClearMacros(ctx->standard->macros);
   StandardPowerUp(ctx->standard);
   StandardDefaults(ctx);
 }
@@ -66,9 +71,35 @@ void WalkStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
                    : 0;
   StartStandardWalk(in, ctx, kWalkLearnMap);
   Walk(in, bytes, ctx);
+  FinishDefinitions(in, bytes, ctx);
   for (int32_t e = 0; e < kMapEntries; ++e) s->finalMap[e] = s->map[e];
   StartStandardWalk(in, ctx, kWalkDraw);
   Walk(in, bytes, ctx);
+  FinishDefinitions(in, bytes, ctx);
+  (void)AddLimitLayers(ctx);   // a layer refused leaves the picture as drawn
+}
+
+// The faithful reading's own records: its state and the macro store, or -1.
+int32_t NewStandardState(NapContext* ctx) {
+  ctx->standard = static_cast<StandardState*>(PARSER_ALLOC(sizeof(StandardState), 1));
+  if (ctx->standard == nullptr) return kNapNoMemory;
+  (void)BlockFill(ctx->standard, 0, sizeof(StandardState));
+  auto* macros = static_cast<MacroStore*>(PARSER_ALLOC(sizeof(MacroStore), 1));
+  if (macros == nullptr) {
+    PARSER_FREE(ctx->standard);
+    ctx->standard = nullptr;
+    return kNapNoMemory;
+  }
+  (void)BlockFill(macros, 0, sizeof(MacroStore));
+  ctx->standard->macros = macros;
+  return kNapOk;
+}
+
+void FreeStandardState(NapContext* ctx) {
+  ReleaseMacroBytes(ctx->standard->macros);
+  PARSER_FREE(ctx->standard->macros);
+  PARSER_FREE(ctx->standard);
+  ctx->standard = nullptr;
 }
 
 }  // namespace
@@ -108,8 +139,7 @@ int32_t ParseNap(FileHandle file, NapContext* ctx) {
   (void)FileRead(file, bytes, in->fileLength);
 
   if (ctx->reading == kReadingFaithful) {
-    ctx->standard = static_cast<StandardState*>(PARSER_ALLOC(sizeof(StandardState), 1));
-    if (ctx->standard == nullptr) {
+    if (NewStandardState(ctx) != kNapOk) {
       PARSER_FREE(bytes);
       PARSER_FREE(ctx->text);
       ctx->text = nullptr;
@@ -123,8 +153,7 @@ int32_t ParseNap(FileHandle file, NapContext* ctx) {
 
   if (ctx->standard != nullptr) {
     WalkStandard(in, bytes, ctx);
-    PARSER_FREE(ctx->standard);
-    ctx->standard = nullptr;
+    FreeStandardState(ctx);
   } else {
     Walk(in, bytes, ctx);
   }

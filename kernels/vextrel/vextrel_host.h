@@ -48,6 +48,9 @@ extern "C" {
 VEXTREL_API int32_t NAP_CDECL VxObjectCount(const DrawingHandle* drawing);
 VEXTREL_API const void* NAP_CDECL VxObjectAt(const DrawingHandle* drawing, int32_t index);
 VEXTREL_API int32_t NAP_CDECL VxLayerCount(const DrawingHandle* drawing);
+// The index of the layer the object lies in (the layer selected when it was added), -1 when
+// the drawing had none, or kVxBadArgument for an index out of range.
+VEXTREL_API int32_t NAP_CDECL VxObjectLayer(const DrawingHandle* drawing, int32_t index);
 // The layer's name as UTF-8 into buffer; returns the length it needs.
 VEXTREL_API uint32_t NAP_CDECL VxLayerName(const DrawingHandle* drawing, int32_t index,
                                            char* buffer, uint32_t capacity);

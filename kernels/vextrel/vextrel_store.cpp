@@ -567,6 +567,13 @@ VEXTREL_API const void* NAP_CDECL VxObjectAt(const DrawingHandle* drawing, int32
   return store->objects[static_cast<size_t>(index)]->record.data();
 }
 
+VEXTREL_API int32_t NAP_CDECL VxObjectLayer(const DrawingHandle* drawing, int32_t index) {
+  const DrawingStore* store = VxLookupStore(drawing);
+  if (store == nullptr) return kVxNoDrawing;
+  if (index < 0 || static_cast<size_t>(index) >= store->objects.size()) return kVxBadArgument;
+  return store->objects[static_cast<size_t>(index)]->layer;
+}
+
 VEXTREL_API int32_t NAP_CDECL VxLayerCount(const DrawingHandle* drawing) {
   const DrawingStore* store = VxLookupStore(drawing);
   return store != nullptr ? static_cast<int32_t>(store->layers.size()) : kVxNoDrawing;

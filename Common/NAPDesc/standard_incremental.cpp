@@ -1,0 +1,253 @@
+// The incremental instructions of the faithful reading, and FIELD, which bounds INCREMENTAL
+// POINT's bitmap.
+//
+// INCREMENTAL POINT: a packing byte (bits per pel, 1 to 48), then the bits of the operand
+// bytes, six to a byte, most significant first, read in groups of that size. Each group
+// colours one pel: in colour mode 0 an RGB value whose bits go to green, red and blue in turn;
+// otherwise a map entry (the group itself up to four bits, else its four most significant
+// bits). Pels are laid from the active field's origin (its lower left corner) rightward a
+// pel's width at a time; past the field's right side the next row begins at its left side a
+// pel's height higher, until the field is full or the bits run out. (The standard lays them
+// from the drawing point; FIELD leaves that where the field's text begins, as this reading's
+// text expects, so the field's origin stands in for it.) Runs of one colour along a row are one box each. The
+// drawing point is left at the field's origin.
+//
+// INCREMENTAL LINE and POLYGON: a step (dx, dy), then moves of two bits, three to a byte:
+// 01 by dx, 10 by dy, 11 by both; 00 is an escape whose next two bits are 00 pen up or down
+// (LINE only), 01 dx reversed, 10 dy reversed, 11 both reversed. LINE stamps the pel along the
+// path while the pen is down (it starts down) and leaves the drawing point at the end;
+// POLYGON fills the outline traced and leaves the drawing point at its start.
+#include <cstdint>
+
+#include "Common/NAPDesc/desc_memory.h"
+#include "Common/NAPDesc/handlers.h"
+#include "Common/NAPDesc/operands.h"
+#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDraw/builders.h"
+#include "Common/nap_status.h"
+
+namespace {
+
+// The bits of the operand bytes from first to last (file positions), six to a byte.
+struct BitReader {
+  const uint8_t* bytes;
+  uint64_t position;   // byte in hand
+  uint64_t end;        // one past the last operand byte
+  int32_t bit;         // bits of the byte in hand already taken, 0..5
+};
+
+bool BitsLeft(const BitReader* r, int32_t n) {
+  const uint64_t left = (r->end - r->position) * 6 - static_cast<uint64_t>(r->bit);
+  return r->position < r->end && left >= static_cast<uint64_t>(n);
+}
+
+// n (1..48) bits, most significant first; BitsLeft must hold.
+uint64_t TakeBits(BitReader* r, int32_t n) {
+  uint64_t value = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    const uint8_t b = r->bytes[r->position] & 0x3F;
+    value = (value << 1) | ((b >> (5 - r->bit)) & 1);
+    if (++r->bit == 6) {
+      r->bit = 0;
+      ++r->position;
+    }
+  }
+  return value;
+}
+
+// Mode 0: the group's bits dealt to green, red and blue in turn, each primary's bits most
+// significant first, scaled to 0..255.
+StandardColor GroupColor(uint64_t group, int32_t bits) {
+  uint32_t value[3] = {0, 0, 0};   // green, red, blue
+  int32_t count[3] = {0, 0, 0};
+  for (int32_t i = 0; i < bits; ++i) {
+    const int32_t p = i % 3;
+    value[p] = (value[p] << 1) | static_cast<uint32_t>((group >> (bits - 1 - i)) & 1);
+    ++count[p];
+  }
+  uint8_t level[3] = {0, 0, 0};
+  for (int32_t p = 0; p < 3; ++p) {
+    if (count[p] == 0) continue;
+    const uint64_t full = (uint64_t{1} << count[p]) - 1;
+    level[p] = static_cast<uint8_t>(value[p] * 255u / full);
+  }
+  return {level[1], level[0], level[2]};
+}
+
+StandardColor PelColor(const NapContext* ctx, uint64_t group, int32_t bits) {
+  if (ctx->standard->colorMode == 0) return GroupColor(group, bits);
+  const auto entry = static_cast<int32_t>(bits <= kMapEntryBits ? group
+                                                                : group >> (bits - kMapEntryBits));
+  return EntryColor(ctx, entry);
+}
+
+bool SameColor(StandardColor a, StandardColor b) {
+  return a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
+
+// One run of pels of one colour from x0 to x1 at row y.
+int32_t AddPelRun(NapContext* ctx, StandardColor color, double x0, double x1, double y,
+                  double height) {
+  NapContext run = *ctx;
+  run.red = color.red;
+  run.green = color.green;
+  run.blue = color.blue;
+  return AddFilledBoxObject(&run, x0, y, x1, y + height);
+}
+
+double PelSide(int32_t pel) { return pel == 0 ? 1.0 : pel < 0 ? -double(pel) : double(pel); }
+
+// Lays the pels of INCREMENTAL POINT. The last failing result, else 1.
+int32_t LayPels(NapContext* ctx, BitReader* r, int32_t bits) {
+  const StandardState* s = ctx->standard;
+  const double w = PelSide(s->pelX);
+  const double h = PelSide(s->pelY);
+  const double left = s->fieldX;
+  const double right = s->fieldX + s->fieldWidth;
+  const double top = s->fieldY + s->fieldHeight;
+  double x = left;
+  double y = s->fieldY;
+  double runStart = x;
+  StandardColor runColor{};
+  bool inRun = false;
+  int32_t result = kNapOk;
+  while (y < top && BitsLeft(r, bits)) {
+    const StandardColor c = PelColor(ctx, TakeBits(r, bits), bits);
+    if (inRun && !SameColor(c, runColor)) {
+      const int32_t added = AddPelRun(ctx, runColor, runStart, x, y, h);
+      if (added != kNapOk) result = added;
+      inRun = false;
+    }
+    if (!inRun) {
+      runStart = x;
+      runColor = c;
+      inRun = true;
+    }
+    x += w;
+    if (x + w > right + 1e-9) {
+      const int32_t added = AddPelRun(ctx, runColor, runStart, x, y, h);
+      if (added != kNapOk) result = added;
+      inRun = false;
+      x = left;
+      y += h;
+    }
+  }
+  if (inRun) {
+    const int32_t added = AddPelRun(ctx, runColor, runStart, x, y, h);
+    if (added != kNapOk) result = added;
+  }
+  return result;
+}
+
+// The moves of INCREMENTAL LINE or POLYGON as a point list; pen changes of a line end one list
+// and begin the next. closed: POLYGON's one outline, pen escapes ignored.
+struct Tracer {
+  NapContext* ctx;
+  VertexEntry* points;
+  int32_t count;
+  bool penDown;
+  bool polygon;
+  int32_t result;
+};
+
+void FlushPath(Tracer* t) {
+  if (!t->polygon && t->count >= 2) {
+    const int32_t r = AddStampedPath(t->ctx, t->points, t->count, false);
+    if (r != kNapOk) t->result = r;
+  }
+  t->count = 0;
+}
+
+void AddVertex(Tracer* t, double x, double y) {
+  t->points[t->count++] = {x, y, 0.0, 0};
+}
+
+void Trace(Tracer* t, BitReader* r, int32_t dx, int32_t dy) {
+  double x = t->ctx->currentX;
+  double y = t->ctx->currentY;
+  AddVertex(t, x, y);
+  while (BitsLeft(r, 2)) {
+    const auto move = static_cast<int32_t>(TakeBits(r, 2));
+    if (move == 0) {
+      if (!BitsLeft(r, 2)) break;
+      const auto what = static_cast<int32_t>(TakeBits(r, 2));
+      if (what == 0 && !t->polygon) {
+        t->penDown = !t->penDown;
+        FlushPath(t);
+        if (t->penDown) AddVertex(t, x, y);
+      }
+      if ((what & 1) != 0) dx = -dx;
+      if ((what & 2) != 0) dy = -dy;
+      continue;
+    }
+    x += (move & 1) != 0 ? dx : 0;
+    y += (move & 2) != 0 ? dy : 0;
+    if (t->penDown || t->polygon) AddVertex(t, x, y);
+  }
+  if (!t->polygon) {
+    t->ctx->currentX = TruncateToInt32(x);
+    t->ctx->currentY = TruncateToInt32(y);
+  }
+}
+
+// The operand run after the opcode as bits, from the byte after skip bytes.
+BitReader ReaderAfter(const NapInput* in, const uint8_t* bytes, int32_t count, int32_t skip) {
+  const uint64_t first = uint64_t{in->readPosition} + 1 + static_cast<uint64_t>(skip);
+  const uint64_t end = uint64_t{in->readPosition} + 1 + static_cast<uint64_t>(count);
+  return {bytes, first < end ? first : end, end, 0};
+}
+
+int32_t RunIncremental(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool polygon) {
+  const int32_t count = CountOperands(in, bytes);
+  const int32_t len = ctx->multiValueLength;
+  if (count < len) {
+    in->readPosition += static_cast<uint32_t>(count);
+    return kNapNoOperands;
+  }
+  (void)DecodeMultiValue(in, bytes, ctx);   // always 1; readPosition on its last byte
+  in->readPosition -= static_cast<uint32_t>(len);
+  BitReader r = ReaderAfter(in, bytes, count, len);
+  in->readPosition += static_cast<uint32_t>(count);
+  const auto moves = static_cast<uint32_t>((count - len) * 3 + 1);
+  // One line: the allocation's line is the same to every compiler (the sweep test finds it).
+  auto* points = static_cast<VertexEntry*>(DESC_ALLOC(moves, sizeof(VertexEntry)));
+  if (points == nullptr) return kNapNoMemory;
+  Tracer t{ctx, points, 0, true, polygon, kNapOk};
+  Trace(&t, &r, ctx->deltaX, ctx->deltaY);
+  if (polygon && t.count >= 3) {
+    VertexEntry* saved = ctx->points;
+    const int32_t savedCount = ctx->pointCount;
+    ctx->points = points;
+    ctx->pointCount = t.count;
+    ctx->fillNext = 1;
+    t.result = AddPolygonObject(ctx);
+    ctx->points = saved;
+    ctx->pointCount = savedCount;
+  } else {
+    FlushPath(&t);
+  }
+  DESC_FREE(points);
+  return t.result;
+}
+
+}  // namespace
+
+int32_t PdiIncrementalPoint(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
+  const int32_t count = CountOperands(in, bytes);
+  BitReader r = ReaderAfter(in, bytes, count, 1);
+  const int32_t bits = count >= 1 ? bytes[in->readPosition + 1] & 0x3F : 0;
+  in->readPosition += static_cast<uint32_t>(count);
+  if (bits < 1 || bits > 48) return kNapNoOperands;
+  const int32_t result = LayPels(ctx, &r, bits);
+  ctx->currentX = ctx->standard->fieldX;
+  ctx->currentY = ctx->standard->fieldY;
+  return result;
+}
+
+int32_t PdiIncrementalLine(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
+  return RunIncremental(in, bytes, ctx, false);
+}
+
+int32_t PdiIncrementalPolygon(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
+  return RunIncremental(in, bytes, ctx, true);
+}

@@ -1,0 +1,74 @@
+// Named layers of the faithful reading's drawing, through the LayerAdd and LayerSelect the
+// filter imports anyway: a layer per frame of a replay, and one per bound a file met.
+//
+// Frames: at a WAIT, and before a screen clear, a new layer is added and selected, so that
+// every later object lies in it. Its name says how long the picture so far is held before it:
+// "Frame: hold T" (T tenths of a second, WAIT's sum) or "Frame: clear" (no hold of its own).
+// A host that knows nothing of frames still sees every object, in the order drawn.
+//
+// Bounds: after the drawing walk, a layer "Limit met: ..." names each bound of
+// standard_macro.h that stopped part of the file, so a host (and `nap info`) can tell a
+// picture cut short from a whole one.
+#include "Common/NAPDraw/builders_layers.h"
+
+#include "Common/NAPDesc/standard_macro.h"
+#include "Common/NAPDesc/standard_state.h"
+#include "Common/nap_status.h"
+#include "platform/vextrel.h"
+
+namespace {
+
+// The descriptor of a layer named by an ASCII prefix and, when number >= 0, a number.
+void NameLayer(LayerDescriptor* layer, const char* prefix, int64_t number) {
+  layer->recordSize = sizeof(LayerDescriptor);
+  layer->word132 = 1;
+  int32_t n = 0;
+  for (; prefix[n] != 0 && n < 56; ++n) layer->name[n] = static_cast<char16_t>(prefix[n]);
+  if (number < 0) return;
+  char digits[20];
+  int32_t d = 0;
+  do {
+    digits[d++] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number > 0 && d < 20);
+  while (d > 0) layer->name[n++] = static_cast<char16_t>(digits[--d]);
+}
+
+int32_t AddNamedLayer(NapContext* ctx, const char* prefix, int64_t number, bool select) {
+  LayerDescriptor layer{};
+  NameLayer(&layer, prefix, number);
+  LayerHandle handle = nullptr;
+  const int32_t added = LayerAdd(ctx->vector, &layer, &handle, 0);
+  if (added != kNapOk || !select) return added;
+  return LayerSelect(ctx->vector, &handle);
+}
+
+struct LimitName {
+  int32_t bit;
+  const char* name;
+};
+constexpr LimitName kLimitNames[] = {
+    {kLimitMacroBody, "Limit met: macro body over 4096 bytes"},
+    {kLimitMacroStore, "Limit met: macros over 65536 bytes"},
+    {kLimitMacroDepth, "Limit met: macros nested over 16"},
+    {kLimitExpansion, "Limit met: 4000000 macro bytes processed"},
+};
+
+}  // namespace
+
+int32_t CutFrame(NapContext* ctx, int32_t tenths) {
+  if (ctx->standard == nullptr || LearningMap(ctx)) return kNapOk;
+  return tenths < 0 ? AddNamedLayer(ctx, "Frame: clear", -1, true)
+                    : AddNamedLayer(ctx, "Frame: hold ", tenths, true);
+}
+
+int32_t AddLimitLayers(NapContext* ctx) {
+  if (ctx->standard == nullptr) return kNapOk;
+  int32_t result = kNapOk;
+  for (const LimitName& l : kLimitNames) {
+    if ((ctx->standard->limitsMet & l.bit) == 0) continue;
+    const int32_t r = AddNamedLayer(ctx, l.name, -1, false);
+    if (r != kNapOk) result = r;
+  }
+  return result;
+}

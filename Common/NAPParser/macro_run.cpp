@@ -1,0 +1,178 @@
+// Macro definitions, invocations and CAN as the driver meets them (macro_run.h); the store
+// and its bounds are Common/NAPDesc/standard_macro.h.
+#include "Common/NAPParser/macro_run.h"
+
+#include "Common/NAPDesc/standard_macro.h"
+#include "Common/NAPDesc/standard_pattern.h"
+#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPParser/dispatch.h"
+#include "Common/nap_status.h"
+
+namespace {
+
+constexpr uint8_t kEscape = 0x1B;
+constexpr uint8_t kCancel = 0x18;
+constexpr uint8_t kSingleShift2 = 0x19;
+constexpr uint8_t kSingleShift3 = 0x1D;
+constexpr uint8_t kMacroSetFinal = 0x7A;
+
+// The definition controls' codes, in the order of their bytes 0x80-0x85.
+constexpr int32_t kDefMacro = 0;
+constexpr int32_t kDefpMacro = 1;
+constexpr int32_t kDeftMacro = 2;
+constexpr int32_t kDefTexture = 4;
+constexpr int32_t kEnd = 5;
+
+MacroStore* StoreOf(const NapContext* ctx) {
+  return ctx->standard != nullptr ? ctx->standard->macros : nullptr;
+}
+
+// The definition control at pos and its length in *len, or -1.
+int32_t DefinitionControlAt(const NapInput* in, const uint8_t* bytes, uint64_t pos,
+                            uint32_t* len) {
+  if (!HasByte(in, pos)) return -1;
+  const uint8_t b = bytes[pos];
+  if (b >= 0x80 && b <= 0x85) {
+    *len = 1;
+    return b - 0x80;
+  }
+  const uint8_t next = ByteAt(in, bytes, pos + 1);
+  if (b == kEscape && HasByte(in, pos + 1) && next >= 0x40 && next <= 0x45) {
+    *len = 2;
+    return next - 0x40;
+  }
+  return -1;
+}
+
+// The end of the body that begins at pos: the position of the next END or DEF control, or
+// the end of the file.
+uint64_t BodyEnd(const NapInput* in, const uint8_t* bytes, uint64_t pos) {
+  while (pos < in->fileLength) {
+    uint32_t len = 0;
+    if (DefinitionControlAt(in, bytes, pos, &len) >= kDefMacro) return pos;
+    ++pos;
+  }
+  return in->fileLength;
+}
+
+// A DEFP body that has been arriving up to end is kept.
+void EndRecording(NapContext* ctx, const uint8_t* bytes, uint64_t end) {
+  MacroStore* m = StoreOf(ctx);
+  if (m == nullptr || m->recordingName < 0) return;
+  const uint32_t start = m->recordingStart;
+  const uint32_t length = end > start ? static_cast<uint32_t>(end - start) : 0;
+  const auto name = static_cast<uint8_t>(m->recordingName);
+  m->recordingName = -1;
+  (void)DefineMacro(ctx, name, bytes + start, length);   // a refusal is noted in limitsMet
+}
+
+// The macro set's name byte: GR bytes name the same macros as their GL twins.
+uint8_t NameOf(uint8_t b) { return static_cast<uint8_t>(b & 0x7F); }
+
+// ESC 0x28-0x2F [0x20] final: G-set (intermediate & 3) now holds the set the final byte names.
+// Notes whether a designation (ESC, 0x28-0x2F, an optional 0x20, a final byte) puts the macro
+// set into a G-set. The text reader takes the sequence itself (its character sets), so the
+// read position is not moved: false always.
+bool NoteDesignation(const NapInput* in, const uint8_t* bytes, MacroStore* m) {
+  const uint64_t at = uint64_t{in->readPosition} + 1;
+  const uint8_t intermediate = ByteAt(in, bytes, at);
+  if (!HasByte(in, at) || intermediate < 0x28 || intermediate > 0x2F) return false;
+  uint64_t finalAt = at + 1;
+  if (ByteAt(in, bytes, finalAt) == 0x20 && HasByte(in, finalAt)) ++finalAt;
+  const uint8_t final = ByteAt(in, bytes, finalAt);
+  if (!HasByte(in, finalAt) || final < 0x30 || final > 0x7E) return false;
+  const int32_t set = intermediate & 3;
+  if (final == kMacroSetFinal) {
+    m->macroSets |= 1 << set;
+  } else {
+    m->macroSets &= ~(1 << set);
+  }
+  return false;
+}
+
+}  // namespace
+
+int32_t InvokeMacro(NapContext* ctx, NapInput* in, uint8_t name) {
+  MacroStore* m = StoreOf(ctx);
+  if (m == nullptr || m->recordingName == NameOf(name)) return kNapOk;
+  uint32_t length = 0;
+  const uint8_t* body = MacroBody(ctx, NameOf(name), &length);
+  if (body == nullptr) return kNapOk;
+  if (m->depth >= kMacroDepthLimit) {
+    NoteLimit(ctx, kLimitMacroDepth);
+    return kNapIncomplete;
+  }
+  NapInput run = *in;
+  run.fileLength = length;
+  run.readPosition = 0;
+  m->depth += 1;
+  while (run.readPosition < run.fileLength && m->cancelled == 0 && !WalkHalted(ctx)) {
+    if (m->expanded >= kExpansionLimit) {
+      NoteLimit(ctx, kLimitExpansion);
+      break;
+    }
+    const uint32_t before = run.readPosition;
+    DispatchByte(&run, body, ctx);
+    const uint32_t end = run.readPosition < length ? run.readPosition : length;
+    m->expanded += end - before;
+  }
+  m->depth -= 1;
+  if (m->depth == 0) m->cancelled = 0;
+  in->glText = run.glText;
+  return WalkHalted(ctx) ? kNapIncomplete : kNapOk;
+}
+
+bool TakeDefinitionControl(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
+  MacroStore* m = StoreOf(ctx);
+  uint32_t len = 0;
+  const int32_t code = DefinitionControlAt(in, bytes, in->readPosition, &len);
+  if (m == nullptr || m->depth > 0 || code < kDefMacro) return false;
+  EndRecording(ctx, bytes, in->readPosition);
+  uint64_t pos = uint64_t{in->readPosition} + len;
+  if (code == kEnd) {
+    in->readPosition = static_cast<uint32_t>(pos);
+    return true;
+  }
+  const uint8_t name = ByteAt(in, bytes, pos);
+  pos = HasByte(in, pos) ? pos + 1 : pos;
+  if (code == kDefpMacro) {
+    m->recordingName = name;   // the body is dispatched as it arrives
+    m->recordingStart = static_cast<uint32_t>(pos);
+    in->readPosition = static_cast<uint32_t>(pos);
+    return true;
+  }
+  const uint64_t end = BodyEnd(in, bytes, pos);
+  if (code == kDefMacro || code == kDeftMacro) {
+    (void)DefineMacro(ctx, name, bytes + pos, static_cast<uint32_t>(end - pos));   // noted
+  }
+  if (code == kDefTexture) {
+    DefinePattern(ctx, (name & 0x7F) - 0x41, bytes + pos, static_cast<uint32_t>(end - pos), in->glText);
+  }
+  in->readPosition = static_cast<uint32_t>(end);   // the ending control is dispatched next
+  return true;
+}
+
+bool TakeMacroSetBytes(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
+  MacroStore* m = StoreOf(ctx);
+  if (m == nullptr) return false;
+  const uint8_t b = bytes[in->readPosition];
+  if (b == kEscape) return NoteDesignation(in, bytes, m);
+  if (b == kCancel) {
+    if (m->depth > 0) m->cancelled = 1;
+    in->readPosition += 1;
+    return true;
+  }
+  const int32_t set = b == kSingleShift2 ? 2 : b == kSingleShift3 ? 3 : -1;
+  const uint64_t at = uint64_t{in->readPosition} + 1;
+  if (set < 0 || (m->macroSets & (1 << set)) == 0 || !HasByte(in, at)) return false;
+  const uint8_t name = bytes[at];
+  if (NameOf(name) < kFirstMacroName) return false;   // a control: the shift is spent on it
+  in->readPosition = static_cast<uint32_t>(at + 1);
+  (void)InvokeMacro(ctx, in, name);   // bounds met are noted in limitsMet
+  return true;
+}
+
+void FinishDefinitions(const NapInput* in, const uint8_t* bytes, NapContext* ctx) {
+  MacroStore* m = StoreOf(ctx);
+  if (m != nullptr && m->recordingName >= 0) EndRecording(ctx, bytes, in->fileLength);
+}
