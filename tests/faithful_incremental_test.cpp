@@ -10,14 +10,6 @@
 
 namespace {
 
-class ReadingScope {
- public:
-  explicit ReadingScope(const char* reading) { setenv("NAP_READING", reading, 1); }
-  ~ReadingScope() { unsetenv("NAP_READING"); }
-  ReadingScope(const ReadingScope&) = delete;
-  ReadingScope& operator=(const ReadingScope&) = delete;
-};
-
 std::string DumpIn(const char* reading, const std::string& hex) {
   const ReadingScope scope(reading);
   const LoadOutcome out = RunLoad(Entry::kVector, Hex(hex));

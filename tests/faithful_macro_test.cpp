@@ -13,14 +13,6 @@
 
 namespace {
 
-class ReadingScope {
- public:
-  explicit ReadingScope(const char* reading) { setenv("NAP_READING", reading, 1); }
-  ~ReadingScope() { unsetenv("NAP_READING"); }
-  ReadingScope(const ReadingScope&) = delete;
-  ReadingScope& operator=(const ReadingScope&) = delete;
-};
-
 LoadOutcome LoadIn(const char* reading, const std::vector<uint8_t>& bytes) {
   const ReadingScope scope(reading);
   LoadOutcome out = RunLoad(Entry::kVector, bytes);

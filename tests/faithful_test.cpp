@@ -18,20 +18,6 @@
 namespace {
 
 // NAP_READING (and NAP_PROFILE) for one load; the filter reads them once per call.
-class ReadingScope {
- public:
-  ReadingScope(const char* reading, const char* profile) {
-    setenv("NAP_READING", reading, 1);
-    if (profile != nullptr) setenv("NAP_PROFILE", profile, 1);
-  }
-  ~ReadingScope() {
-    unsetenv("NAP_READING");
-    unsetenv("NAP_PROFILE");
-  }
-  ReadingScope(const ReadingScope&) = delete;
-  ReadingScope& operator=(const ReadingScope&) = delete;
-};
-
 std::string DumpIn(const char* reading, const char* hex, const char* profile = nullptr) {
   const ReadingScope scope(reading, profile);
   const LoadOutcome out = RunLoad(Entry::kVector, Hex(hex));

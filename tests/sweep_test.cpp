@@ -56,15 +56,6 @@ const SweepFile kFaithfulFiles[] = {
     {"faithful: INCREMENTAL LINE's point list", "3A 48 40 40 55"},
 };
 
-// NAP_READING for the scope of one sweep; the filter reads it once per call.
-class ReadingScope {
- public:
-  explicit ReadingScope(const char* reading) { setenv("NAP_READING", reading, 1); }
-  ~ReadingScope() { unsetenv("NAP_READING"); }
-  ReadingScope(const ReadingScope&) = delete;
-  ReadingScope& operator=(const ReadingScope&) = delete;
-};
-
 const Entry kEntries[] = {Entry::kRaster, Entry::kVector, Entry::kInfo};
 
 // The result owed when the failed attempt was made in module m.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -114,3 +115,19 @@ inline bool LedgerInstrumented() { return CvLedgerMode() != kCvLedgerRelease; }
 
 // n where the ledger counts (allocation attempts, live blocks), 0 in release mode.
 inline int64_t IfCounted(int64_t n) { return LedgerInstrumented() ? n : 0; }
+
+// NAP_READING (and NAP_PROFILE when given) for the scope of a test: the filter reads them once
+// per call, so every load inside the scope reads that way.
+class ReadingScope {
+ public:
+  explicit ReadingScope(const char* reading, const char* profile = nullptr) {
+    setenv("NAP_READING", reading, 1);
+    if (profile != nullptr) setenv("NAP_PROFILE", profile, 1);
+  }
+  ~ReadingScope() {
+    unsetenv("NAP_READING");
+    unsetenv("NAP_PROFILE");
+  }
+  ReadingScope(const ReadingScope&) = delete;
+  ReadingScope& operator=(const ReadingScope&) = delete;
+};
