@@ -46,7 +46,13 @@ struct StandardState {
   int32_t outlinePen;                      // pen width of circles and arcs (painter steps)
   int32_t fillPen;                         // pen width that strokes a filled shape's edge
   int32_t fillPattern;                     // TEXTURE: 0 solid, 1-3 hatching, 4-7 solid here
+  int64_t hatchBoxesLeft;                  // boxes hatched fills may still add (draw walk)
 };
+
+// A hatched shape of a few bytes can take hundreds of boxes, so a file's hatching is held to
+// a fixed allowance and a box per byte of the file; past it a hatched fill keeps its outline.
+constexpr int64_t kHatchBoxesFixed = 8192;
+constexpr int64_t kHatchBoxesPerByte = 1;
 
 // True while the first walk runs: builders add nothing then.
 [[nodiscard]] inline bool LearningMap(const NapContext* ctx) {
