@@ -20,7 +20,8 @@ VxExtent VxChooseExtent(const VxPoint* points, size_t count);
 
 // VxChooseExtent over points that need not lie in one array: forEach(visit) calls
 // visit(x, y) for each of the count points in a fixed order and stops early when visit
-// returns false.
+// returns false. Counting stops as soon as a screen's answer is known either way: most
+// points of a drawing lie far outside the small screens, and all inside the right one.
 struct VxScreen {
   double width, height;       // P and H = 25P/32
   double loX, hiX, loY, hiY;  // with the margins: [-P/8, 9P/8] x [-H/8, 9H/8]
@@ -47,45 +48,27 @@ class VxBoxTally {
   double maxY_ = 0.0;
 };
 
-// The smallest length L = 1..8 whose screen (margins included) holds the point, 0 for none
-// (NaN included). The screens are nested, each 8 times the one before, so a point inside one
-// is inside every larger one.
-struct VxScreens {
-  VxScreen of[9];   // [L] for L = 1..8; [0] unused
-};
-constexpr VxScreens VxMakeScreens() {
-  VxScreens t{};
-  for (int32_t length = 1; length <= 8; ++length) t.of[length] = VxScreenOf(length);
-  return t;
-}
-inline constexpr VxScreens kVxScreens = VxMakeScreens();
-
-inline int32_t VxSmallestScreen(double x, double y) {
-  for (int32_t length = 1; length <= 8; ++length) {
-    const VxScreen& s = kVxScreens.of[length];
-    if (x >= s.loX && x <= s.hiX && y >= s.loY && y <= s.hiY) return length;   // NaN: never
-  }
-  return 0;
-}
-
-// One pass counts the points by their smallest screen; a screen holds the points inside it
-// and inside every smaller one. Only a drawing that no screen holds is walked again, for its
-// bounding box.
 template <class ForEach>
 VxExtent VxChooseExtentOver(size_t count, ForEach forEach) {
   if (count == 0) return {0.0, 0.0, 256.0, 200.0};
-  size_t within[9] = {};   // [L]: points whose smallest screen is L; [0]: in none
-  forEach([&within](double x, double y) {
-    ++within[VxSmallestScreen(x, y)];
-    return true;
-  });
-  size_t inside = 0;
   for (int32_t length = 1; length <= 8; ++length) {
-    inside += within[length];
-    if (inside * 5 >= count * 4) {
-      const VxScreen s = VxScreenOf(length);
-      return {0.0, 0.0, s.width, s.height};
-    }
+    const VxScreen s = VxScreenOf(length);
+    size_t inside = 0;
+    size_t seen = 0;
+    bool holds = false;
+    forEach([&](double x, double y) {
+      ++seen;
+      if (x >= s.loX && x <= s.hiX && y >= s.loY && y <= s.hiY) {   // NaN: never inside
+        if (++inside * 5 >= count * 4) {
+          holds = true;
+          return false;
+        }
+      } else if ((inside + (count - seen)) * 5 < count * 4) {
+        return false;
+      }
+      return true;
+    });
+    if (holds) return {0.0, 0.0, s.width, s.height};
   }
   VxBoxTally box;
   forEach([&box](double x, double y) {
