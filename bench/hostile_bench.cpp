@@ -206,11 +206,18 @@ Bytes Mutate(const Bytes& seed, Random& r) {
     switch (r.Below(5)) {
       case 0: out[at] = static_cast<uint8_t>(r.Next()); break;
       case 1: out[at] = kInteresting[r.Below(sizeof kInteresting)]; break;
-      case 2: out.insert(out.begin() + static_cast<long>(at), kInteresting[r.Below(sizeof kInteresting)]); break;
+      case 2: {
+        const uint8_t b = kInteresting[r.Below(sizeof kInteresting)];
+        out.insert(out.begin() + static_cast<long>(at), b);
+        break;
+      }
       case 3: {   // repeat a slice: long runs of one instruction
         const size_t n = std::min<size_t>(1 + r.Below(64), out.size() - at);
-        const Bytes slice(out.begin() + static_cast<long>(at), out.begin() + static_cast<long>(at + n));
-        for (uint32_t k = r.Below(32); k > 0; --k) out.insert(out.end(), slice.begin(), slice.end());
+        const auto from = out.begin() + static_cast<long>(at);
+        const Bytes slice(from, from + static_cast<long>(n));
+        for (uint32_t k = r.Below(32); k > 0; --k) {
+          out.insert(out.end(), slice.begin(), slice.end());
+        }
         break;
       }
       default: out.erase(out.begin() + static_cast<long>(at)); break;
@@ -248,8 +255,9 @@ Figures LoadInChild(const Bytes& bytes, bool faithful, bool raster, bool ledgerM
       {
         const napbench::MemoryHostFile file(bytes);
         CvLedgerResetPeak();
-        f.result = raster ? napbench::RasterLoad(file.handle(), kRasterWidth, kRasterHeight, nullptr)
-                          : napbench::VectorLoad(file.handle(), nullptr);
+        f.result = raster
+                       ? napbench::RasterLoad(file.handle(), kRasterWidth, kRasterHeight, nullptr)
+                       : napbench::VectorLoad(file.handle(), nullptr);
       }
       if (NAP_HOSTILE_COUNTS_HEAP) f.heap = gHeapPeak.load() - heapBefore;
       if (ledgerMode) f.ledger = CvLedgerPeakBytes();
@@ -324,7 +332,8 @@ void Measure(const Input& in, Report& report, bool verbose) {
       if (most > ceiling || l.result == kChildFailed) {
         std::printf("FAIL: %s (%zu bytes), %s %s load: %" PRId64 " bytes above the ceiling %" PRId64
                     "%s\n", in.name.c_str(), in.bytes.size(), kReadingNames[reading],
-                    kModeNames[mode], most, ceiling, l.result == kChildFailed ? " (or the child failed)" : "");
+                    kModeNames[mode], most, ceiling,
+                    l.result == kChildFailed ? " (or the child failed)" : "");
         ++report.failures;
       }
     }
@@ -335,7 +344,8 @@ void PrintWorst(const char* what, const Worst (&w)[2][2]) {
   for (int reading = 0; reading < 2; ++reading) {
     for (int mode = 0; mode < 2; ++mode) {
       const Worst& x = w[reading][mode];
-      std::printf("  %-7s %-10s %-6s  %10.1f bytes/input byte above an empty file (%" PRId64 " bytes for %zu: %s)\n",
+      std::printf("  %-7s %-10s %-6s  %10.1f bytes/input byte above an empty file"
+                  " (%" PRId64 " bytes for %zu: %s)\n",
                   what, kReadingNames[reading], kModeNames[mode], x.perByte, x.bytes, x.size,
                   x.name.c_str());
     }
