@@ -7,7 +7,8 @@
 # program here that links the tool's PNG writer). In every round the PNG floor
 # (nap_png_floor: the same 1024 x 800 bitmaps, already in memory, encoded as indexed-colour
 # PNG) gives its encoding time too, and the render is quoted against the raster load plus
-# that floor (the aim: at most 1.2 x).
+# that floor (the aim: at most 1.2 x). The vector and raster loads run once more in the
+# faithful reading (NAP_READING=faithful), quoted against the compatible ones (aim: 1.3 x).
 #
 #   bench/compare.sh [BIN_DIR [CORPUS_DIR [RUNS]]]
 #
@@ -43,13 +44,17 @@ trap 'rm -rf "$outdir"' EXIT
 # timing), as a first render does; replacing the files of an earlier run costs more on ext4,
 # whose rename over an existing file first starts writing the new file's data out, so that
 # comes apart as its own line.
-names=("floor" "vector load" "raster 1024x800" "nap render (PNG)" "nap render, replacing")
+# The loads run in the compatible reading unless named faithful (NAP_READING, read per call).
+names=("floor" "vector load" "raster 1024x800" "nap render (PNG)" "nap render, replacing"
+       "vector load, faithful" "raster, faithful")
 commands=(
   "$bin/nap_floor"
-  "$bin/nap_load_files --vector"
-  "$bin/nap_load_files --raster 1024x800"
+  "env -u NAP_READING $bin/nap_load_files --vector"
+  "env -u NAP_READING $bin/nap_load_files --raster 1024x800"
   "$bin/nap render -q -f -j 1 --size 1024x800 -d $outdir/fresh"
   "$bin/nap render -q -f -j 1 --size 1024x800 -d $outdir/replaced"
+  "env NAP_READING=faithful $bin/nap_load_files --vector"
+  "env NAP_READING=faithful $bin/nap_load_files --raster 1024x800"
 )
 
 # One run of command i, timed with bash's own clock (no subshell, no process to read it);
@@ -102,10 +107,19 @@ awk -v e="$encode_us" -v r="$raster_us" -v n="$render_us" -v m="$replace_us" \
          e / 1e3, e / 1e3 / pages
   printf "  render / (raster load + PNG floor encoding): %.2f (aim: at most 1.2)\n", n / (r + e)
   printf "  render replacing / (raster load + PNG floor encoding): %.2f\n", m / (r + e) }'
+vector_us=$(tr ' ' '\n' <<<"${times[1]}" | grep . | median)
+faithful_vector_us=$(tr ' ' '\n' <<<"${times[5]}" | grep . | median)
+faithful_raster_us=$(tr ' ' '\n' <<<"${times[6]}" | grep . | median)
+awk -v f="$floor_us" -v v="$vector_us" -v r="$raster_us" -v fv="$faithful_vector_us" \
+    -v fr="$faithful_raster_us" 'BEGIN {
+  printf "  vector load / floor: %.2f (aim: at most 2.0)\n", v / f
+  printf "  faithful / compatible, vector load: %.2f (aim: at most 1.3)\n", fv / v
+  printf "  faithful / compatible, raster 1024x800: %.2f\n", fr / r }'
 
 echo "in-process figures:"
-"$bin/nap_load_files" --vector "${files[@]}" | sed 's/^/  /'
-"$bin/nap_load_files" --raster 1024x800 "${files[@]}" | sed 's/^/  /'
+env -u NAP_READING "$bin/nap_load_files" --vector "${files[@]}" | sed 's/^/  /'
+env NAP_READING=faithful "$bin/nap_load_files" --vector "${files[@]}" | sed 's/^/  faithful /'
+env -u NAP_READING "$bin/nap_load_files" --raster 1024x800 "${files[@]}" | sed 's/^/  /'
 "$bin/nap_png_files" --png 1024x800 "${files[@]}" | sed 's/^/  /'
 png_bytes=$(cat "$outdir"/fresh/*.png | wc -c)
 png_count=$(ls "$outdir"/fresh/*.png | wc -l)

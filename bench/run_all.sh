@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the bench preset (Release, allocation ledger in its release mode) and prints every
 # performance figure: parse throughput per instruction class and over the corpus, the operand
-# decoders, raster loads per size, scaling ratios, peak memory per mode, RowCopy against plain
+# decoders, raster loads per size, scaling ratios, peak memory per mode and the worst memory
+# per input byte of hostile inputs (nap_hostile_bench), RowCopy against plain
 # copies of the same rows, and the whole-process comparison over the corpus (bench/compare.sh,
 # with the PNG floor), then the instruction counts of the corpus figures (bench/instructions.sh;
 # repeatable where wall times are not, skipped without valgrind), and last the ratios of this
@@ -14,9 +15,11 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
 min_time=0.5
 runs=5
+mutants=1000
 if [[ "${1:-}" == "--quick" ]]; then
   min_time=0.1
   runs=3
+  mutants=200
 fi
 
 cmake --preset bench >/dev/null
@@ -30,6 +33,8 @@ trap 'rm -rf "$scratch"' EXIT
 echo "machine: $(nproc) cores, $(uname -m); $(grep -m1 'model name' /proc/cpuinfo 2>/dev/null | cut -d: -f2- | sed 's/^ *//')"
 section "Peak memory per load mode (counted by the debug ledger)"
 "$bin/nap_memory_check"
+section "Memory of hostile inputs (crafted and mutated files, each load in a process of its own)"
+"$bin/nap_hostile_bench" --mutants "$mutants" | tee "$scratch/hostile.txt"
 section "Parse throughput (ParseNap over preloaded memory files), decoders, table walk"
 "$bin/parse_bench" --benchmark_min_time="$min_time"
 section "Raster loads (parse, paint, DeliverRows into a discarding callback)"
@@ -69,6 +74,10 @@ section "Instruction counts (callgrind)"
 section "Ratios from this run"
 grep -E "render( replacing)? / \(raster" "$scratch/compare.txt" | sed 's/^ */  nap /' ||
   echo "  (no corpus: no render ratio)"
-awk '/vector load/ && /x floor/ { printf "  vector load / floor (whole process): %s\n", $5; exit }' \
-  "$scratch/compare.txt"
+grep -E "vector load / floor|faithful / compatible" "$scratch/compare.txt" | sed 's/^ */  /' ||
+  echo "  (no corpus: no vector load or faithful ratios)"
+# The worst memory of a load per input byte above an empty file's, inputs of 4 KiB or more.
+awk '/^worst of the inputs/ { on = 1; next }
+     on && $1 == "heap" { printf "  hostile input, heap bytes per input byte, %s %s: %s\n", $2, $3, $4 }
+     /^ceiling:/ { sub(/^ceiling: /, ""); print "  ceiling: " $0 }' "$scratch/hostile.txt"
 rowcopy_ratios | grep -E "1024x800"

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "Common/NAPDesc/color_map.h"
 #include "Common/NAPDesc/handlers.h"
 #include "Common/NAPParser/dispatch.h"
 #include "Common/nap_status.h"
@@ -32,7 +33,8 @@ void SetColour(NapContext* ctx, Rgb c) {
   ctx->blue = c.blue;
 }
 Rgb EntryOf(const NapContext* ctx, int32_t i) {
-  const ColorMapEntry& e = ctx->colorMap[i];
+  ColorMapEntry e{};
+  EXPECT_EQ(ColorMapFind(ctx, i, &e), kNapOk);
   return {e.red, e.green, e.blue};
 }
 
@@ -283,18 +285,26 @@ TEST(ColorMap, DefinitionsAndSelections) {
 TEST(ColorMap, GrowthKeepsOldEntriesAndClearsTheNewOnes) {
   CvSetResizePattern(1);   // the grown tail is 0xA5 unless the handler clears it
   {
-    ParseRig rig(Hex("3E 42 3C 50 40 40 3E 45 3C 7F 7F 7F 3E 49 3C 48 40 40"));
-    ASSERT_EQ(rig.ctx()->colorMapCount, 9);
+    // 2, 5 and 9 share a part of the map; 49 (0x71) and 63 (0x7F) each need one of their own.
+    ParseRig rig(Hex("3E 42 3C 50 40 40 3E 45 3C 7F 7F 7F 3E 49 3C 48 40 40 3E 71 3C 60 40 40 "
+                     "3E 7F 3C 50 40 40"));
+    ASSERT_EQ(rig.ctx()->colorMapCount, 63);
     const NapContext* ctx = rig.ctx();
-    EXPECT_EQ(EntryOf(ctx, 0), kBlack);
-    EXPECT_EQ(EntryOf(ctx, 1), kBlack);
-    EXPECT_EQ(EntryOf(ctx, 2), (Rgb{129, 0, 0}));
-    EXPECT_EQ(EntryOf(ctx, 3), kBlack);
-    EXPECT_EQ(EntryOf(ctx, 4), kBlack);
-    EXPECT_EQ(EntryOf(ctx, 5), kWhite);
-    for (int32_t i = 6; i <= 8; ++i) EXPECT_EQ(EntryOf(ctx, i), kBlack) << "entry " << i;
-    EXPECT_EQ(EntryOf(ctx, 9), (Rgb{0, 0, 129}));
-    EXPECT_EQ(ctx->colorMap[9].blue, 129);   // field order blue, red, green
+    for (int32_t i = 0; i <= 63; ++i) {
+      Rgb want = kBlack;
+      if (i == 2 || i == 63) want = {129, 0, 0};
+      if (i == 5) want = kWhite;
+      if (i == 9) want = {0, 0, 129};
+      if (i == 49) want = {0, 129, 0};
+      EXPECT_EQ(EntryOf(ctx, i), want) << "entry " << i;
+    }
+    ColorMapEntry nine{};
+    ASSERT_EQ(ColorMapFind(ctx, 9, &nine), kNapOk);
+    EXPECT_EQ(nine.blue, 129);   // field order blue, red, green
+    EXPECT_EQ(nine.red, 0);
+    // Beyond the count and far beyond: nothing was stored there.
+    EXPECT_EQ(EntryOf(ctx, 64), kBlack);
+    EXPECT_EQ(EntryOf(ctx, (1 << 24) - 1), kBlack);
   }
   CvSetResizePattern(0);
   EXPECT_TRUE(NoLiveBlocks());
@@ -364,9 +374,9 @@ TEST(ColorMap, CreationFailureLeavesNoMap) {
 TEST(ColorMap, GrowthFailureKeepsTheOldMap) {
   NAP_NEEDS_LEDGER_INSTRUMENT();   // the fail-the-k-th switch
   {
-    HandlerRig rig(Hex("3E 45 3C 7F 7F 7F 3E 49 3C 48 40 40 3E 45"));
+    HandlerRig rig(Hex("3E 45 3C 7F 7F 7F 3E 71 3C 48 40 40 3E 45"));
     ASSERT_EQ(PdiSelectColor(rig.in(), rig.bytes(), rig.ctx()), kNapOk);
-    const ColorMapEntry* before = rig.ctx()->colorMap;
+    const uint32_t* before = rig.ctx()->colorMap;
     rig.in()->readPosition = 6;
     CvFailAllocationAt(2);   // 1: the scratch operand, 2: the resize
     EXPECT_EQ(PdiSelectColor(rig.in(), rig.bytes(), rig.ctx()), kNapNoMemory);

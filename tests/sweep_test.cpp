@@ -40,8 +40,9 @@ const SweepFile kFiles[] = {
      "24 40 40 40 31 59 7C 7C 35 40 41 40 40 48 40 40 40 48 2A 48 48 48 41 41 41 37 44 44 44 41 40 40 40 41 40"},
     {"arc points: three-point arc, SET & ARC, short-form circle",
      "24 48 48 48 2C 78 78 72 78 70 60 2E 40 48 46 78 78 72 78 70 60 2D 40 4A 54 24 40 40 40"},
-    {"colour map created at entry 1, grown to 5, entry 0 dropped, then selected",
-     "3E 41 3C 7F 7F 7F 3E 45 3C 60 60 60 3E 40 3C 50 50 50 3E 41 29 48 48 48 3E 45 29 50 50 50"},
+    // 1 and 49 (0x71) lie in different parts of the map, so the second definition grows it.
+    {"colour map created at entry 1, grown to 49, entry 0 dropped, then selected",
+     "3E 41 3C 7F 7F 7F 3E 71 3C 60 60 60 3E 40 3C 50 50 50 3E 41 29 48 48 48 3E 71 29 50 50 50"},
     {"text strings grown character by character, field set by TEXT",
      "22 40 40 40 48 48 0F 41 42 43 0D 0A 44 0E 09 45 46 47 48 49 4A 4B 4C 1A"},
     {"8-bit set: colour, point, filled rectangle, text ended by an opcode",

@@ -2,11 +2,9 @@
 // a SET COLOR right after it the definition of that map entry) and the built-in table of 64
 // colours that SELECT COLOR falls back on.
 //
-// This file owns the drawing state's colour map. Invariant: colorMap is null exactly while
-// colorMapCount is 0; otherwise it has room for the entries 0..colorMapCount. Every failure
-// path leaves that invariant true, so a later SELECT COLOR never reads beyond the map.
-#include <cstring>
-
+// The map itself is color_map.cpp's: it keeps only the entries a file defines. An entry up to
+// colorMapCount that was never defined reads as black, then falls back on the built-in colour.
+#include "Common/NAPDesc/color_map.h"
 #include "Common/NAPDesc/desc_memory.h"
 #include "Common/NAPDesc/handlers.h"
 #include "Common/NAPDesc/operands.h"
@@ -66,32 +64,6 @@ bool StartsDefinition(const NapInput* in, const uint8_t* bytes, uint64_t pos) {
 
 bool EntryDefined(const ColorMapEntry& e) { return e.blue != 0 || e.red != 0 || e.green != 0; }
 
-// Makes room for entry i in the map (creating or growing it); sets *created when the map was
-// allocated by this call. On failure the old map and count are kept and -1 is returned.
-int32_t MakeRoomForEntry(NapContext* ctx, int32_t i, bool* created) {
-  *created = false;
-  const int32_t c = ctx->colorMapCount;
-  if (c != 0 && i <= c) return kNapOk;
-  // i < 2^24 (at most four 6-bit bytes), so (i + 1) entries of 12 bytes fit in 32 bits.
-  const uint32_t entries = static_cast<uint32_t>(i) + 1;
-  if (c == 0) {
-    auto* map = static_cast<ColorMapEntry*>(DESC_ALLOC(entries, sizeof(ColorMapEntry)));
-    if (map == nullptr) return kNapNoMemory;
-    ctx->colorMap = map;   // zero-filled: every entry undefined
-    ctx->colorMapCount = i;
-    *created = true;
-    return kNapOk;
-  }
-  auto* map = static_cast<ColorMapEntry*>(
-      DESC_RESIZE(ctx->colorMap, entries * static_cast<uint32_t>(sizeof(ColorMapEntry))));
-  if (map == nullptr) return kNapNoMemory;   // the old block is still ours, untouched
-  // The grown tail holds whatever the kernel left there; entries c + 1 .. i start undefined.
-  std::memset(map + c + 1, 0, static_cast<size_t>(i - c) * sizeof(ColorMapEntry));
-  ctx->colorMap = map;
-  ctx->colorMapCount = i;
-  return kNapOk;
-}
-
 // SELECT COLOR i followed by SET COLOR: entry i becomes the SET COLOR's colour. pos is the
 // position of the SET COLOR opcode.
 int32_t DefineEntry(NapInput* in, const uint8_t* bytes, NapContext* ctx, uint32_t pos) {
@@ -101,20 +73,7 @@ int32_t DefineEntry(NapInput* in, const uint8_t* bytes, NapContext* ctx, uint32_
   const int32_t set = PdiSetColor(in, bytes, ctx);
   if (set != kNapOk) return set;
 
-  bool created = false;
-  const int32_t room = MakeRoomForEntry(ctx, i, &created);
-  if (room != kNapOk) return room;
-  ColorMapEntry& e = ctx->colorMap[i];
-  e.blue = ctx->blue;
-  e.red = ctx->red;
-  e.green = ctx->green;
-  // Entry 0 is never selected: a first definition for it leaves no map behind.
-  if (created && i == 0) {
-    DESC_FREE(ctx->colorMap);
-    ctx->colorMap = nullptr;
-    ctx->colorMapCount = 0;
-  }
-  return kNapOk;
+  return ColorMapStore(ctx, i, ColorMapEntry{ctx->blue, ctx->red, ctx->green});
 }
 
 // SELECT COLOR i: entry i of the map when it is defined, else the built-in colour keyed by
@@ -123,7 +82,8 @@ int32_t SelectEntry(const NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   (void)DecodeSingleValue(in, bytes, ctx);   // always 1
   const int32_t i = ctx->colorIndex;
   if (i >= 1 && i <= ctx->colorMapCount) {
-    const ColorMapEntry& e = ctx->colorMap[i];
+    ColorMapEntry e{};
+    (void)ColorMapFind(ctx, i, &e);   // always 1
     ctx->green = e.green;
     ctx->red = e.red;
     ctx->blue = e.blue;

@@ -62,7 +62,7 @@ struct NapContext {
   int32_t fillNext;            // 1: the next fillable figure is filled
   int32_t pointCount;          // entries in points
   VertexEntry* points;         // point list of the instruction in hand, or null
-  ColorMapEntry* colorMap;     // entries 0..colorMapCount, or null while colorMapCount is 0
+  uint32_t* colorMap;          // the defined entries (color_map.cpp), or null while colorMapCount is 0
   int32_t colorIndex;          // single-value operand decoded last, 0 or more
   int32_t colorMapCount;       // highest colour-map index defined so far; 0 without a map
   DrawingHandle* vector;       // the drawing that receives the objects

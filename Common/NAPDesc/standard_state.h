@@ -60,7 +60,13 @@ struct StandardState {
   FillPattern patterns[kPatterns];         // A to D from DEF TEXTURE (standard_pattern.h)
   MacroStore* macros;                      // recorded bodies and the running macros
   int32_t limitsMet;                       // kLimit* bits (standard_macro.h) met in this walk
+  int64_t hatchBoxesLeft;                  // boxes hatched fills may still add (draw walk)
 };
+
+// A hatched shape of a few bytes can take hundreds of boxes, so a file's hatching is held to
+// a fixed allowance and a box per byte of the file; past it a hatched fill keeps its outline.
+constexpr int64_t kHatchBoxesFixed = 8192;
+constexpr int64_t kHatchBoxesPerByte = 1;
 
 // True while the first walk runs: builders add nothing then.
 [[nodiscard]] inline bool LearningMap(const NapContext* ctx) {

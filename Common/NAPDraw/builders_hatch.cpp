@@ -4,6 +4,8 @@
 // (horizontal), cross-hatching both. Each band's part inside the shape becomes solid boxes,
 // ordinary rectangles that any painter shows; the outline is stamped with the pel. The shape's inside along a band is taken on the
 // band's middle line (even-odd rule), so a slanted edge is placed to within half a band.
+// A file's boxes are held to kHatchBoxesFixed and kHatchBoxesPerByte (standard_state.h): a
+// hatched shape of a few bytes can take up to 32 boxes a band.
 #include <algorithm>
 #include <cmath>
 
@@ -59,7 +61,7 @@ int32_t Crossings(const VertexEntry* pts, int32_t n, double c, bool vertical, do
 }
 
 int32_t AddBands(NapContext* ctx, const VertexEntry* pts, int32_t n, bool vertical) {
-  const StandardState* s = ctx->standard;
+  StandardState* s = ctx->standard;
   const Band band = vertical ? BandOf(s->pelX, ctx->rasterWidth, kUnitScreen)
                              : BandOf(s->pelY, ctx->rasterHeight, kDisplayHeight);
   double lo = vertical ? pts[0].x : pts[0].y;
@@ -79,7 +81,8 @@ int32_t AddBands(NapContext* ctx, const VertexEntry* pts, int32_t n, bool vertic
   for (double start = std::floor(lo / (2 * band.size)) * 2 * band.size; start <= hi;
        start += 2 * band.size) {
     const int32_t k = Crossings(pts, n, start + band.size / 2, vertical, crossing);
-    for (int32_t i = 0; i + 1 < k; i += 2) {
+    for (int32_t i = 0; i + 1 < k && s->hatchBoxesLeft > 0; i += 2) {
+      --s->hatchBoxesLeft;
       const double end = start + band.drawn;
       const int32_t r =
           vertical ? AddFilledBoxObject(ctx, start, crossing[i], end, crossing[i + 1])

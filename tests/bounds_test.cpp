@@ -1,0 +1,71 @@
+// Bounds on what a few bytes can make: the faithful reading's hatching is held to a fixed
+// number of boxes and one a byte of the file, so a short file of hatched shapes cannot fill
+// memory with boxes, while a picture of a few hatched shapes keeps every band.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Common/NAPDesc/standard_state.h"
+#include "tests/load_rig.h"
+#include "tests/support/nap_test_support.h"
+
+namespace {
+
+// TEXTURE's cross-hatching, then a filled polygon of about 50 x 40 units: 400 boxes.
+constexpr const char* kCrossHatch = "23 58";
+constexpr const char* kHatchedPolygon = "37 40 40 40 40 70 50 40 45 40 78 61 7A";
+constexpr int64_t kBoxesOfOnePolygon = 400;
+
+std::vector<uint8_t> HatchedPolygons(int32_t count) {
+  std::vector<uint8_t> bytes = Hex(kCrossHatch);
+  const std::vector<uint8_t> shape = Hex(kHatchedPolygon);
+  for (int32_t k = 0; k < count; ++k) bytes.insert(bytes.end(), shape.begin(), shape.end());
+  return bytes;
+}
+
+int64_t CountKind(const std::string& dump, const std::string& kind) {
+  std::istringstream lines(dump);
+  int64_t n = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(kind + " ", 0) == 0) ++n;
+  }
+  return n;
+}
+
+struct HatchCase {
+  const char* name;
+  int32_t shapes;
+  bool held;   // the allowance runs out before the last shape
+};
+
+const HatchCase kHatch[] = {
+    {"one shape keeps every band", 1, false},
+    {"twenty shapes keep every band", 20, false},
+    {"2000 shapes stop at the allowance", 2000, true},
+};
+
+TEST(Bounds, HatchBoxesAreHeldToTheFilesLength) {
+  setenv("NAP_READING", "faithful", 1);
+  for (const HatchCase& c : kHatch) {
+    SCOPED_TRACE(c.name);
+    const std::vector<uint8_t> bytes = HatchedPolygons(c.shapes);
+    const LoadOutcome out = RunLoad(Entry::kVector, bytes);
+    ASSERT_EQ(out.result, 1);
+    const int64_t allowance = kHatchBoxesFixed + kHatchBoxesPerByte * int64_t(bytes.size());
+    const int64_t boxes = CountKind(out.dump, "rect");
+    if (c.held) {
+      EXPECT_EQ(boxes, allowance);
+    } else {
+      EXPECT_EQ(boxes, kBoxesOfOnePolygon * c.shapes);
+    }
+    // Every shape keeps its stamped outline, held or not.
+    EXPECT_EQ(CountKind(out.dump, "polygon"), 4 * int64_t{c.shapes});
+  }
+  unsetenv("NAP_READING");
+  EXPECT_TRUE(NoLiveBlocks());
+}
+
+}  // namespace
