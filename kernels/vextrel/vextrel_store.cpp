@@ -7,7 +7,6 @@
 #include "kernels/vextrel/vextrel_store.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -28,17 +27,6 @@ std::unordered_set<const DrawingStore*>& Registry() {
   return live;
 }
 
-// Rises (under the mutex) whenever a store enters or leaves the registry, so that a thread's
-// last lookup stays good, without the mutex, until some drawing is created or freed.
-std::atomic<uint64_t> gRegistryGeneration{0};
-
-struct LastLookup {
-  const DrawingHandle* drawing = nullptr;
-  DrawingStore* store = nullptr;
-  uint64_t generation = 0;
-};
-thread_local LastLookup tLastLookup;
-
 const char* KindName(uint32_t type) {
   switch (type) {
     case kObjectLine: return "line";
@@ -57,7 +45,6 @@ void ReleaseStore(DrawingStore* store) {
   {
     std::lock_guard<std::mutex> lock(gRegistryMutex);
     Registry().erase(store);
-    gRegistryGeneration.fetch_add(1, std::memory_order_release);
   }
   delete store;
 }
@@ -403,14 +390,8 @@ namespace {
 DrawingStore* LookupStore(const DrawingHandle* drawing) {
   if (drawing == nullptr || drawing->magic != kDrawingMagic) return nullptr;
   DrawingStore* store = drawing->store;
-  LastLookup& last = tLastLookup;
-  if (last.store == store && last.drawing == drawing &&
-      last.generation == gRegistryGeneration.load(std::memory_order_acquire)) {
-    return store;   // the registry is as it was when this pair was found in it
-  }
   std::lock_guard<std::mutex> lock(gRegistryMutex);
   if (Registry().count(store) == 0 || store->owner != drawing) return nullptr;
-  last = {drawing, store, gRegistryGeneration.load(std::memory_order_relaxed)};
   return store;
 }
 
@@ -481,7 +462,6 @@ VEXTREL_API int32_t NAP_CDECL DrawingInit(DrawingHandle* drawing) {
         {
           std::lock_guard<std::mutex> lock(gRegistryMutex);
           Registry().insert(store);
-          gRegistryGeneration.fetch_add(1, std::memory_order_release);
         }
         drawing->magic = kDrawingMagic;
         drawing->store = store;
