@@ -109,8 +109,11 @@ constexpr int32_t kRasterHeight = 192;
 // The ceiling a load stays below: fixed bytes (the program's own start, the first drawing's
 // chunk, the painter's set-up) plus k bytes per input byte; a raster load's bitmap comes on
 // top. README.md quotes the same figures.
-constexpr int64_t kCeilingFixed = 8 * 1024 * 1024;
-constexpr int64_t kCeilingPerByte = 1024;
+// The ceiling of each reading (compatible, faithful). The faithful reading draws characters as
+// strokes and runs macros, several objects a byte: it is held by its object allowance
+// (kObjectsFixed + kObjectsPerByte a byte, standard_state.h) and has a ceiling of its own.
+constexpr int64_t kCeilingFixed[2] = {8 * 1024 * 1024, 32 * 1024 * 1024};
+constexpr int64_t kCeilingPerByte[2] = {1024, 4096};
 
 struct Input {
   std::string name;
@@ -305,9 +308,9 @@ void Keep(Worst& w, int64_t bytes, int64_t empty, const Input& in) {
   if (perByte > w.perByte) w = {perByte, bytes, in.bytes.size(), in.name};
 }
 
-int64_t Ceiling(size_t size, bool raster) {
+int64_t Ceiling(size_t size, bool raster, int reading) {
   const int64_t bitmap = raster ? int64_t{kRasterWidth} * kRasterHeight * 4 : 0;
-  return kCeilingFixed + bitmap + kCeilingPerByte * static_cast<int64_t>(size);
+  return kCeilingFixed[reading] + bitmap + kCeilingPerByte[reading] * static_cast<int64_t>(size);
 }
 
 void Measure(const Input& in, Report& report, bool verbose) {
@@ -323,7 +326,7 @@ void Measure(const Input& in, Report& report, bool verbose) {
         Keep(report.ledgerLarge[reading][mode], l.ledger, empty.ledger, in);
       }
       const int64_t most = std::max(h.heap, l.ledger);
-      const int64_t ceiling = Ceiling(in.bytes.size(), mode == 1);
+      const int64_t ceiling = Ceiling(in.bytes.size(), mode == 1, reading);
       if (verbose) {
         std::printf("  %-26s %8zu bytes  %-10s %-6s  heap %11" PRId64 "  ledger %11" PRId64 "\n",
                     in.name.c_str(), in.bytes.size(), kReadingNames[reading], kModeNames[mode],
@@ -409,8 +412,9 @@ int main(int argc, char** argv) {
   std::printf("worst of the inputs of %zu bytes or more:\n", kLargeInput);
   if (NAP_HOSTILE_COUNTS_HEAP) PrintWorst("heap", report.heapLarge);
   PrintWorst("ledger", report.ledgerLarge);
-  std::printf("ceiling: %" PRId64 " bytes + %" PRId64 " per input byte (+ the bitmap): %s\n",
-              kCeilingFixed, kCeilingPerByte,
+  std::printf("ceiling: %" PRId64 " bytes + %" PRId64 " per input byte compatible, %" PRId64
+              " + %" PRId64 " faithful (+ the bitmap): %s\n",
+              kCeilingFixed[0], kCeilingPerByte[0], kCeilingFixed[1], kCeilingPerByte[1],
               report.failures == 0 ? "every load stays below it" : "broken");
   return check && report.failures != 0 ? 1 : 0;
 }

@@ -31,6 +31,7 @@ constexpr int32_t kLimitMacroBody = 1;
 constexpr int32_t kLimitMacroStore = 2;
 constexpr int32_t kLimitMacroDepth = 4;
 constexpr int32_t kLimitExpansion = 8;
+constexpr int32_t kLimitObjects = 16;   // the draw walk's objects (standard_state.h)
 
 constexpr uint32_t kNoDefinition = 0xFFFFFFFFu;
 

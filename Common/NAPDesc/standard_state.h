@@ -61,12 +61,20 @@ struct StandardState {
   MacroStore* macros;                      // recorded bodies and the running macros
   int32_t limitsMet;                       // kLimit* bits (standard_macro.h) met in this walk
   int64_t hatchBoxesLeft;                  // boxes hatched fills may still add (draw walk)
+  int64_t objectsLeft;                     // objects the draw walk may still add
 };
 
 // A hatched shape of a few bytes can take hundreds of boxes, so a file's hatching is held to
 // a fixed allowance and a box per byte of the file; past it a hatched fill keeps its outline.
 constexpr int64_t kHatchBoxesFixed = 8192;
 constexpr int64_t kHatchBoxesPerByte = 1;
+
+// The faithful reading draws characters as strokes and macros as their bodies, so a small file
+// can ask for very many objects; a load's objects are held to a fixed allowance and a few per
+// byte of the file (no page of the public corpus comes near: 12 793 objects at most). Past it
+// nothing more is drawn and the limit is named (kLimitObjects).
+constexpr int64_t kObjectsFixed = 32768;
+constexpr int64_t kObjectsPerByte = 4;
 
 // True while the first walk runs: builders add nothing then.
 [[nodiscard]] inline bool LearningMap(const NapContext* ctx) {

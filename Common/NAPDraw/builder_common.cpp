@@ -2,6 +2,8 @@
 // vertex copy. Memory comes from the imaging kernel, tagged NAPDraw.
 #include "Common/NAPDraw/builder_common.h"
 
+#include "Common/NAPDesc/standard_macro.h"
+#include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDraw/builders.h"
 #include "Common/NAPDraw/draw_memory.h"
 #include "platform/corvane.h"
@@ -71,3 +73,14 @@ VertexEntry* CopyVertices(const NapContext* ctx) {
 }
 
 void FreeVertexCopy(VertexEntry* vertices) { DRAW_FREE(vertices); }
+
+bool TakeObjectAllowance(NapContext* ctx) {
+  StandardState* s = ctx->standard;
+  if (s == nullptr) return true;
+  if (s->objectsLeft <= 0) {
+    s->limitsMet |= kLimitObjects;
+    return false;
+  }
+  --s->objectsLeft;
+  return true;
+}

@@ -51,8 +51,14 @@ template <class Record>
 
 // Adds a polyline or polygon record with a vertex copy of ctx's point list, released whatever
 // the kernel answered (it keeps a copy of its own). ObjectAdd's result, or -1 without a copy.
+// The faithful reading's allowance of objects (standard_state.h): true, counting one, while the
+// load may still add an object; false (the limit noted) once it is spent. Always true in the
+// compatible reading.
+[[nodiscard]] bool TakeObjectAllowance(NapContext* ctx);
+
 template <class Record>
 [[nodiscard]] int32_t AddWithVertexCopy(NapContext* ctx, Record* record, uint32_t type) {
+  if (!TakeObjectAllowance(ctx)) return kNapOk;   // the bound is named, the walk goes on
   VertexEntry* vertices = CopyVertices(ctx);
   if (vertices == nullptr) return kNapNoMemory;
   record->vertices = vertices;

@@ -209,6 +209,7 @@ int32_t AddFilledBoxObject(NapContext* ctx, double x1, double y1, double x2, dou
   SnapPoint(ctx, &x2, &y2);
   if (x2 == x1) x2 = x1 + w;   // a box less than a pixel across keeps its size
   if (y2 == y1) y2 = y1 + h;
+  if (!TakeObjectAllowance(ctx)) return kNapOk;   // the bound is named, the walk goes on
   RectangleRecord record;
   const int32_t init = StartRecord(&record, kObjectRectangle);
   if (init != kNapOk) return init;

@@ -75,6 +75,7 @@ void WalkStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   for (int32_t e = 0; e < kMapEntries; ++e) s->finalMap[e] = s->map[e];
   StartStandardWalk(in, ctx, kWalkDraw);
   s->hatchBoxesLeft = kHatchBoxesFixed + kHatchBoxesPerByte * int64_t{in->fileLength};
+  s->objectsLeft = kObjectsFixed + kObjectsPerByte * int64_t{in->fileLength};
   Walk(in, bytes, ctx);
   FinishDefinitions(in, bytes, ctx);
   (void)AddLimitLayers(ctx);   // a layer refused leaves the picture as drawn
