@@ -254,11 +254,14 @@ TEST(FaithfulPel, CompatibleKeepsOperandUnits) {
   EXPECT_EQ(Compatible("26 48 40 40"), "");
 }
 
-// Filled shapes other than rectangles keep one object whose pen is the pel.
-TEST(FaithfulPel, FilledPolygonPenIsThePel) {
+// A filled polygon keeps its record with the thinnest pen, and its sides are the pel stamped
+// in the fill's colour (one thick pen left a seam beside sides sloping away from the pel).
+TEST(FaithfulPel, FilledPolygonSidesAreStampedWithThePel) {
   const std::string dump = Faithful("21 48 40 40 49 37 40 40 40 48 40 40 41 40 40");
-  EXPECT_EQ(dump, "polygon 3 (0,0) (512,0) (512,512) pen " + kWhite + " w11 m1 s0 brush " +
-                      kWhite + "\n");
+  EXPECT_EQ(dump, "polygon 3 (0,0) (512,0) (512,512)" + kPen +
+                      "polygon 4 (0,0) (520,0) (520,8) (0,8)" + kPen +
+                      "polygon 4 (512,0) (520,0) (520,520) (512,520)" + kPen +
+                      "polygon 6 (0,0) (8,0) (520,512) (520,520) (512,520) (0,8)" + kPen);
 }
 
 // ---- hatching: TEXTURE's fill patterns 1 to 3 ---------------------------------------------

@@ -36,6 +36,12 @@ struct StandardColor;
 // a period screen placed every coordinate. Nothing for other loads.
 void SnapPoint(const NapContext* ctx, double* x, double* y);
 void SnapVertex(const NapContext* ctx, VertexEntry* v);
+// The pel's pixels along one axis of pixelsAcross pixels over span units: its length rounded
+// up, at least one, as a period screen stamped it.
+[[nodiscard]] int32_t PelPixels(int32_t pel, int32_t pixelsAcross, double span);
+// The side of the box stamped for the pel along x (across) or y, in units, signed as the pel:
+// the pel itself, or in a raster load the box whose one-pixel stroke covers its whole pixels.
+[[nodiscard]] double StampSide(const NapContext* ctx, bool across);
 // A raster load's circle as a period screen drew it: the centre on the nearest pixel, the
 // radius cut down to whole pixels. Nothing for other loads.
 // Returns the radius to draw with.

@@ -111,8 +111,8 @@ int32_t AddSolidPolygon(NapContext* ctx, const HullPoint* whole, int32_t count) 
 int32_t AddStampedSegment(NapContext* ctx, VertexEntry a, VertexEntry b) {
   SnapVertex(ctx, &a);
   SnapVertex(ctx, &b);
-  const double px = ctx->standard->pelX;
-  const double py = ctx->standard->pelY;
+  const double px = StampSide(ctx, true);
+  const double py = StampSide(ctx, false);
   HullPoint corners[8] = {{a.x, a.y},           {a.x + px, a.y},     {a.x, a.y + py},
                           {a.x + px, a.y + py}, {b.x, b.y},          {b.x + px, b.y},
                           {b.x, b.y + py},      {b.x + px, b.y + py}};
@@ -122,6 +122,22 @@ int32_t AddStampedSegment(NapContext* ctx, VertexEntry a, VertexEntry b) {
 }
 
 }  // namespace
+
+int32_t PelPixels(int32_t pel, int32_t pixelsAcross, double span) {
+  // A hair below a whole pixel is that pixel: pels given in exact fractions of the screen.
+  const double pixels = std::ceil(std::abs(pel) * pixelsAcross / span - 1e-9);
+  return pixels < 1 ? 1 : static_cast<int32_t>(std::min(pixels, double{kUnitScreen} * 64));
+}
+
+double StampSide(const NapContext* ctx, bool across) {
+  const int32_t pel = across ? ctx->standard->pelX : ctx->standard->pelY;
+  const int32_t pixelsAcross = across ? ctx->rasterWidth : ctx->rasterHeight;
+  if (pixelsAcross <= 0) return pel;
+  const double span = across ? kUnitScreen : kDisplayHeight;
+  // The painter strokes the box's far edges one pixel wide: the box is one pixel short.
+  const double side = (PelPixels(pel, pixelsAcross, span) - 1) * span / pixelsAcross;
+  return pel < 0 ? -side : side;
+}
 
 int32_t AddStampedPath(NapContext* ctx, const VertexEntry* points, int32_t count,
                        bool closed) {
@@ -162,8 +178,10 @@ void SnapPoint(const NapContext* ctx, double* x, double* y) {
   if (ctx->standard == nullptr || ctx->rasterWidth <= 0 || ctx->rasterHeight <= 0) return;
   const double sx = static_cast<double>(ctx->rasterWidth) / kUnitScreen;    // pixels per unit
   const double sy = static_cast<double>(ctx->rasterHeight) / kDisplayHeight;
+  // Rounded to the nearest pixel on the screen's own rows, counted from the top: a point
+  // half way between two rows goes to the lower one.
   *x = std::floor(*x * sx + 0.5) / sx;
-  *y = std::floor(*y * sy + 0.5) / sy;
+  *y = std::ceil(*y * sy - 0.5) / sy;
 }
 
 void SnapVertex(const NapContext* ctx, VertexEntry* v) {
@@ -211,24 +229,9 @@ int32_t AddFilledBoxObject(NapContext* ctx, double x1, double y1, double x2, dou
   return ObjectAdd(ctx->vector, nullptr, kObjectRectangle, &record, 0);
 }
 
-namespace {
-
-// Along one axis: the pel in units, or in a raster load the box that, with the one-pixel
-// stroke of its far edges, covers the pel's whole pixels.
-double PelBoxSide(int32_t pel, int32_t pixelsAcross, double span) {
-  if (pixelsAcross <= 0) return pel;
-  const double unitsPerPixel = span / pixelsAcross;
-  const double pixels = std::floor(std::abs(pel) / unitsPerPixel + 0.5);
-  const double side = (pixels < 1 ? 0 : pixels - 1) * unitsPerPixel;
-  return pel < 0 ? -side : side;
-}
-
-}  // namespace
-
 int32_t AddPelObject(NapContext* ctx, double x, double y) {
-  const StandardState* s = ctx->standard;
-  double w = PelBoxSide(s->pelX, ctx->rasterWidth, kUnitScreen);
-  double h = PelBoxSide(s->pelY, ctx->rasterHeight, kDisplayHeight);
+  double w = StampSide(ctx, true);
+  double h = StampSide(ctx, false);
   // A box without area would leave its stroke nothing to go round: a quarter pixel (or unit)
   // keeps the one-pixel stroke that is the smallest pel.
   const double least = ctx->rasterWidth > 0 ? 0.25 * kUnitScreen / ctx->rasterWidth : 0.25;
