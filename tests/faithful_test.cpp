@@ -273,12 +273,31 @@ std::string Box(int x1, int y1, int x2, int y2, const std::string& word) {
   return s;
 }
 
-// The pel (8 x 8) stamped round the 32 x 16 rectangle at the origin.
-std::string StampedOutline(const std::string& word) {
-  const std::string pen = " pen " + word + " w0 m1 s0 brush " + word + "\n";
-  return "polygon 4 (0,0) (40,0) (40,8) (0,8)" + pen + "polygon 4 (32,0) (40,0) (40,24) (32,24)" +
-         pen + "polygon 4 (0,16) (40,16) (40,24) (0,24)" + pen +
-         "polygon 4 (0,0) (8,0) (8,24) (0,24)" + pen;
+// The pel (8 x 8) stamped round the 32 x 16 rectangle at the origin, hatched as the fill
+// is: each side's cover (bottom, right, top, left) takes the bands that cross it, in mode 2
+// on its own background first.
+std::string HatchedOutline(const std::string& word, bool vertical, bool horizontal,
+                           const std::string& under = "") {
+  struct Side {
+    int x1, y1, x2, y2;
+  };
+  const Side sides[] = {{0, 0, 40, 8}, {32, 0, 40, 24}, {0, 16, 40, 24}, {0, 0, 8, 24}};
+  std::string out;
+  for (const Side& side : sides) {
+    if (!under.empty()) {
+      char s[96];
+      std::snprintf(s, sizeof s, "polygon 4 (%d,%d) (%d,%d) (%d,%d) (%d,%d)", side.x1, side.y1,
+                    side.x2, side.y1, side.x2, side.y2, side.x1, side.y2);
+      out += s + (" pen " + under + " w0 m1 s0 brush " + under + "\n");
+    }
+    for (int band = 0; vertical && band <= 32; band += 16) {
+      if (band + 8 > side.x1 && band < side.x2) out += Box(band, side.y1, band + 8, side.y2, word);
+    }
+    for (int band = 0; horizontal && band <= 16; band += 16) {
+      if (band + 8 > side.y1 && band < side.y2) out += Box(side.x1, band, side.x2, band + 8, word);
+    }
+  }
+  return out;
 }
 
 struct HatchCase {
@@ -290,31 +309,33 @@ struct HatchCase {
 const HatchCase kHatches[] = {
     {"vertical: bands one pel wide, one apart, from the left edge",
      "21 48 40 40 49 23 48 31 40 40 62",
-     Box(0, 0, 8, 16, kWhite) + Box(16, 0, 24, 16, kWhite) + StampedOutline(kWhite)},
+     Box(0, 0, 8, 16, kWhite) + Box(16, 0, 24, 16, kWhite) + HatchedOutline(kWhite, true, false)},
     {"horizontal: from the bottom line", "21 48 40 40 49 23 50 31 40 40 62",
-     Box(0, 0, 32, 8, kWhite) + StampedOutline(kWhite)},
+     Box(0, 0, 32, 8, kWhite) + HatchedOutline(kWhite, false, true)},
     {"cross-hatching in mode 2: the background first, then both", 
      "21 48 40 40 49 3E 44 70 23 58 31 40 40 62",
      "polygon 4 (0,0) (32,0) (32,16) (0,16) pen " + Word(255, 255, 0) + " w0 m1 s0 brush " +
          Word(255, 255, 0) + "\n" + Box(0, 0, 8, 16, Word(36, 36, 36)) +
          Box(16, 0, 24, 16, Word(36, 36, 36)) + Box(0, 0, 32, 8, Word(36, 36, 36)) +
-         StampedOutline(Word(36, 36, 36))},
+         HatchedOutline(Word(36, 36, 36), true, true, Word(255, 255, 0))},
     {"RESET's texture bit: solid again", "21 48 40 40 49 23 48 20 40 48 31 40 40 62",
      Box(0, 0, 40, 24, kWhite)},
     {"a defined pattern (4-7) fills solid", "21 48 40 40 49 23 60 31 40 40 62",
      Box(0, 0, 40, 24, kWhite)},
 };
 
-// The smallest pel hatches with bands of one unit: a rectangle over the whole display has
-// 1024 of them (and its stamped sides), never more, whatever the bitmap's size.
+// The smallest pel hatches with bands of one unit: a rectangle across the whole display has
+// 1024 of them, and each side's cover the bands that cross it (this one reaches down from the
+// bottom line out of the display: 1024 more along that side, one each at the left and right
+// end), never more, whatever the bitmap's size.
 TEST(FaithfulPel, HatchingIsBounded) {
   const ReadingScope scope("faithful", nullptr);
   // TEXTURE vertical, then SET & RECT FILLED from (0, 0) by (2047/2048, 1599/2048) at L 4.
   const std::vector<uint8_t> page = Hex("21 4C 23 48 33 40 40 40 40 5F 7D 7F 7F");
   const LoadOutcome vector = RunLoad(Entry::kVector, page);
   const size_t lines = static_cast<size_t>(std::count(vector.dump.begin(), vector.dump.end(), '\n'));
-  EXPECT_GE(lines, 1024u);
-  EXPECT_LE(lines, 1024u + 4u);
+  EXPECT_GE(lines, 2 * 1024u);
+  EXPECT_LE(lines, 2 * 1024u + 4u);
   LoadOptions big;
   big.width = 8000;
   big.height = 2;

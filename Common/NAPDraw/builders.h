@@ -51,6 +51,13 @@ void SnapVertex(const NapContext* ctx, VertexEntry* v);
 // The closed outline through n points filled with the hatching in force (mode 2: on the
 // background colour). The last failing result, else 1.
 [[nodiscard]] int32_t AddHatchedFill(NapContext* ctx, const VertexEntry* pts, int32_t n);
+// The hatching alone (and mode 2's background) over the closed outline through n points;
+// convex: an area a few pixels across, each band's part of it found whole.
+[[nodiscard]] int32_t AddHatchedArea(NapContext* ctx, const VertexEntry* pts, int32_t n,
+                                     bool convex);
+// The area the pel covers along the closed outline through count points, hatched
+// (builders_standard.cpp). The last failing result, else 1.
+[[nodiscard]] int32_t AddHatchedEdge(NapContext* ctx, const VertexEntry* points, int32_t count);
 [[nodiscard]] int32_t AddHatchedCircle(NapContext* ctx, double cx, double cy, double radius);
 [[nodiscard]] int32_t AddHatchedArc(NapContext* ctx);   // the arc in hand, closed by its chord
 // A solid rectangle of the drawing colour between two corners, with the thinnest pen.

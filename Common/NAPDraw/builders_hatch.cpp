@@ -1,7 +1,8 @@
 // Hatched fills of the faithful reading (TEXTURE's fill patterns 1 to 3): bands one pel wide
 // and one pel apart, registered from the screen's left edge (vertical) and bottom line
 // (horizontal), cross-hatching both. Each band's part inside the shape becomes solid boxes,
-// ordinary rectangles that any painter shows; the outline is stamped with the pel. The shape's inside along a band is taken on the
+// ordinary rectangles that any painter shows; the pel stamped along the outline is hatched
+// alike (no solid outline). The shape's inside along a band is taken on the
 // band's middle line (even-odd rule), so a slanted edge is placed to within half a band.
 #include <algorithm>
 #include <cmath>
@@ -55,7 +56,61 @@ int32_t Crossings(const VertexEntry* pts, int32_t n, double c, bool vertical, do
   return k;
 }
 
-int32_t AddBands(NapContext* ctx, const VertexEntry* pts, int32_t n, bool vertical) {
+// The extent across the band axis of the closed outline's sides where they lie in the strip
+// a..b along it (vertical: x in a..b, extent in y). False when no side reaches the strip.
+bool StripExtent(const VertexEntry* pts, int32_t n, double a, double b, bool vertical,
+                 double* low, double* high) {
+  bool any = false;
+  for (int32_t i = 0; i < n; ++i) {
+    const VertexEntry& p = pts[i];
+    const VertexEntry& q = pts[(i + 1) % n];
+    const double p0 = vertical ? p.x : p.y;
+    const double q0 = vertical ? q.x : q.y;
+    const double p1 = vertical ? p.y : p.x;
+    const double q1 = vertical ? q.y : q.x;
+    if (std::max(p0, q0) < a || std::min(p0, q0) > b) continue;
+    double t0 = 0.0;
+    double t1 = 1.0;
+    if (q0 != p0) {
+      const double ta = (a - p0) / (q0 - p0);
+      const double tb = (b - p0) / (q0 - p0);
+      t0 = std::max(0.0, std::min(ta, tb));
+      t1 = std::min(1.0, std::max(ta, tb));
+    }
+    for (const double t : {t0, t1}) {
+      const double v = p1 + t * (q1 - p1);
+      *low = any ? std::min(*low, v) : v;
+      *high = any ? std::max(*high, v) : v;
+      any = true;
+    }
+  }
+  return any;
+}
+
+// One band's box over a convex area (the pel's cover along an edge, a few pixels across):
+// the band's part that the area reaches, so that a band narrower than the area's middle
+// line can miss is still drawn.
+int32_t AddConvexBand(NapContext* ctx, const VertexEntry* pts, int32_t n, bool vertical,
+                      double start, double end, double lo, double hi) {
+  // Half a pixel along the band axis (raster loads): a side lights the pixels it passes
+  // within half a pixel of, and the area's corners lie on whole pixels.
+  const int32_t pixels = vertical ? ctx->rasterWidth : ctx->rasterHeight;
+  const double half =
+      pixels > 0 ? 0.5 * (vertical ? kUnitScreen : kDisplayHeight) / pixels : 0.0;
+  const double a = std::max(start, lo);
+  const double b = std::max(a, std::min(end, hi));
+  double low = 0.0;
+  double high = 0.0;
+  if (std::min(end, hi) < a - half / 2 ||
+      !StripExtent(pts, n, a - half, b + half, vertical, &low, &high)) {
+    return kNapOk;
+  }
+  return vertical ? AddFilledBoxObject(ctx, a, low, b, high)
+                  : AddFilledBoxObject(ctx, low, a, high, b);
+}
+
+int32_t AddBands(NapContext* ctx, const VertexEntry* pts, int32_t n, bool vertical,
+                 bool convex) {
   const StandardState* s = ctx->standard;
   const Band band = vertical ? BandOf(s->pelX, ctx->rasterWidth, kUnitScreen)
                              : BandOf(s->pelY, ctx->rasterHeight, kDisplayHeight);
@@ -72,9 +127,16 @@ int32_t AddBands(NapContext* ctx, const VertexEntry* pts, int32_t n, bool vertic
   hi = std::min(hi, vertical ? double{kUnitScreen} : double{kDisplayHeight});
   int32_t result = kNapOk;
   double crossing[kMaxCrossings];
+  // A convex area's last pixel may begin a band that starts a rounding error above it.
+  const double last = convex ? hi + band.size / 4 : hi;
   // Bands start at even multiples of the band size.
-  for (double start = std::floor(lo / (2 * band.size)) * 2 * band.size; start <= hi;
+  for (double start = std::floor(lo / (2 * band.size)) * 2 * band.size; start <= last;
        start += 2 * band.size) {
+    if (convex) {
+      const int32_t r = AddConvexBand(ctx, pts, n, vertical, start, start + band.drawn, lo, hi);
+      if (r != kNapOk) result = r;
+      continue;
+    }
     const int32_t k = Crossings(pts, n, start + band.size / 2, vertical, crossing);
     for (int32_t i = 0; i + 1 < k; i += 2) {
       const double end = start + band.drawn;
@@ -94,11 +156,11 @@ bool HatchesFills(const NapContext* ctx) {
   return s != nullptr && s->fillPattern >= 1 && s->fillPattern <= 3;
 }
 
-int32_t AddHatchedFill(NapContext* ctx, const VertexEntry* pts, int32_t n) {
-  if (LearningMap(ctx) || n < 3) return kNapOk;
+int32_t AddHatchedArea(NapContext* ctx, const VertexEntry* pts, int32_t n, bool convex) {
+  if (LearningMap(ctx) || n < (convex ? 1 : 3)) return kNapOk;
   const StandardState* s = ctx->standard;
   int32_t result = kNapOk;
-  if (s->colorMode == 2) {   // the gaps take mode 2's background colour
+  if (s->colorMode == 2 && n >= 3) {   // the gaps take mode 2's background colour
     NapContext under = *ctx;
     const StandardColor bg = EntryColor(ctx, s->background);
     under.red = bg.red;
@@ -114,15 +176,22 @@ int32_t AddHatchedFill(NapContext* ctx, const VertexEntry* pts, int32_t n) {
   }
   const int32_t pattern = s->fillPattern;
   if (pattern == 1 || pattern == 3) {
-    const int32_t r = AddBands(ctx, pts, n, true);
+    const int32_t r = AddBands(ctx, pts, n, true, convex);
     if (r != kNapOk) result = r;
   }
   if (pattern == 2 || pattern == 3) {
-    const int32_t r = AddBands(ctx, pts, n, false);
+    const int32_t r = AddBands(ctx, pts, n, false, convex);
     if (r != kNapOk) result = r;
   }
-  // As every filled shape, stroked with the pel in the fill's colour.
-  const int32_t r = AddStampedPath(ctx, pts, n, true);
+  return result;
+}
+
+int32_t AddHatchedFill(NapContext* ctx, const VertexEntry* pts, int32_t n) {
+  if (LearningMap(ctx) || n < 3) return kNapOk;
+  const int32_t result = AddHatchedArea(ctx, pts, n, false);
+  // As every filled shape, stroked with the pel in the fill's colours: the hatching goes on
+  // over the pixels the pel covers along the edge, a period screen drew no solid outline.
+  const int32_t r = AddHatchedEdge(ctx, pts, n);
   return r != kNapOk ? r : result;
 }
 

@@ -107,8 +107,8 @@ int32_t AddSolidPolygon(NapContext* ctx, const HullPoint* whole, int32_t count) 
 }
 
 // The area the pel covers stamped along the segment a-b: the hull of the pel's corners at
-// both ends.
-int32_t AddStampedSegment(NapContext* ctx, VertexEntry a, VertexEntry b) {
+// both ends; solid, or hatched as a fill's edge is when hatched.
+int32_t AddStampedSegment(NapContext* ctx, VertexEntry a, VertexEntry b, bool hatched = false) {
   SnapVertex(ctx, &a);
   SnapVertex(ctx, &b);
   const double px = StampSide(ctx, true);
@@ -118,7 +118,10 @@ int32_t AddStampedSegment(NapContext* ctx, VertexEntry a, VertexEntry b) {
                           {b.x, b.y + py},      {b.x + px, b.y + py}};
   HullPoint hull[16];
   const int32_t n = ConvexHull(corners, 8, hull);
-  return AddSolidPolygon(ctx, hull, n);
+  if (!hatched) return AddSolidPolygon(ctx, hull, n);
+  VertexEntry area[16];
+  for (int32_t i = 0; i < n; ++i) area[i] = {hull[i].x, hull[i].y, 0.0, 0};
+  return AddHatchedArea(ctx, area, n, true);
 }
 
 }  // namespace
@@ -148,6 +151,16 @@ int32_t AddStampedPath(NapContext* ctx, const VertexEntry* points, int32_t count
   for (int32_t i = 0; i < segments; ++i) {
     const int32_t r = AddStampedSegment(ctx, points[i], points[(i + 1) % count]);
     if (r != kNapOk) result = r;   // the later segments are drawn all the same
+  }
+  return result;
+}
+
+int32_t AddHatchedEdge(NapContext* ctx, const VertexEntry* points, int32_t count) {
+  if (LearningMap(ctx) || count <= 0) return kNapOk;
+  int32_t result = kNapOk;
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t r = AddStampedSegment(ctx, points[i], points[(i + 1) % count], true);
+    if (r != kNapOk) result = r;   // the later sides are drawn all the same
   }
   return result;
 }
