@@ -27,6 +27,10 @@ struct StandardColor;
 // polygon per segment; a single point is one pel. The last failing result, else 1.
 [[nodiscard]] int32_t AddStampedPath(NapContext* ctx, const VertexEntry* points, int32_t count,
                                      bool closed);
+// As AddStampedPath for a curve through count points that already lie where a period screen
+// put its pixels: the points are not moved to whole pixels (count >= 2).
+[[nodiscard]] int32_t AddStampedCurve(NapContext* ctx, const VertexEntry* points, int32_t count,
+                                      bool closed);
 // The faithful reading draws nothing wholly beyond the display (x 0..2048, y 0..1600): true
 // for such a box, or for the point list in hand. Always false in the compatible reading.
 [[nodiscard]] bool BeyondDisplay(const NapContext* ctx, double minX, double minY, double maxX,
@@ -46,6 +50,14 @@ void SnapVertex(const NapContext* ctx, VertexEntry* v);
 // radius cut down to whole pixels. Nothing for other loads.
 // Returns the radius to draw with.
 [[nodiscard]] double SnapCircle(const NapContext* ctx, VertexEntry* center, double radius);
+// Circles and arcs of a faithful raster load drawn as a period screen drew them
+// (builders_ellipse.cpp): true when they are.
+[[nodiscard]] bool DrawsEllipses(const NapContext* ctx);
+// The ellipse in pixels of the unit screen's circle (centre, radius in units) from
+// startDegrees through sweepDegrees (360 or more: whole), the pel stamped along its curve;
+// filled, a polygon closed by the chord with its edge stamped. The last failing result, else 1.
+[[nodiscard]] int32_t AddStandardEllipse(NapContext* ctx, double cx, double cy, double radius,
+                                         double startDegrees, double sweepDegrees, bool filled);
 // TEXTURE's hatching in force for fills (builders_hatch.cpp).
 [[nodiscard]] bool HatchesFills(const NapContext* ctx);
 // The closed outline through n points filled with the hatching in force (mode 2: on the

@@ -108,9 +108,12 @@ int32_t AddSolidPolygon(NapContext* ctx, const HullPoint* whole, int32_t count) 
 
 // The area the pel covers stamped along the segment a-b: the hull of the pel's corners at
 // both ends; solid, or hatched as a fill's edge is when hatched.
-int32_t AddStampedSegment(NapContext* ctx, VertexEntry a, VertexEntry b, bool hatched = false) {
-  SnapVertex(ctx, &a);
-  SnapVertex(ctx, &b);
+int32_t AddStampedSegment(NapContext* ctx, VertexEntry a, VertexEntry b, bool hatched = false,
+                          bool snap = true) {
+  if (snap) {
+    SnapVertex(ctx, &a);
+    SnapVertex(ctx, &b);
+  }
   const double px = StampSide(ctx, true);
   const double py = StampSide(ctx, false);
   HullPoint corners[8] = {{a.x, a.y},           {a.x + px, a.y},     {a.x, a.y + py},
@@ -151,6 +154,19 @@ int32_t AddStampedPath(NapContext* ctx, const VertexEntry* points, int32_t count
   for (int32_t i = 0; i < segments; ++i) {
     const int32_t r = AddStampedSegment(ctx, points[i], points[(i + 1) % count]);
     if (r != kNapOk) result = r;   // the later segments are drawn all the same
+  }
+  return result;
+}
+
+int32_t AddStampedCurve(NapContext* ctx, const VertexEntry* points, int32_t count,
+                        bool closed) {
+  if (LearningMap(ctx) || count <= 1) return kNapOk;
+  int32_t result = kNapOk;
+  const int32_t segments = closed && count > 2 ? count : count - 1;
+  for (int32_t i = 0; i < segments; ++i) {
+    const int32_t r =
+        AddStampedSegment(ctx, points[i], points[(i + 1) % count], false, false);
+    if (r != kNapOk) result = r;
   }
   return result;
 }
