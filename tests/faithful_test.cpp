@@ -379,6 +379,71 @@ TEST(FaithfulRaster, APointIsThePelInWholePixels) {
   EXPECT_EQ(LitPixels(page, 512, 400), (Lit{{256, 270}, {257, 270}, {256, 271}, {257, 271}}));
 }
 
+// The rules of a period screen on a 512 x 400 bitmap (4 units a pixel both ways), with
+// four-byte operands (DOMAIN 21 4D ...: 1/2048 steps) and a black screen first.
+struct RasterCase {
+  const char* name;
+  const char* hex;
+  std::vector<std::pair<int, int>> lit;
+};
+
+const RasterCase kRasterRules[] = {
+    // A pel of 9 units is 2.25 pixels: rounded up to 3 (rounding to 2 lost PP3's third row).
+    {"the pel is its length rounded up: 3 x 3 pixels from (1024, 800)",
+     "20 48 21 4D 40 40 49 49 26 51 44 44 40",
+     {{256, 197}, {257, 197}, {258, 197}, {256, 198}, {257, 198}, {258, 198}, {256, 199},
+      {257, 199}, {258, 199}}},
+    // (1026, 802) is (256.5, 200.5) pixels: x goes right, y to the lower row.
+    {"half way: x to the right, y to the lower row", "20 48 21 4D 40 40 40 40 26 51 44 44 52",
+     {{257, 199}}},
+};
+
+TEST(FaithfulRaster, PeriodScreenRules) {
+  for (const RasterCase& c : kRasterRules) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(LitPixels(c.hex, 512, 400), c.lit);
+  }
+}
+
+// A filled triangle whose long side slopes away from the pel's corner: every row is one run
+// of lit pixels (one thick pen along the sides left a seam of unlit pixels beside it).
+TEST(FaithfulRaster, FilledSidesLeaveNoSeam) {
+  // Pel 1/256; SET POLY FILLED from (1/8, 1/8) by (1/2, 0), then (-1/2, 1/2).
+  const auto lit = LitPixels("20 48 21 48 40 40 49 37 41 41 60 40 70 60", 512, 400);
+  ASSERT_FALSE(lit.empty());
+  std::vector<int> count(400, 0);   // per row: lit pixels, the first and the last lit column
+  std::vector<int> first(400, 1 << 20);
+  std::vector<int> last(400, -1);
+  for (const auto& [x, y] : lit) {
+    ++count[y];
+    first[y] = std::min(first[y], x);
+    last[y] = std::max(last[y], x);
+  }
+  for (int y = 0; y < 400; ++y) {
+    SCOPED_TRACE(y);
+    if (count[y] > 0) {
+      EXPECT_EQ(count[y], last[y] - first[y] + 1);
+    }
+  }
+}
+
+// A circle on the unit screen: its centre on the nearest pixel, the radius cut down to whole
+// pixels, the smallest pel one pixel stamped rightward and upward from the curve.
+TEST(FaithfulRaster, CircleOnWholePixels) {
+  // SET & ARC OUTLINED from (1/4, 1/4) by (1/2 + 2/2048, 0): radius 513 units, 128.25 pixels,
+  // centre (1025, 512) at 256.25 pixels: columns 256 - 128 .. 256 + 128.
+  const auto lit = LitPixels("20 48 21 4D 40 40 40 40 2E 49 40 40 40 50 40 40 50", 512, 400);
+  ASSERT_FALSE(lit.empty());
+  int left = 1 << 20;
+  int right = -1;
+  for (const auto& [x, y] : lit) {
+    left = std::min(left, x);
+    right = std::max(right, x);
+  }
+  EXPECT_EQ(left, 128);
+  EXPECT_EQ(right, 384);
+}
+
 // ---- the display: nothing beyond x 0..2048, y 0..1600 -----------------------------------
 
 TEST(FaithfulUnits, NothingBeyondTheDisplay) {

@@ -266,6 +266,7 @@ int32_t AddPelObject(NapContext* ctx, double x, double y) {
   const double least = ctx->rasterWidth > 0 ? 0.25 * kUnitScreen / ctx->rasterWidth : 0.25;
   if (std::abs(w) < least) w = w < 0 ? -least : least;
   if (std::abs(h) < least) h = h < 0 ? -least : least;
+  SnapPoint(ctx, &x, &y);   // the pel's pixels from the point's pixel, whatever its phase
   return AddFilledBoxObject(ctx, x, y, x + w, y + h);
 }
 
