@@ -275,7 +275,7 @@ std::string Box(int x1, int y1, int x2, int y2, const std::string& word) {
 
 // The pel (8 x 8) stamped round the 32 x 16 rectangle at the origin, hatched as the fill
 // is: each side's cover (bottom, right, top, left) takes the bands that cross it, in mode 2
-// on its own background first.
+// after every side's background (a later side's would cover an earlier side's bands).
 std::string HatchedOutline(const std::string& word, bool vertical, bool horizontal,
                            const std::string& under = "") {
   struct Side {
@@ -290,6 +290,8 @@ std::string HatchedOutline(const std::string& word, bool vertical, bool horizont
                     side.x2, side.y1, side.x2, side.y2, side.x1, side.y2);
       out += s + (" pen " + under + " w0 m1 s0 brush " + under + "\n");
     }
+  }
+  for (const Side& side : sides) {
     for (int band = 0; vertical && band <= 32; band += 16) {
       if (band + 8 > side.x1 && band < side.x2) out += Box(band, side.y1, band + 8, side.y2, word);
     }
@@ -424,6 +426,33 @@ TEST(FaithfulRaster, FilledSidesLeaveNoSeam) {
     if (count[y] > 0) {
       EXPECT_EQ(count[y], last[y] - first[y] + 1);
     }
+  }
+}
+
+// A hatched fill's sides are the pel stamped in the hatching, not a solid outline: with a
+// pel of 2 pixels and vertical bands of 2 from the left edge, a rectangle from (64, 64) to
+// (128, 128) pixels reaches column 129 (the band 128-129) and a rectangle one band narrower
+// ends at column 125 (its stamped side 126-127 lies in a gap).
+TEST(FaithfulRaster, HatchedSidesTakeTheHatching) {
+  struct Reach {
+    const char* name;
+    const char* hex;
+    int right;
+  };
+  const Reach cases[] = {
+      {"side on a band", "20 48 21 4D 40 40 49 40 23 48 33 40 64 40 40 40 64 40 40", 129},
+      {"side in a gap", "20 48 21 4D 40 40 49 40 23 48 33 40 64 40 40 40 5C 78 40", 125},
+  };
+  for (const Reach& c : cases) {
+    SCOPED_TRACE(c.name);
+    int right = -1;
+    int top = 1 << 20;
+    for (const auto& [x, y] : LitPixels(c.hex, 512, 400)) {
+      right = std::max(right, x);
+      top = std::min(top, y);
+    }
+    EXPECT_EQ(right, c.right);
+    EXPECT_EQ(top, 400 - 1 - 129);   // the top side at 128 stamped one pixel up
   }
 }
 

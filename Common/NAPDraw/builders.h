@@ -67,6 +67,11 @@ void SnapVertex(const NapContext* ctx, VertexEntry* v);
 // convex: an area a few pixels across, each band's part of it found whole.
 [[nodiscard]] int32_t AddHatchedArea(NapContext* ctx, const VertexEntry* pts, int32_t n,
                                      bool convex);
+// The pel stamped along the segment a-b of a fill's edge (its cover: the hull of n points),
+// hatched: in a raster load the pixels a period screen stamped, else the cover's bands;
+// background: only mode 2's background under it (drawn for every side before any bands).
+[[nodiscard]] int32_t AddHatchedStamp(NapContext* ctx, VertexEntry a, VertexEntry b,
+                                      const VertexEntry* hull, int32_t n, bool background);
 // The area the pel covers along the closed outline through count points, hatched
 // (builders_standard.cpp). The last failing result, else 1.
 [[nodiscard]] int32_t AddHatchedEdge(NapContext* ctx, const VertexEntry* points, int32_t count);
@@ -75,6 +80,9 @@ void SnapVertex(const NapContext* ctx, VertexEntry* v);
 // A solid rectangle of the drawing colour between two corners, with the thinnest pen.
 [[nodiscard]] int32_t AddFilledBoxObject(NapContext* ctx, double x1, double y1, double x2,
                                          double y2);
+// As AddFilledBoxObject; snap false leaves the corners where they are in a raster load.
+[[nodiscard]] int32_t AddBoxObject(NapContext* ctx, double x1, double y1, double x2, double y2,
+                                   bool snap);
 // One logical pel at (x, y), drawn rightward and upward (leftward/downward for a negative pel).
 [[nodiscard]] int32_t AddPelObject(NapContext* ctx, double x, double y);
 // The displayed part of the unit screen filled with color.

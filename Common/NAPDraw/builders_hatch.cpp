@@ -14,6 +14,8 @@
 
 namespace {
 
+int32_t AddHatchBands(NapContext* ctx, const VertexEntry* pts, int32_t n, bool convex);
+
 constexpr int32_t kMaxCrossings = 64;   // crossings of one middle line kept; more are dropped
 constexpr int32_t kCirclePoints = 72;   // a hatched circle's outline
 constexpr int32_t kArcPoints = 64;      // a hatched filled arc's curve (plus its chord)
@@ -109,6 +111,46 @@ int32_t AddConvexBand(NapContext* ctx, const VertexEntry* pts, int32_t n, bool v
                   : AddFilledBoxObject(ctx, low, a, high, b);
 }
 
+// The pixels first..last of pixel line p (vertical: column p, else row p) of a raster load.
+// A box a quarter pixel across and a quarter pixel longer, not moved to whole pixels: its
+// one-pixel stroke lights exactly those pixels (a box without area would leave its far end
+// on the edge of a pixel's centre).
+int32_t AddPixelRun(NapContext* ctx, double p, double first, double last, bool vertical) {
+  const double sx = static_cast<double>(ctx->rasterWidth) / kUnitScreen;
+  const double sy = static_cast<double>(ctx->rasterHeight) / kDisplayHeight;
+  constexpr double kQuarter = 0.25;
+  return vertical ? AddBoxObject(ctx, p / sx, first / sy, (p + kQuarter) / sx,
+                                 (last + kQuarter) / sy, false)
+                  : AddBoxObject(ctx, first / sx, p / sy, (last + kQuarter) / sx,
+                                 (p + kQuarter) / sy, false);
+}
+
+// One band of a raster load a pixel line at a time (vertical: a column), as a period screen
+// filled: the pixels whose centres lie inside, so a band's end follows a slanted side.
+int32_t AddBandByPixels(NapContext* ctx, const VertexEntry* pts, int32_t n, bool vertical,
+                        double start, double size) {
+  const double along = vertical ? static_cast<double>(ctx->rasterWidth) / kUnitScreen
+                                : static_cast<double>(ctx->rasterHeight) / kDisplayHeight;
+  const double across = vertical ? static_cast<double>(ctx->rasterHeight) / kDisplayHeight
+                                 : static_cast<double>(ctx->rasterWidth) / kUnitScreen;
+  const double first = std::floor(start * along + 0.5);
+  const double end = std::floor((start + size) * along + 0.5);
+  int32_t result = kNapOk;
+  double crossing[kMaxCrossings];
+  for (double p = first; p < end; ++p) {
+    const double c = p / along;   // the pixel line's centre
+    const int32_t k = Crossings(pts, n, c, vertical, crossing);
+    for (int32_t i = 0; i + 1 < k; i += 2) {
+      const double low = std::ceil(crossing[i] * across - 1e-9);
+      const double high = std::ceil(crossing[i + 1] * across - 1e-9) - 1;
+      if (high < low) continue;
+      const int32_t r = AddPixelRun(ctx, p, low, high, vertical);
+      if (r != kNapOk) result = r;
+    }
+  }
+  return result;
+}
+
 int32_t AddBands(NapContext* ctx, const VertexEntry* pts, int32_t n, bool vertical,
                  bool convex) {
   const StandardState* s = ctx->standard;
@@ -137,6 +179,11 @@ int32_t AddBands(NapContext* ctx, const VertexEntry* pts, int32_t n, bool vertic
       if (r != kNapOk) result = r;
       continue;
     }
+    if (ctx->rasterWidth > 0 && ctx->rasterHeight > 0) {
+      const int32_t r = AddBandByPixels(ctx, pts, n, vertical, start, band.size);
+      if (r != kNapOk) result = r;
+      continue;
+    }
     const int32_t k = Crossings(pts, n, start + band.size / 2, vertical, crossing);
     for (int32_t i = 0; i + 1 < k; i += 2) {
       const double end = start + band.drawn;
@@ -149,32 +196,93 @@ int32_t AddBands(NapContext* ctx, const VertexEntry* pts, int32_t n, bool vertic
   return result;
 }
 
+// Mode 2: the gaps take the background colour, a plain solid polygon under the bands.
+int32_t AddHatchBackground(NapContext* ctx, const VertexEntry* pts, int32_t n) {
+  NapContext under = *ctx;
+  const StandardColor bg = EntryColor(ctx, ctx->standard->background);
+  under.red = bg.red;
+  under.green = bg.green;
+  under.blue = bg.blue;
+  under.points = const_cast<VertexEntry*>(pts);
+  under.pointCount = n;
+  under.fillNext = 1;
+  under.standard = nullptr;   // no hatching, no pel pen
+  under.penWidth = 0;
+  under.lineStyle = 0;
+  return AddPolygonObject(&under);
+}
+
+// The pixels a period screen stamped with the pel (w x h pixels, rightward and upward) along
+// the segment a-b (on whole pixels, in pixel units), in the bands of one direction: for each
+// pixel line of a band, the segment's reach within the pel's span before it, rounded as the
+// screen stepped along the segment, and the pel's length after it.
+int32_t AddStampBands(NapContext* ctx, const VertexEntry& a, const VertexEntry& b, double w,
+                      double h, bool vertical) {
+  const StandardState* s = ctx->standard;
+  const double sx = static_cast<double>(ctx->rasterWidth) / kUnitScreen;
+  const double sy = static_cast<double>(ctx->rasterHeight) / kDisplayHeight;
+  const Band band = vertical ? BandOf(s->pelX, ctx->rasterWidth, kUnitScreen)
+                             : BandOf(s->pelY, ctx->rasterHeight, kDisplayHeight);
+  const double bandPixels = std::floor(band.size * (vertical ? sx : sy) + 0.5);
+  const VertexEntry seg[2] = {a, b};
+  const double along = vertical ? w : h;    // the pel along the band axis
+  const double across = vertical ? h : w;   // and across it
+  const double from = std::min(vertical ? a.x : a.y, vertical ? b.x : b.y);
+  const double to = std::max(vertical ? a.x : a.y, vertical ? b.x : b.y) + along - 1;
+  int32_t result = kNapOk;
+  for (double p = std::max(0.0, from); p <= to; ++p) {
+    if (std::fmod(std::floor(p / bandPixels), 2.0) != 0.0) continue;   // a gap
+    double low = 0.0;
+    double high = 0.0;
+    if (!StripExtent(seg, 2, p - along + 0.5, p + 0.5, vertical, &low, &high)) continue;
+    const double first = std::floor(low + 0.5);
+    const double last = std::floor(high + 0.5) + across - 1;
+    const int32_t r = AddPixelRun(ctx, p, first, last, vertical);
+    if (r != kNapOk) result = r;
+  }
+  return result;
+}
+
 }  // namespace
+
+int32_t AddHatchedStamp(NapContext* ctx, VertexEntry a, VertexEntry b, const VertexEntry* hull,
+                        int32_t n, bool background) {
+  const StandardState* s = ctx->standard;
+  if (background) {
+    return s->colorMode == 2 && n >= 3 ? AddHatchBackground(ctx, hull, n) : kNapOk;
+  }
+  if (ctx->rasterWidth <= 0 || ctx->rasterHeight <= 0 || s->pelX < 0 || s->pelY < 0) {
+    return AddHatchBands(ctx, hull, n, true);
+  }
+  int32_t result = kNapOk;
+  const double sx = static_cast<double>(ctx->rasterWidth) / kUnitScreen;
+  const double sy = static_cast<double>(ctx->rasterHeight) / kDisplayHeight;
+  const VertexEntry pa = {std::floor(a.x * sx + 0.5), std::floor(a.y * sy + 0.5), 0.0, 0};
+  const VertexEntry pb = {std::floor(b.x * sx + 0.5), std::floor(b.y * sy + 0.5), 0.0, 0};
+  const double w = PelPixels(s->pelX, ctx->rasterWidth, kUnitScreen);
+  const double h = PelPixels(s->pelY, ctx->rasterHeight, kDisplayHeight);
+  if (s->fillPattern == 1 || s->fillPattern == 3) {
+    const int32_t r = AddStampBands(ctx, pa, pb, w, h, true);
+    if (r != kNapOk) result = r;
+  }
+  if (s->fillPattern == 2 || s->fillPattern == 3) {
+    const int32_t r = AddStampBands(ctx, pa, pb, w, h, false);
+    if (r != kNapOk) result = r;
+  }
+  return result;
+}
 
 bool HatchesFills(const NapContext* ctx) {
   const StandardState* s = ctx->standard;
   return s != nullptr && s->fillPattern >= 1 && s->fillPattern <= 3;
 }
 
-int32_t AddHatchedArea(NapContext* ctx, const VertexEntry* pts, int32_t n, bool convex) {
-  if (LearningMap(ctx) || n < (convex ? 1 : 3)) return kNapOk;
-  const StandardState* s = ctx->standard;
+namespace {
+
+// The bands of the hatching in force over the outline through n points.
+int32_t AddHatchBands(NapContext* ctx, const VertexEntry* pts, int32_t n, bool convex) {
   int32_t result = kNapOk;
-  if (s->colorMode == 2 && n >= 3) {   // the gaps take mode 2's background colour
-    NapContext under = *ctx;
-    const StandardColor bg = EntryColor(ctx, s->background);
-    under.red = bg.red;
-    under.green = bg.green;
-    under.blue = bg.blue;
-    under.points = const_cast<VertexEntry*>(pts);
-    under.pointCount = n;
-    under.fillNext = 1;
-    under.standard = nullptr;   // a plain solid polygon, no hatching, no pel pen
-    under.penWidth = 0;
-    under.lineStyle = 0;
-    result = AddPolygonObject(&under);
-  }
-  const int32_t pattern = s->fillPattern;
+  const int32_t pattern = ctx->standard->fillPattern;
   if (pattern == 1 || pattern == 3) {
     const int32_t r = AddBands(ctx, pts, n, true, convex);
     if (r != kNapOk) result = r;
@@ -184,6 +292,16 @@ int32_t AddHatchedArea(NapContext* ctx, const VertexEntry* pts, int32_t n, bool 
     if (r != kNapOk) result = r;
   }
   return result;
+}
+
+}  // namespace
+
+int32_t AddHatchedArea(NapContext* ctx, const VertexEntry* pts, int32_t n, bool convex) {
+  if (LearningMap(ctx) || n < (convex ? 1 : 3)) return kNapOk;
+  int32_t result = kNapOk;
+  if (ctx->standard->colorMode == 2 && n >= 3) result = AddHatchBackground(ctx, pts, n);
+  const int32_t r = AddHatchBands(ctx, pts, n, convex);
+  return r != kNapOk ? r : result;
 }
 
 int32_t AddHatchedFill(NapContext* ctx, const VertexEntry* pts, int32_t n) {

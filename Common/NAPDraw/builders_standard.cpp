@@ -107,8 +107,9 @@ int32_t AddSolidPolygon(NapContext* ctx, const HullPoint* whole, int32_t count) 
 }
 
 // The area the pel covers stamped along the segment a-b: the hull of the pel's corners at
-// both ends; solid, or hatched as a fill's edge is when hatched.
-int32_t AddStampedSegment(NapContext* ctx, VertexEntry a, VertexEntry b, bool hatched = false,
+// both ends; solid, or hatched as a fill's edge is.
+// hatch: -1 solid, 0 hatched fill's background (mode 2), 1 its bands.
+int32_t AddStampedSegment(NapContext* ctx, VertexEntry a, VertexEntry b, int32_t hatch = -1,
                           bool snap = true) {
   if (snap) {
     SnapVertex(ctx, &a);
@@ -121,10 +122,10 @@ int32_t AddStampedSegment(NapContext* ctx, VertexEntry a, VertexEntry b, bool ha
                           {b.x, b.y + py},      {b.x + px, b.y + py}};
   HullPoint hull[16];
   const int32_t n = ConvexHull(corners, 8, hull);
-  if (!hatched) return AddSolidPolygon(ctx, hull, n);
+  if (hatch < 0) return AddSolidPolygon(ctx, hull, n);
   VertexEntry area[16];
   for (int32_t i = 0; i < n; ++i) area[i] = {hull[i].x, hull[i].y, 0.0, 0};
-  return AddHatchedArea(ctx, area, n, true);
+  return AddHatchedStamp(ctx, a, b, area, n, hatch == 0);
 }
 
 }  // namespace
@@ -165,7 +166,7 @@ int32_t AddStampedCurve(NapContext* ctx, const VertexEntry* points, int32_t coun
   const int32_t segments = closed && count > 2 ? count : count - 1;
   for (int32_t i = 0; i < segments; ++i) {
     const int32_t r =
-        AddStampedSegment(ctx, points[i], points[(i + 1) % count], false, false);
+        AddStampedSegment(ctx, points[i], points[(i + 1) % count], -1, false);
     if (r != kNapOk) result = r;
   }
   return result;
@@ -174,9 +175,12 @@ int32_t AddStampedCurve(NapContext* ctx, const VertexEntry* points, int32_t coun
 int32_t AddHatchedEdge(NapContext* ctx, const VertexEntry* points, int32_t count) {
   if (LearningMap(ctx) || count <= 0) return kNapOk;
   int32_t result = kNapOk;
-  for (int32_t i = 0; i < count; ++i) {
-    const int32_t r = AddStampedSegment(ctx, points[i], points[(i + 1) % count], true);
-    if (r != kNapOk) result = r;   // the later sides are drawn all the same
+  // Every side's background first: a later side's would cover an earlier side's bands.
+  for (int32_t part = 0; part < 2; ++part) {
+    for (int32_t i = 0; i < count; ++i) {
+      const int32_t r = AddStampedSegment(ctx, points[i], points[(i + 1) % count], part);
+      if (r != kNapOk) result = r;   // the later sides are drawn all the same
+    }
   }
   return result;
 }
@@ -229,6 +233,10 @@ double SnapCircle(const NapContext* ctx, VertexEntry* center, double radius) {
 }
 
 int32_t AddFilledBoxObject(NapContext* ctx, double x1, double y1, double x2, double y2) {
+  return AddBoxObject(ctx, x1, y1, x2, y2, true);
+}
+
+int32_t AddBoxObject(NapContext* ctx, double x1, double y1, double x2, double y2, bool snap) {
   if (LearningMap(ctx)) return kNapOk;
   if (std::max(x1, x2) < 0 || std::min(x1, x2) > kUnitScreen || std::max(y1, y2) < 0 ||
       std::min(y1, y2) > kDisplayHeight) {
@@ -240,8 +248,10 @@ int32_t AddFilledBoxObject(NapContext* ctx, double x1, double y1, double x2, dou
   y2 = std::clamp(y2, 0.0, double{kDisplayHeight});
   const double w = x2 - x1;
   const double h = y2 - y1;
-  SnapPoint(ctx, &x1, &y1);
-  SnapPoint(ctx, &x2, &y2);
+  if (snap) {
+    SnapPoint(ctx, &x1, &y1);
+    SnapPoint(ctx, &x2, &y2);
+  }
   if (x2 == x1) x2 = x1 + w;   // a box less than a pixel across keeps its size
   if (y2 == y1) y2 = y1 + h;
   RectangleRecord record;
