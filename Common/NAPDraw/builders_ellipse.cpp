@@ -51,21 +51,11 @@ int32_t AddStandardEllipse(NapContext* ctx, double cx, double cy, double radius,
   // The screen lit the pixels whose centres the curve passes, and the pel stamped from each:
   // the curve is stamped as it lies, its points on no pixel grid.
   if (!filled) return AddStampedCurve(ctx, pts, count, whole);
-  // The inside is the pixels whose centres lie in the ellipse: half a pixel right of and
-  // above the corners the painter fills from. A plain solid polygon (arcs closed by their
-  // chord), then the edge stamped in its colour.
-  VertexEntry inside[kMaxCurvePoints + 1];
-  for (int32_t i = 0; i < count; ++i) {
-    inside[i] = {pts[i].x + 0.5 / sx, pts[i].y + 0.5 / sy, 0.0, 0};
-  }
+  // Filled: a polygon (arcs closed by their chord) on whole pixels with its sides stamped,
+  // as every filled polygon.
   NapContext shape = *ctx;
-  shape.points = inside;
+  shape.points = pts;
   shape.pointCount = count;
   shape.fillNext = 1;
-  shape.standard = nullptr;
-  shape.penWidth = 0;
-  shape.lineStyle = 0;
-  const int32_t added = AddPolygonObject(&shape);
-  const int32_t edge = AddStampedCurve(ctx, pts, count, true);
-  return edge != kNapOk ? edge : added;
+  return AddPolygonObject(&shape);
 }
