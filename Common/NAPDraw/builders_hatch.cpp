@@ -217,7 +217,7 @@ int32_t AddHatchBackground(NapContext* ctx, const VertexEntry* pts, int32_t n) {
 // pixel line of a band, the segment's reach within the pel's span before it, rounded as the
 // screen stepped along the segment, and the pel's length after it.
 int32_t AddStampBands(NapContext* ctx, const VertexEntry& a, const VertexEntry& b, double w,
-                      double h, bool vertical) {
+                      double h, bool vertical, bool gapsToo = false) {
   const StandardState* s = ctx->standard;
   const double sx = static_cast<double>(ctx->rasterWidth) / kUnitScreen;
   const double sy = static_cast<double>(ctx->rasterHeight) / kDisplayHeight;
@@ -231,7 +231,7 @@ int32_t AddStampBands(NapContext* ctx, const VertexEntry& a, const VertexEntry& 
   const double to = std::max(vertical ? a.x : a.y, vertical ? b.x : b.y) + along - 1;
   int32_t result = kNapOk;
   for (double p = std::max(0.0, from); p <= to; ++p) {
-    if (std::fmod(std::floor(p / bandPixels), 2.0) != 0.0) continue;   // a gap
+    if (!gapsToo && std::fmod(std::floor(p / bandPixels), 2.0) != 0.0) continue;   // a gap
     double low = 0.0;
     double high = 0.0;
     if (!StripExtent(seg, 2, p - along + 0.5, p + 0.5, vertical, &low, &high)) continue;
@@ -248,11 +248,11 @@ int32_t AddStampBands(NapContext* ctx, const VertexEntry& a, const VertexEntry& 
 int32_t AddHatchedStamp(NapContext* ctx, VertexEntry a, VertexEntry b, const VertexEntry* hull,
                         int32_t n, bool background) {
   const StandardState* s = ctx->standard;
-  if (background) {
-    return s->colorMode == 2 && n >= 3 ? AddHatchBackground(ctx, hull, n) : kNapOk;
-  }
-  if (ctx->rasterWidth <= 0 || ctx->rasterHeight <= 0 || s->pelX < 0 || s->pelY < 0) {
-    return AddHatchBands(ctx, hull, n, true);
+  const bool pixels =
+      ctx->rasterWidth > 0 && ctx->rasterHeight > 0 && s->pelX >= 0 && s->pelY >= 0;
+  if (background && (s->colorMode != 2 || n < 3)) return kNapOk;
+  if (!pixels) {
+    return background ? AddHatchBackground(ctx, hull, n) : AddHatchBands(ctx, hull, n, true);
   }
   int32_t result = kNapOk;
   const double sx = static_cast<double>(ctx->rasterWidth) / kUnitScreen;
@@ -261,6 +261,14 @@ int32_t AddHatchedStamp(NapContext* ctx, VertexEntry a, VertexEntry b, const Ver
   const VertexEntry pb = {std::floor(b.x * sx + 0.5), std::floor(b.y * sy + 0.5), 0.0, 0};
   const double w = PelPixels(s->pelX, ctx->rasterWidth, kUnitScreen);
   const double h = PelPixels(s->pelY, ctx->rasterHeight, kDisplayHeight);
+  if (background) {   // the stamp's own pixels, not its hull: the fill keeps the rest
+    NapContext under = *ctx;
+    const StandardColor bg = EntryColor(ctx, s->background);
+    under.red = bg.red;
+    under.green = bg.green;
+    under.blue = bg.blue;
+    return AddStampBands(&under, pa, pb, w, h, true, true);
+  }
   if (s->fillPattern == 1 || s->fillPattern == 3) {
     const int32_t r = AddStampBands(ctx, pa, pb, w, h, true);
     if (r != kNapOk) result = r;
