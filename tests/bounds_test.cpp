@@ -17,7 +17,9 @@ namespace {
 // TEXTURE's cross-hatching, then a filled polygon of about 50 x 40 units: 400 boxes.
 constexpr const char* kCrossHatch = "23 58";
 constexpr const char* kHatchedPolygon = "37 40 40 40 40 70 50 40 45 40 78 61 7A";
-constexpr int64_t kBoxesOfOnePolygon = 400;
+// The bands over the polygon's inside and over the pel's cover along its sides (a hatched
+// fill has no solid outline: its edge takes the hatching).
+constexpr int64_t kBoxesOfOnePolygon = 1208;
 
 std::vector<uint8_t> HatchedPolygons(int32_t count) {
   std::vector<uint8_t> bytes = Hex(kCrossHatch);
@@ -43,7 +45,7 @@ struct HatchCase {
 
 const HatchCase kHatch[] = {
     {"one shape keeps every band", 1, false},
-    {"twenty shapes keep every band", 20, false},
+    {"six shapes keep every band", 6, false},
     {"2000 shapes stop at the allowance", 2000, true},
 };
 
@@ -61,8 +63,8 @@ TEST(Bounds, HatchBoxesAreHeldToTheFilesLength) {
     } else {
       EXPECT_EQ(boxes, kBoxesOfOnePolygon * c.shapes);
     }
-    // Every shape keeps its stamped outline, held or not.
-    EXPECT_EQ(CountKind(out.dump, "polygon"), 4 * int64_t{c.shapes});
+    // Nothing but boxes: the edge is hatched too, and past the allowance nothing is added.
+    EXPECT_EQ(CountKind(out.dump, "polygon"), 0);
   }
   unsetenv("NAP_READING");
   EXPECT_TRUE(NoLiveBlocks());

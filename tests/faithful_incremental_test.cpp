@@ -62,7 +62,10 @@ const Case kCases[] = {
          Box("(1536,0)-(1536.25,0.25)", "#FFFFFF")},
     {"INCREMENTAL POLYGON fills the outline and leaves the drawing point at its start",
      "3B 49 48 40 5E 27 40 40 40",
-     Stamp("4 (0,0) (576,0) (1152,512) (1152,1024)") + Box("(0,0)-(0.25,0.25)", "#FFFFFF")},
+     // The fill, then its sides stamped with the pel (of no size in a vector load).
+     Stamp("4 (0,0) (576,0) (1152,512) (1152,1024)") + Stamp("2 (0,0) (576,0)") +
+         Stamp("2 (576,0) (1152,512)") + Stamp("2 (1152,512) (1152,1024)") +
+         Stamp("2 (0,0) (1152,1024)") + Box("(0,0)-(0.25,0.25)", "#FFFFFF")},
 };
 
 TEST(FaithfulIncremental, Rules) {

@@ -240,11 +240,14 @@ TEST(FaithfulPel, CompatibleKeepsOperandUnits) {
   EXPECT_EQ(Compatible("26 48 40 40"), "");
 }
 
-// Filled shapes other than rectangles keep one object whose pen is the pel.
-TEST(FaithfulPel, FilledPolygonPenIsThePel) {
+// A filled polygon keeps its record with the thinnest pen, and its sides are the pel stamped
+// in the fill's colour (one thick pen left a seam beside sides sloping away from the pel).
+TEST(FaithfulPel, FilledPolygonSidesAreStampedWithThePel) {
   const std::string dump = Faithful("21 48 40 40 49 37 40 40 40 48 40 40 41 40 40");
-  EXPECT_EQ(dump, "polygon 3 (0,0) (512,0) (512,512) pen " + kWhite + " w11 m1 s0 brush " +
-                      kWhite + "\n");
+  EXPECT_EQ(dump, "polygon 3 (0,0) (512,0) (512,512)" + kPen +
+                      "polygon 4 (0,0) (520,0) (520,8) (0,8)" + kPen +
+                      "polygon 4 (512,0) (520,0) (520,520) (512,520)" + kPen +
+                      "polygon 6 (0,0) (8,0) (520,512) (520,520) (512,520) (0,8)" + kPen);
 }
 
 // ---- hatching: TEXTURE's fill patterns 1 to 3 ---------------------------------------------
@@ -256,12 +259,33 @@ std::string Box(int x1, int y1, int x2, int y2, const std::string& word) {
   return s;
 }
 
-// The pel (8 x 8) stamped round the 32 x 16 rectangle at the origin.
-std::string StampedOutline(const std::string& word) {
-  const std::string pen = " pen " + word + " w0 m1 s0 brush " + word + "\n";
-  return "polygon 4 (0,0) (40,0) (40,8) (0,8)" + pen + "polygon 4 (32,0) (40,0) (40,24) (32,24)" +
-         pen + "polygon 4 (0,16) (40,16) (40,24) (0,24)" + pen +
-         "polygon 4 (0,0) (8,0) (8,24) (0,24)" + pen;
+// The pel (8 x 8) stamped round the 32 x 16 rectangle at the origin, hatched as the fill
+// is: each side's cover (bottom, right, top, left) takes the bands that cross it, in mode 2
+// after every side's background (a later side's would cover an earlier side's bands).
+std::string HatchedOutline(const std::string& word, bool vertical, bool horizontal,
+                           const std::string& under = "") {
+  struct Side {
+    int x1, y1, x2, y2;
+  };
+  const Side sides[] = {{0, 0, 40, 8}, {32, 0, 40, 24}, {0, 16, 40, 24}, {0, 0, 8, 24}};
+  std::string out;
+  for (const Side& side : sides) {
+    if (!under.empty()) {
+      char s[96];
+      std::snprintf(s, sizeof s, "polygon 4 (%d,%d) (%d,%d) (%d,%d) (%d,%d)", side.x1, side.y1,
+                    side.x2, side.y1, side.x2, side.y2, side.x1, side.y2);
+      out += s + (" pen " + under + " w0 m1 s0 brush " + under + "\n");
+    }
+  }
+  for (const Side& side : sides) {
+    for (int band = 0; vertical && band <= 32; band += 16) {
+      if (band + 8 > side.x1 && band < side.x2) out += Box(band, side.y1, band + 8, side.y2, word);
+    }
+    for (int band = 0; horizontal && band <= 16; band += 16) {
+      if (band + 8 > side.y1 && band < side.y2) out += Box(side.x1, band, side.x2, band + 8, word);
+    }
+  }
+  return out;
 }
 
 struct HatchCase {
@@ -273,31 +297,33 @@ struct HatchCase {
 const HatchCase kHatches[] = {
     {"vertical: bands one pel wide, one apart, from the left edge",
      "21 48 40 40 49 23 48 31 40 40 62",
-     Box(0, 0, 8, 16, kWhite) + Box(16, 0, 24, 16, kWhite) + StampedOutline(kWhite)},
+     Box(0, 0, 8, 16, kWhite) + Box(16, 0, 24, 16, kWhite) + HatchedOutline(kWhite, true, false)},
     {"horizontal: from the bottom line", "21 48 40 40 49 23 50 31 40 40 62",
-     Box(0, 0, 32, 8, kWhite) + StampedOutline(kWhite)},
+     Box(0, 0, 32, 8, kWhite) + HatchedOutline(kWhite, false, true)},
     {"cross-hatching in mode 2: the background first, then both", 
      "21 48 40 40 49 3E 44 70 23 58 31 40 40 62",
      "polygon 4 (0,0) (32,0) (32,16) (0,16) pen " + Word(255, 255, 0) + " w0 m1 s0 brush " +
          Word(255, 255, 0) + "\n" + Box(0, 0, 8, 16, Word(36, 36, 36)) +
          Box(16, 0, 24, 16, Word(36, 36, 36)) + Box(0, 0, 32, 8, Word(36, 36, 36)) +
-         StampedOutline(Word(36, 36, 36))},
+         HatchedOutline(Word(36, 36, 36), true, true, Word(255, 255, 0))},
     {"RESET's texture bit: solid again", "21 48 40 40 49 23 48 20 40 48 31 40 40 62",
      Box(0, 0, 40, 24, kWhite)},
     {"a defined pattern (4-7) fills solid", "21 48 40 40 49 23 60 31 40 40 62",
      Box(0, 0, 40, 24, kWhite)},
 };
 
-// The smallest pel hatches with bands of one unit: a rectangle over the whole display has
-// 1024 of them (and its stamped sides), never more, whatever the bitmap's size.
+// The smallest pel hatches with bands of one unit: a rectangle across the whole display has
+// 1024 of them, and each side's cover the bands that cross it (this one reaches down from the
+// bottom line out of the display: 1024 more along that side, one each at the left and right
+// end), never more, whatever the bitmap's size.
 TEST(FaithfulPel, HatchingIsBounded) {
   const ReadingScope scope("faithful", nullptr);
   // TEXTURE vertical, then SET & RECT FILLED from (0, 0) by (2047/2048, 1599/2048) at L 4.
   const std::vector<uint8_t> page = Hex("21 4C 23 48 33 40 40 40 40 5F 7D 7F 7F");
   const LoadOutcome vector = RunLoad(Entry::kVector, page);
   const size_t lines = static_cast<size_t>(std::count(vector.dump.begin(), vector.dump.end(), '\n'));
-  EXPECT_GE(lines, 1024u);
-  EXPECT_LE(lines, 1024u + 4u);
+  EXPECT_GE(lines, 2 * 1024u);
+  EXPECT_LE(lines, 2 * 1024u + 4u);
   LoadOptions big;
   big.width = 8000;
   big.height = 2;
@@ -339,6 +365,98 @@ TEST(FaithfulRaster, APointIsThePelInWholePixels) {
   using Lit = std::vector<std::pair<int, int>>;
   EXPECT_EQ(LitPixels(page, 256, 200), (Lit{{128, 135}}));
   EXPECT_EQ(LitPixels(page, 512, 400), (Lit{{256, 270}, {257, 270}, {256, 271}, {257, 271}}));
+}
+
+// The rules of a period screen on a 512 x 400 bitmap (4 units a pixel both ways), with
+// four-byte operands (DOMAIN 21 4D ...: 1/2048 steps) and a black screen first.
+struct RasterCase {
+  const char* name;
+  const char* hex;
+  std::vector<std::pair<int, int>> lit;
+};
+
+const RasterCase kRasterRules[] = {
+    // A pel of 9 units is 2.25 pixels: rounded up to 3 (rounding to 2 lost PP3's third row).
+    {"the pel is its length rounded up: 3 x 3 pixels from (1024, 800)",
+     "20 48 21 4D 40 40 49 49 26 51 44 44 40",
+     {{256, 197}, {257, 197}, {258, 197}, {256, 198}, {257, 198}, {258, 198}, {256, 199},
+      {257, 199}, {258, 199}}},
+    // (1026, 802) is (256.5, 200.5) pixels: x goes right, y to the lower row.
+    {"half way: x to the right, y to the lower row", "20 48 21 4D 40 40 40 40 26 51 44 44 52",
+     {{257, 199}}},
+};
+
+TEST(FaithfulRaster, PeriodScreenRules) {
+  for (const RasterCase& c : kRasterRules) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(LitPixels(c.hex, 512, 400), c.lit);
+  }
+}
+
+// A filled triangle whose long side slopes away from the pel's corner: every row is one run
+// of lit pixels (one thick pen along the sides left a seam of unlit pixels beside it).
+TEST(FaithfulRaster, FilledSidesLeaveNoSeam) {
+  // Pel 1/256; SET POLY FILLED from (1/8, 1/8) by (1/2, 0), then (-1/2, 1/2).
+  const auto lit = LitPixels("20 48 21 48 40 40 49 37 41 41 60 40 70 60", 512, 400);
+  ASSERT_FALSE(lit.empty());
+  std::vector<int> count(400, 0);   // per row: lit pixels, the first and the last lit column
+  std::vector<int> first(400, 1 << 20);
+  std::vector<int> last(400, -1);
+  for (const auto& [x, y] : lit) {
+    ++count[y];
+    first[y] = std::min(first[y], x);
+    last[y] = std::max(last[y], x);
+  }
+  for (int y = 0; y < 400; ++y) {
+    SCOPED_TRACE(y);
+    if (count[y] > 0) {
+      EXPECT_EQ(count[y], last[y] - first[y] + 1);
+    }
+  }
+}
+
+// A hatched fill's sides are the pel stamped in the hatching, not a solid outline: with a
+// pel of 2 pixels and vertical bands of 2 from the left edge, a rectangle from (64, 64) to
+// (128, 128) pixels reaches column 129 (the band 128-129) and a rectangle one band narrower
+// ends at column 125 (its stamped side 126-127 lies in a gap).
+TEST(FaithfulRaster, HatchedSidesTakeTheHatching) {
+  struct Reach {
+    const char* name;
+    const char* hex;
+    int right;
+  };
+  const Reach cases[] = {
+      {"side on a band", "20 48 21 4D 40 40 49 40 23 48 33 40 64 40 40 40 64 40 40", 129},
+      {"side in a gap", "20 48 21 4D 40 40 49 40 23 48 33 40 64 40 40 40 5C 78 40", 125},
+  };
+  for (const Reach& c : cases) {
+    SCOPED_TRACE(c.name);
+    int right = -1;
+    int top = 1 << 20;
+    for (const auto& [x, y] : LitPixels(c.hex, 512, 400)) {
+      right = std::max(right, x);
+      top = std::min(top, y);
+    }
+    EXPECT_EQ(right, c.right);
+    EXPECT_EQ(top, 400 - 1 - 129);   // the top side at 128 stamped one pixel up
+  }
+}
+
+// A circle on the unit screen: its centre on the nearest pixel, the radius cut down to whole
+// pixels, the smallest pel one pixel stamped rightward and upward from the curve.
+TEST(FaithfulRaster, CircleOnWholePixels) {
+  // SET & ARC OUTLINED from (1/4, 1/4) by (1/2 + 2/2048, 0): radius 513 units, 128.25 pixels,
+  // centre (1025, 512) at 256.25 pixels: columns 256 - 128 .. 256 + 128.
+  const auto lit = LitPixels("20 48 21 4D 40 40 40 40 2E 49 40 40 40 50 40 40 50", 512, 400);
+  ASSERT_FALSE(lit.empty());
+  int left = 1 << 20;
+  int right = -1;
+  for (const auto& [x, y] : lit) {
+    left = std::min(left, x);
+    right = std::max(right, x);
+  }
+  EXPECT_EQ(left, 128);
+  EXPECT_EQ(right, 384);
 }
 
 // ---- the display: nothing beyond x 0..2048, y 0..1600 -----------------------------------

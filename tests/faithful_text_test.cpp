@@ -288,7 +288,8 @@ TEST(FaithfulTextPixels, AnLAtTwoSizes) {
   // and the pen 2 pixels: the stem two columns wide from the top down to the baseline on grid
   // row 2 (5 pixels up), the foot two rows high along it.
   const char* page = "0E 20 48 0F 4C 0E";
-  EXPECT_EQ(LitIn(page, 640, 500, 0, 0, 5, 20), 2 * 20 + 2);   // the stem, the foot's start
+  // The stem (whole-pixel rows round half way to the lower row, so the foot starts to its right).
+  EXPECT_EQ(LitIn(page, 640, 500, 0, 0, 5, 20), 2 * 20);
   EXPECT_EQ(LitIn(page, 640, 500, 5, 17, 16, 20), 8 * 2);      // the rest of the foot
   EXPECT_EQ(LitIn(page, 640, 500, 0, 20, 16, 25), 0);          // nothing below the baseline
   EXPECT_EQ(LitIn(page, 640, 500, 14, 0, 16, 25), 0);          // nor in the last 2/16 across

@@ -87,9 +87,9 @@ void NotePelPen(NapContext* ctx) {
   double fill = side;
   if (ctx->rasterWidth > 0 && side > 0) {
     const double unitsPerPixel = static_cast<double>(kUnitScreen) / ctx->rasterWidth;
-    const double pixels = std::floor(side / unitsPerPixel + 0.5);
-    outline = (pixels < 1 ? 1 : pixels) * unitsPerPixel;
-    fill = (pixels < 2 ? 0 : pixels - 1) * unitsPerPixel;
+    const double pixels = PelPixels(static_cast<int32_t>(side), ctx->rasterWidth, kUnitScreen);
+    outline = pixels * unitsPerPixel;
+    fill = (pixels < 2 ? 0 : pixels) * unitsPerPixel;
   }
   s->outlinePen = TruncateToInt32(std::floor(outline * 4.0 / 3.0 + 0.5));
   s->fillPen = TruncateToInt32(std::floor(fill * 4.0 / 3.0 + 0.5));

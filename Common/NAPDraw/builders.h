@@ -38,6 +38,10 @@ struct StandardColor;
 // is the texture's step, carried from one segment of a path to the next (0 at its start).
 [[nodiscard]] int32_t AddTexturedSegment(NapContext* ctx, VertexEntry a, VertexEntry b,
                                          int32_t* phase);
+// As AddStampedPath for a curve through count points that already lie where a period screen
+// put its pixels: the points are not moved to whole pixels (count >= 2).
+[[nodiscard]] int32_t AddStampedCurve(NapContext* ctx, const VertexEntry* points, int32_t count,
+                                      bool closed);
 // The faithful reading draws nothing wholly beyond the display (x 0..2048, y 0..1600): true
 // for such a box, or for the point list in hand. Always false in the compatible reading.
 [[nodiscard]] bool BeyondDisplay(const NapContext* ctx, double minX, double minY, double maxX,
@@ -47,20 +51,49 @@ struct StandardColor;
 // a period screen placed every coordinate. Nothing for other loads.
 void SnapPoint(const NapContext* ctx, double* x, double* y);
 void SnapVertex(const NapContext* ctx, VertexEntry* v);
+// The pel's pixels along one axis of pixelsAcross pixels over span units: its length rounded
+// up, at least one, as a period screen stamped it.
+[[nodiscard]] int32_t PelPixels(int32_t pel, int32_t pixelsAcross, double span);
+// The side of the box stamped for the pel along x (across) or y, in units, signed as the pel:
+// the pel itself, or in a raster load the box whose one-pixel stroke covers its whole pixels.
+[[nodiscard]] double StampSide(const NapContext* ctx, bool across);
 // A raster load's circle as a period screen drew it: the centre on the nearest pixel, the
 // radius cut down to whole pixels. Nothing for other loads.
 // Returns the radius to draw with.
 [[nodiscard]] double SnapCircle(const NapContext* ctx, VertexEntry* center, double radius);
+// Circles and arcs of a faithful raster load drawn as a period screen drew them
+// (builders_ellipse.cpp): true when they are.
+[[nodiscard]] bool DrawsEllipses(const NapContext* ctx);
+// The ellipse in pixels of the unit screen's circle (centre, radius in units) from
+// startDegrees through sweepDegrees (360 or more: whole), the pel stamped along its curve;
+// filled, a polygon closed by the chord with its edge stamped. The last failing result, else 1.
+[[nodiscard]] int32_t AddStandardEllipse(NapContext* ctx, double cx, double cy, double radius,
+                                         double startDegrees, double sweepDegrees, bool filled);
 // TEXTURE's hatching in force for fills (builders_hatch.cpp).
 [[nodiscard]] bool HatchesFills(const NapContext* ctx);
 // The closed outline through n points filled with the hatching in force (mode 2: on the
 // background colour). The last failing result, else 1.
 [[nodiscard]] int32_t AddHatchedFill(NapContext* ctx, const VertexEntry* pts, int32_t n);
+// The hatching alone (and mode 2's background) over the closed outline through n points;
+// convex: an area a few pixels across, each band's part of it found whole.
+[[nodiscard]] int32_t AddHatchedArea(NapContext* ctx, const VertexEntry* pts, int32_t n,
+                                     bool convex);
+// The pel stamped along the segment a-b of a fill's edge (its cover: the hull of n points),
+// hatched: in a raster load the pixels a period screen stamped, else the cover's bands;
+// background: only mode 2's background under it (drawn for every side before any bands).
+[[nodiscard]] int32_t AddHatchedStamp(NapContext* ctx, VertexEntry a, VertexEntry b,
+                                      const VertexEntry* hull, int32_t n, bool background);
+// The area the pel covers along the closed outline through count points, hatched
+// (builders_standard.cpp). The last failing result, else 1.
+[[nodiscard]] int32_t AddHatchedEdge(NapContext* ctx, const VertexEntry* points, int32_t count);
 [[nodiscard]] int32_t AddHatchedCircle(NapContext* ctx, double cx, double cy, double radius);
 [[nodiscard]] int32_t AddHatchedArc(NapContext* ctx);   // the arc in hand, closed by its chord
 // A solid rectangle of the drawing colour between two corners, with the thinnest pen.
 [[nodiscard]] int32_t AddFilledBoxObject(NapContext* ctx, double x1, double y1, double x2,
                                          double y2);
+// As AddFilledBoxObject; snap false leaves the corners where they are in a raster load.
+[[nodiscard]] int32_t AddBoxObject(NapContext* ctx, double x1, double y1, double x2, double y2,
+                                   bool snap);
 // One logical pel at (x, y), drawn rightward and upward (leftward/downward for a negative pel).
 [[nodiscard]] int32_t AddPelObject(NapContext* ctx, double x, double y);
 // The displayed part of the unit screen filled with color.

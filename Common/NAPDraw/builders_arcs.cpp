@@ -41,6 +41,9 @@ int32_t AddCircleObject(NapContext* ctx, double centerX, double centerY, double 
     ctx->fillNext = 0;
     return AddHatchedCircle(ctx, centerX, centerY, radius);
   }
+  if (DrawsEllipses(ctx)) {
+    return AddStandardEllipse(ctx, centerX, centerY, radius, 0.0, 360.0, ConsumeFillNext(ctx));
+  }
   CircleRecord record;
   const int32_t init = StartRecord(&record, kObjectCircle);
   if (init != kNapOk) return init;
@@ -77,6 +80,11 @@ int32_t AddFilledArcObject(NapContext* ctx) {
   if (HatchesFills(ctx)) {
     ctx->fillNext = 0;
     return AddHatchedArc(ctx);
+  }
+  if (DrawsEllipses(ctx)) {
+    ctx->fillNext = 0;
+    return AddStandardEllipse(ctx, ctx->centerX, ctx->centerY, ctx->radius, ctx->startAngle,
+                              ctx->sweepAngle, true);
   }
   FilledArcRecord record;
   const int32_t init = StartRecord(&record, kObjectFilledArc);

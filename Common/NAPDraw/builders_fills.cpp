@@ -23,8 +23,8 @@ int32_t AddRectangleObject(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2, 
 
 // Result: ObjectAdd's, ObjectInit's when it refuses, or -1 without a vertex copy.
 int32_t AddPolygonObject(NapContext* ctx) {
-  // Faithful: an outline is the pel stamped along the sides; a fill keeps this record, whose
-  // pen is the pel (DOMAIN) in the fill's colour.
+  // Faithful: an outline is the pel stamped along the sides; a fill keeps this record, with
+  // the pel stamped along its sides in the fill's colour.
   if (ctx->standard != nullptr) {
     if (LearningMap(ctx)) return kNapOk;
     if (ListBeyondDisplay(ctx)) {
@@ -45,8 +45,13 @@ int32_t AddPolygonObject(NapContext* ctx) {
   const int32_t init = StartRecord(&record, kObjectPolygon);
   if (init != kNapOk) return init;
   WritePen(&record.pen, ctx, ctx->lineStyle, PenWord60::kWriteZero);
-  if (ctx->standard != nullptr) record.pen.width = ctx->standard->fillPen;   // filled here
+  if (ctx->standard != nullptr) record.pen.width = 0;   // the edge is stamped below
   WriteBrush(&record.brush, ctx, ConsumeFillNext(ctx), BrushWord4::kLeave);
   record.word280 = 1;
-  return AddWithVertexCopy(ctx, &record, kObjectPolygon);
+  const int32_t added = AddWithVertexCopy(ctx, &record, kObjectPolygon);
+  if (ctx->standard == nullptr || added != kNapOk) return added;
+  // A period screen stroked a fill's edge with the pel in the fill's colour. One thick pen
+  // would leave a seam beside edges that slope away from the pel's corner; the stamped
+  // sides do not.
+  return AddStampedPath(ctx, ctx->points, ctx->pointCount, true);
 }

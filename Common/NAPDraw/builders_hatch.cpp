@@ -2,7 +2,8 @@
 // patterns A to D of standard_pattern.h as boxes per pel row): bands one pel wide
 // and one pel apart, registered from the screen's left edge (vertical) and bottom line
 // (horizontal), cross-hatching both. Each band's part inside the shape becomes solid boxes,
-// ordinary rectangles that any painter shows; the outline is stamped with the pel. The shape's inside along a band is taken on the
+// ordinary rectangles that any painter shows; the pel stamped along the outline is hatched
+// alike (no solid outline). The shape's inside along a band is taken on the
 // band's middle line (even-odd rule), so a slanted edge is placed to within half a band.
 // A file's boxes are held to kHatchBoxesFixed and kHatchBoxesPerByte (standard_state.h): a
 // hatched shape of a few bytes can take up to 32 boxes a band.
@@ -17,10 +18,21 @@
 
 namespace {
 
+int32_t AddHatchBands(NapContext* ctx, const VertexEntry* pts, int32_t n, bool convex);
+
 constexpr int32_t kMaxCrossings = 64;   // crossings of one middle line kept; more are dropped
+constexpr int32_t kMaxPatternBoxes = 65536;   // boxes of one pattern fill; the rest are dropped
+
+// One box of a band, while the file's allowance of hatch boxes lasts (1 with nothing added
+// once it is spent: the shape keeps its background and outline).
+int32_t AddHatchBox(NapContext* ctx, double x1, double y1, double x2, double y2) {
+  StandardState* s = ctx->standard;
+  if (s->hatchBoxesLeft <= 0) return kNapOk;
+  --s->hatchBoxesLeft;
+  return AddFilledBoxObject(ctx, x1, y1, x2, y2);
+}
 constexpr int32_t kCirclePoints = 72;   // a hatched circle's outline
 constexpr int32_t kArcPoints = 64;      // a hatched filled arc's curve (plus its chord)
-constexpr int32_t kMaxPatternBoxes = 65536;   // boxes of one pattern fill; the rest are dropped
 constexpr double kDegreesToRadians = 3.14159265358979323846 / 180.0;
 
 struct Band {
@@ -60,8 +72,101 @@ int32_t Crossings(const VertexEntry* pts, int32_t n, double c, bool vertical, do
   return k;
 }
 
-int32_t AddBands(NapContext* ctx, const VertexEntry* pts, int32_t n, bool vertical) {
-  StandardState* s = ctx->standard;
+// The extent across the band axis of the closed outline's sides where they lie in the strip
+// a..b along it (vertical: x in a..b, extent in y). False when no side reaches the strip.
+bool StripExtent(const VertexEntry* pts, int32_t n, double a, double b, bool vertical,
+                 double* low, double* high) {
+  bool any = false;
+  for (int32_t i = 0; i < n; ++i) {
+    const VertexEntry& p = pts[i];
+    const VertexEntry& q = pts[(i + 1) % n];
+    const double p0 = vertical ? p.x : p.y;
+    const double q0 = vertical ? q.x : q.y;
+    const double p1 = vertical ? p.y : p.x;
+    const double q1 = vertical ? q.y : q.x;
+    if (std::max(p0, q0) < a || std::min(p0, q0) > b) continue;
+    double t0 = 0.0;
+    double t1 = 1.0;
+    if (q0 != p0) {
+      const double ta = (a - p0) / (q0 - p0);
+      const double tb = (b - p0) / (q0 - p0);
+      t0 = std::max(0.0, std::min(ta, tb));
+      t1 = std::min(1.0, std::max(ta, tb));
+    }
+    for (const double t : {t0, t1}) {
+      const double v = p1 + t * (q1 - p1);
+      *low = any ? std::min(*low, v) : v;
+      *high = any ? std::max(*high, v) : v;
+      any = true;
+    }
+  }
+  return any;
+}
+
+// One band's box over a convex area (the pel's cover along an edge, a few pixels across):
+// the band's part that the area reaches, so that a band narrower than the area's middle
+// line can miss is still drawn.
+int32_t AddConvexBand(NapContext* ctx, const VertexEntry* pts, int32_t n, bool vertical,
+                      double start, double end, double lo, double hi) {
+  // Half a pixel along the band axis (raster loads): a side lights the pixels it passes
+  // within half a pixel of, and the area's corners lie on whole pixels.
+  const int32_t pixels = vertical ? ctx->rasterWidth : ctx->rasterHeight;
+  const double half =
+      pixels > 0 ? 0.5 * (vertical ? kUnitScreen : kDisplayHeight) / pixels : 0.0;
+  const double a = std::max(start, lo);
+  const double b = std::max(a, std::min(end, hi));
+  double low = 0.0;
+  double high = 0.0;
+  if (std::min(end, hi) < a - half / 2 ||
+      !StripExtent(pts, n, a - half, b + half, vertical, &low, &high)) {
+    return kNapOk;
+  }
+  return vertical ? AddHatchBox(ctx, a, low, b, high) : AddHatchBox(ctx, low, a, high, b);
+}
+
+// The pixels first..last of pixel line p (vertical: column p, else row p) of a raster load.
+// A box a quarter pixel across and a quarter pixel longer, not moved to whole pixels: its
+// one-pixel stroke lights exactly those pixels (a box without area would leave its far end
+// on the edge of a pixel's centre).
+int32_t AddPixelRun(NapContext* ctx, double p, double first, double last, bool vertical) {
+  const double sx = static_cast<double>(ctx->rasterWidth) / kUnitScreen;
+  const double sy = static_cast<double>(ctx->rasterHeight) / kDisplayHeight;
+  constexpr double kQuarter = 0.25;
+  return vertical ? AddBoxObject(ctx, p / sx, first / sy, (p + kQuarter) / sx,
+                                 (last + kQuarter) / sy, false)
+                  : AddBoxObject(ctx, first / sx, p / sy, (last + kQuarter) / sx,
+                                 (p + kQuarter) / sy, false);
+}
+
+// One band of a raster load a pixel line at a time (vertical: a column), as a period screen
+// filled: the pixels whose centres lie inside, so a band's end follows a slanted side.
+int32_t AddBandByPixels(NapContext* ctx, const VertexEntry* pts, int32_t n, bool vertical,
+                        double start, double size) {
+  const double along = vertical ? static_cast<double>(ctx->rasterWidth) / kUnitScreen
+                                : static_cast<double>(ctx->rasterHeight) / kDisplayHeight;
+  const double across = vertical ? static_cast<double>(ctx->rasterHeight) / kDisplayHeight
+                                 : static_cast<double>(ctx->rasterWidth) / kUnitScreen;
+  const double first = std::floor(start * along + 0.5);
+  const double end = std::floor((start + size) * along + 0.5);
+  int32_t result = kNapOk;
+  double crossing[kMaxCrossings];
+  for (double p = first; p < end; ++p) {
+    const double c = p / along;   // the pixel line's centre
+    const int32_t k = Crossings(pts, n, c, vertical, crossing);
+    for (int32_t i = 0; i + 1 < k; i += 2) {
+      const double low = std::ceil(crossing[i] * across - 1e-9);
+      const double high = std::ceil(crossing[i + 1] * across - 1e-9) - 1;
+      if (high < low) continue;
+      const int32_t r = AddPixelRun(ctx, p, low, high, vertical);
+      if (r != kNapOk) result = r;
+    }
+  }
+  return result;
+}
+
+int32_t AddBands(NapContext* ctx, const VertexEntry* pts, int32_t n, bool vertical,
+                 bool convex) {
+  const StandardState* s = ctx->standard;
   const Band band = vertical ? BandOf(s->pelX, ctx->rasterWidth, kUnitScreen)
                              : BandOf(s->pelY, ctx->rasterHeight, kDisplayHeight);
   double lo = vertical ? pts[0].x : pts[0].y;
@@ -77,18 +182,76 @@ int32_t AddBands(NapContext* ctx, const VertexEntry* pts, int32_t n, bool vertic
   hi = std::min(hi, vertical ? double{kUnitScreen} : double{kDisplayHeight});
   int32_t result = kNapOk;
   double crossing[kMaxCrossings];
+  // A convex area's last pixel may begin a band that starts a rounding error above it.
+  const double last = convex ? hi + band.size / 4 : hi;
   // Bands start at even multiples of the band size.
-  for (double start = std::floor(lo / (2 * band.size)) * 2 * band.size; start <= hi;
+  for (double start = std::floor(lo / (2 * band.size)) * 2 * band.size; start <= last;
        start += 2 * band.size) {
+    if (convex) {
+      const int32_t r = AddConvexBand(ctx, pts, n, vertical, start, start + band.drawn, lo, hi);
+      if (r != kNapOk) result = r;
+      continue;
+    }
+    if (ctx->rasterWidth > 0 && ctx->rasterHeight > 0) {
+      const int32_t r = AddBandByPixels(ctx, pts, n, vertical, start, band.size);
+      if (r != kNapOk) result = r;
+      continue;
+    }
     const int32_t k = Crossings(pts, n, start + band.size / 2, vertical, crossing);
-    for (int32_t i = 0; i + 1 < k && s->hatchBoxesLeft > 0; i += 2) {
-      --s->hatchBoxesLeft;
+    for (int32_t i = 0; i + 1 < k; i += 2) {
       const double end = start + band.drawn;
       const int32_t r =
-          vertical ? AddFilledBoxObject(ctx, start, crossing[i], end, crossing[i + 1])
-                   : AddFilledBoxObject(ctx, crossing[i], start, crossing[i + 1], end);
+          vertical ? AddHatchBox(ctx, start, crossing[i], end, crossing[i + 1])
+                   : AddHatchBox(ctx, crossing[i], start, crossing[i + 1], end);
       if (r != kNapOk) result = r;
     }
+  }
+  return result;
+}
+
+// Mode 2: the gaps take the background colour, a plain solid polygon under the bands.
+int32_t AddHatchBackground(NapContext* ctx, const VertexEntry* pts, int32_t n) {
+  NapContext under = *ctx;
+  const StandardColor bg = EntryColor(ctx, ctx->standard->background);
+  under.red = bg.red;
+  under.green = bg.green;
+  under.blue = bg.blue;
+  under.points = const_cast<VertexEntry*>(pts);
+  under.pointCount = n;
+  under.fillNext = 1;
+  under.standard = nullptr;   // no hatching, no pel pen
+  under.penWidth = 0;
+  under.lineStyle = 0;
+  return AddPolygonObject(&under);
+}
+
+// The pixels a period screen stamped with the pel (w x h pixels, rightward and upward) along
+// the segment a-b (on whole pixels, in pixel units), in the bands of one direction: for each
+// pixel line of a band, the segment's reach within the pel's span before it, rounded as the
+// screen stepped along the segment, and the pel's length after it.
+int32_t AddStampBands(NapContext* ctx, const VertexEntry& a, const VertexEntry& b, double w,
+                      double h, bool vertical, bool gapsToo = false) {
+  const StandardState* s = ctx->standard;
+  const double sx = static_cast<double>(ctx->rasterWidth) / kUnitScreen;
+  const double sy = static_cast<double>(ctx->rasterHeight) / kDisplayHeight;
+  const Band band = vertical ? BandOf(s->pelX, ctx->rasterWidth, kUnitScreen)
+                             : BandOf(s->pelY, ctx->rasterHeight, kDisplayHeight);
+  const double bandPixels = std::floor(band.size * (vertical ? sx : sy) + 0.5);
+  const VertexEntry seg[2] = {a, b};
+  const double along = vertical ? w : h;    // the pel along the band axis
+  const double across = vertical ? h : w;   // and across it
+  const double from = std::min(vertical ? a.x : a.y, vertical ? b.x : b.y);
+  const double to = std::max(vertical ? a.x : a.y, vertical ? b.x : b.y) + along - 1;
+  int32_t result = kNapOk;
+  for (double p = std::max(0.0, from); p <= to; ++p) {
+    if (!gapsToo && std::fmod(std::floor(p / bandPixels), 2.0) != 0.0) continue;   // a gap
+    double low = 0.0;
+    double high = 0.0;
+    if (!StripExtent(seg, 2, p - along + 0.5, p + 0.5, vertical, &low, &high)) continue;
+    const double first = std::floor(low + 0.5);
+    const double last = std::floor(high + 0.5) + across - 1;
+    const int32_t r = AddPixelRun(ctx, p, first, last, vertical);
+    if (r != kNapOk) result = r;
   }
   return result;
 }
@@ -118,6 +281,41 @@ int32_t AddPatternRow(NapContext* ctx, uint64_t bits, const FillPattern& p, doub
 }
 
 }  // namespace
+
+int32_t AddHatchedStamp(NapContext* ctx, VertexEntry a, VertexEntry b, const VertexEntry* hull,
+                        int32_t n, bool background) {
+  const StandardState* s = ctx->standard;
+  const bool pixels =
+      ctx->rasterWidth > 0 && ctx->rasterHeight > 0 && s->pelX >= 0 && s->pelY >= 0;
+  if (background && (s->colorMode != 2 || n < 3)) return kNapOk;
+  if (!pixels) {
+    return background ? AddHatchBackground(ctx, hull, n) : AddHatchBands(ctx, hull, n, true);
+  }
+  int32_t result = kNapOk;
+  const double sx = static_cast<double>(ctx->rasterWidth) / kUnitScreen;
+  const double sy = static_cast<double>(ctx->rasterHeight) / kDisplayHeight;
+  const VertexEntry pa = {std::floor(a.x * sx + 0.5), std::floor(a.y * sy + 0.5), 0.0, 0};
+  const VertexEntry pb = {std::floor(b.x * sx + 0.5), std::floor(b.y * sy + 0.5), 0.0, 0};
+  const double w = PelPixels(s->pelX, ctx->rasterWidth, kUnitScreen);
+  const double h = PelPixels(s->pelY, ctx->rasterHeight, kDisplayHeight);
+  if (background) {   // the stamp's own pixels, not its hull: the fill keeps the rest
+    NapContext under = *ctx;
+    const StandardColor bg = EntryColor(ctx, s->background);
+    under.red = bg.red;
+    under.green = bg.green;
+    under.blue = bg.blue;
+    return AddStampBands(&under, pa, pb, w, h, true, true);
+  }
+  if (s->fillPattern == 1 || s->fillPattern == 3) {
+    const int32_t r = AddStampBands(ctx, pa, pb, w, h, true);
+    if (r != kNapOk) result = r;
+  }
+  if (s->fillPattern == 2 || s->fillPattern == 3) {
+    const int32_t r = AddStampBands(ctx, pa, pb, w, h, false);
+    if (r != kNapOk) result = r;
+  }
+  return result;
+}
 
 bool HatchesFills(const NapContext* ctx) {
   const StandardState* s = ctx->standard;
@@ -158,39 +356,45 @@ int32_t AddPatternBoxes(NapContext* ctx, const VertexEntry* pts, int32_t n) {
   return result;
 }
 
-int32_t AddHatchedFill(NapContext* ctx, const VertexEntry* pts, int32_t n) {
-  if (LearningMap(ctx) || n < 3) return kNapOk;
-  const StandardState* s = ctx->standard;
+namespace {
+
+// The bands of the hatching in force over the outline through n points.
+int32_t AddHatchBands(NapContext* ctx, const VertexEntry* pts, int32_t n, bool convex) {
   int32_t result = kNapOk;
-  if (s->colorMode == 2) {   // the gaps take mode 2's background colour
-    NapContext under = *ctx;
-    const StandardColor bg = EntryColor(ctx, s->background);
-    under.red = bg.red;
-    under.green = bg.green;
-    under.blue = bg.blue;
-    under.points = const_cast<VertexEntry*>(pts);
-    under.pointCount = n;
-    under.fillNext = 1;
-    under.standard = nullptr;   // a plain solid polygon, no hatching, no pel pen
-    under.penWidth = 0;
-    under.lineStyle = 0;
-    result = AddPolygonObject(&under);
-  }
-  const int32_t pattern = s->fillPattern;
+  const int32_t pattern = ctx->standard->fillPattern;
   if (pattern == 1 || pattern == 3) {
-    const int32_t r = AddBands(ctx, pts, n, true);
+    const int32_t r = AddBands(ctx, pts, n, true, convex);
     if (r != kNapOk) result = r;
   }
   if (pattern == 2 || pattern == 3) {
-    const int32_t r = AddBands(ctx, pts, n, false);
+    const int32_t r = AddBands(ctx, pts, n, false, convex);
     if (r != kNapOk) result = r;
   }
-  if (pattern >= 4) {
-    const int32_t r = AddPatternBoxes(ctx, pts, n);
-    if (r != kNapOk) result = r;
+  return result;
+}
+
+}  // namespace
+
+int32_t AddHatchedArea(NapContext* ctx, const VertexEntry* pts, int32_t n, bool convex) {
+  if (LearningMap(ctx) || n < (convex ? 1 : 3)) return kNapOk;
+  int32_t result = kNapOk;
+  if (ctx->standard->colorMode == 2 && n >= 3) result = AddHatchBackground(ctx, pts, n);
+  const int32_t r = AddHatchBands(ctx, pts, n, convex);
+  return r != kNapOk ? r : result;
+}
+
+int32_t AddHatchedFill(NapContext* ctx, const VertexEntry* pts, int32_t n) {
+  if (LearningMap(ctx) || n < 3) return kNapOk;
+  int32_t result = AddHatchedArea(ctx, pts, n, false);
+  if (ctx->standard->fillPattern >= 4) {
+    // A defined pattern: its boxes, and the outline stamped solid in the fill's colour.
+    const int32_t boxes = AddPatternBoxes(ctx, pts, n);
+    const int32_t outline = AddStampedPath(ctx, pts, n, true);
+    return boxes != kNapOk ? boxes : outline != kNapOk ? outline : result;
   }
-  // As every filled shape, stroked with the pel in the fill's colour.
-  const int32_t r = AddStampedPath(ctx, pts, n, true);
+  // As every filled shape, stroked with the pel in the fill's colours: the hatching goes on
+  // over the pixels the pel covers along the edge, a period screen drew no solid outline.
+  const int32_t r = AddHatchedEdge(ctx, pts, n);
   return r != kNapOk ? r : result;
 }
 

@@ -110,18 +110,33 @@ int32_t AddSolidPolygon(NapContext* ctx, const HullPoint* whole, int32_t count) 
 }  // namespace
 
 // The area the pel covers stamped along the segment a-b: the hull of the pel's corners at
-// both ends.
-int32_t AddStampedSegment(NapContext* ctx, VertexEntry a, VertexEntry b) {
-  SnapVertex(ctx, &a);
-  SnapVertex(ctx, &b);
-  const double px = ctx->standard->pelX;
-  const double py = ctx->standard->pelY;
+// both ends; solid, or hatched as a fill's edge is.
+// hatch: -1 solid, 0 hatched fill's background (mode 2), 1 its bands.
+namespace {
+
+int32_t StampSegment(NapContext* ctx, VertexEntry a, VertexEntry b, int32_t hatch = -1,
+                     bool snap = true) {
+  if (snap) {
+    SnapVertex(ctx, &a);
+    SnapVertex(ctx, &b);
+  }
+  const double px = StampSide(ctx, true);
+  const double py = StampSide(ctx, false);
   HullPoint corners[8] = {{a.x, a.y},           {a.x + px, a.y},     {a.x, a.y + py},
                           {a.x + px, a.y + py}, {b.x, b.y},          {b.x + px, b.y},
                           {b.x, b.y + py},      {b.x + px, b.y + py}};
   HullPoint hull[16];
   const int32_t n = ConvexHull(corners, 8, hull);
-  return AddSolidPolygon(ctx, hull, n);
+  if (hatch < 0) return AddSolidPolygon(ctx, hull, n);
+  VertexEntry area[16];
+  for (int32_t i = 0; i < n; ++i) area[i] = {hull[i].x, hull[i].y, 0.0, 0};
+  return AddHatchedStamp(ctx, a, b, area, n, hatch == 0);
+}
+
+}  // namespace
+
+int32_t AddStampedSegment(NapContext* ctx, VertexEntry a, VertexEntry b) {
+  return StampSegment(ctx, a, b);
 }
 
 int32_t AddConvexHullObject(NapContext* ctx, const double* xs, const double* ys,
@@ -134,6 +149,22 @@ int32_t AddConvexHullObject(NapContext* ctx, const double* xs, const double* ys,
   return AddSolidPolygon(ctx, hull, n);
 }
 
+int32_t PelPixels(int32_t pel, int32_t pixelsAcross, double span) {
+  // A hair below a whole pixel is that pixel: pels given in exact fractions of the screen.
+  const double pixels = std::ceil(std::abs(pel) * pixelsAcross / span - 1e-9);
+  return pixels < 1 ? 1 : static_cast<int32_t>(std::min(pixels, double{kUnitScreen} * 64));
+}
+
+double StampSide(const NapContext* ctx, bool across) {
+  const int32_t pel = across ? ctx->standard->pelX : ctx->standard->pelY;
+  const int32_t pixelsAcross = across ? ctx->rasterWidth : ctx->rasterHeight;
+  if (pixelsAcross <= 0) return pel;
+  const double span = across ? kUnitScreen : kDisplayHeight;
+  // The painter strokes the box's far edges one pixel wide: the box is one pixel short.
+  const double side = (PelPixels(pel, pixelsAcross, span) - 1) * span / pixelsAcross;
+  return pel < 0 ? -side : side;
+}
+
 int32_t AddStampedPath(NapContext* ctx, const VertexEntry* points, int32_t count,
                        bool closed) {
   if (LearningMap(ctx) || count <= 0) return kNapOk;
@@ -144,6 +175,32 @@ int32_t AddStampedPath(NapContext* ctx, const VertexEntry* points, int32_t count
   for (int32_t i = 0; i < segments; ++i) {
     const int32_t r = AddTexturedSegment(ctx, points[i], points[(i + 1) % count], &phase);
     if (r != kNapOk) result = r;   // the later segments are drawn all the same
+  }
+  return result;
+}
+
+int32_t AddStampedCurve(NapContext* ctx, const VertexEntry* points, int32_t count,
+                        bool closed) {
+  if (LearningMap(ctx) || count <= 1) return kNapOk;
+  int32_t result = kNapOk;
+  const int32_t segments = closed && count > 2 ? count : count - 1;
+  for (int32_t i = 0; i < segments; ++i) {
+    const int32_t r =
+        StampSegment(ctx, points[i], points[(i + 1) % count], -1, false);
+    if (r != kNapOk) result = r;
+  }
+  return result;
+}
+
+int32_t AddHatchedEdge(NapContext* ctx, const VertexEntry* points, int32_t count) {
+  if (LearningMap(ctx) || count <= 0) return kNapOk;
+  int32_t result = kNapOk;
+  // Every side's background first: a later side's would cover an earlier side's bands.
+  for (int32_t part = 0; part < 2; ++part) {
+    for (int32_t i = 0; i < count; ++i) {
+      const int32_t r = StampSegment(ctx, points[i], points[(i + 1) % count], part);
+      if (r != kNapOk) result = r;   // the later sides are drawn all the same
+    }
   }
   return result;
 }
@@ -174,8 +231,10 @@ void SnapPoint(const NapContext* ctx, double* x, double* y) {
   if (ctx->standard == nullptr || ctx->rasterWidth <= 0 || ctx->rasterHeight <= 0) return;
   const double sx = static_cast<double>(ctx->rasterWidth) / kUnitScreen;    // pixels per unit
   const double sy = static_cast<double>(ctx->rasterHeight) / kDisplayHeight;
+  // Rounded to the nearest pixel on the screen's own rows, counted from the top: a point
+  // half way between two rows goes to the lower one.
   *x = std::floor(*x * sx + 0.5) / sx;
-  *y = std::floor(*y * sy + 0.5) / sy;
+  *y = std::ceil(*y * sy - 0.5) / sy;
 }
 
 void SnapVertex(const NapContext* ctx, VertexEntry* v) {
@@ -194,6 +253,10 @@ double SnapCircle(const NapContext* ctx, VertexEntry* center, double radius) {
 }
 
 int32_t AddFilledBoxObject(NapContext* ctx, double x1, double y1, double x2, double y2) {
+  return AddBoxObject(ctx, x1, y1, x2, y2, true);
+}
+
+int32_t AddBoxObject(NapContext* ctx, double x1, double y1, double x2, double y2, bool snap) {
   if (LearningMap(ctx)) return kNapOk;
   if (std::max(x1, x2) < 0 || std::min(x1, x2) > kUnitScreen || std::max(y1, y2) < 0 ||
       std::min(y1, y2) > kDisplayHeight) {
@@ -205,8 +268,10 @@ int32_t AddFilledBoxObject(NapContext* ctx, double x1, double y1, double x2, dou
   y2 = std::clamp(y2, 0.0, double{kDisplayHeight});
   const double w = x2 - x1;
   const double h = y2 - y1;
-  SnapPoint(ctx, &x1, &y1);
-  SnapPoint(ctx, &x2, &y2);
+  if (snap) {
+    SnapPoint(ctx, &x1, &y1);
+    SnapPoint(ctx, &x2, &y2);
+  }
   if (x2 == x1) x2 = x1 + w;   // a box less than a pixel across keeps its size
   if (y2 == y1) y2 = y1 + h;
   if (!TakeObjectAllowance(ctx)) return kNapOk;   // the bound is named, the walk goes on
@@ -224,29 +289,15 @@ int32_t AddFilledBoxObject(NapContext* ctx, double x1, double y1, double x2, dou
   return ObjectAdd(ctx->vector, nullptr, kObjectRectangle, &record, 0);
 }
 
-namespace {
-
-// Along one axis: the pel in units, or in a raster load the box that, with the one-pixel
-// stroke of its far edges, covers the pel's whole pixels.
-double PelBoxSide(int32_t pel, int32_t pixelsAcross, double span) {
-  if (pixelsAcross <= 0) return pel;
-  const double unitsPerPixel = span / pixelsAcross;
-  const double pixels = std::floor(std::abs(pel) / unitsPerPixel + 0.5);
-  const double side = (pixels < 1 ? 0 : pixels - 1) * unitsPerPixel;
-  return pel < 0 ? -side : side;
-}
-
-}  // namespace
-
 int32_t AddPelObject(NapContext* ctx, double x, double y) {
-  const StandardState* s = ctx->standard;
-  double w = PelBoxSide(s->pelX, ctx->rasterWidth, kUnitScreen);
-  double h = PelBoxSide(s->pelY, ctx->rasterHeight, kDisplayHeight);
+  double w = StampSide(ctx, true);
+  double h = StampSide(ctx, false);
   // A box without area would leave its stroke nothing to go round: a quarter pixel (or unit)
   // keeps the one-pixel stroke that is the smallest pel.
   const double least = ctx->rasterWidth > 0 ? 0.25 * kUnitScreen / ctx->rasterWidth : 0.25;
   if (std::abs(w) < least) w = w < 0 ? -least : least;
   if (std::abs(h) < least) h = h < 0 ? -least : least;
+  SnapPoint(ctx, &x, &y);   // the pel's pixels from the point's pixel, whatever its phase
   return AddFilledBoxObject(ctx, x, y, x + w, y + h);
 }
 
