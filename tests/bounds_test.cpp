@@ -3,6 +3,7 @@
 // memory with boxes, while a picture of a few hatched shapes keeps every band.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -71,3 +72,17 @@ TEST(Bounds, HatchBoxesAreHeldToTheFilesLength) {
 }
 
 }  // namespace
+
+// The faithful reading's objects stop at the allowance, however many a file asks for: a text
+// run of 64 Ki characters draws several strokes each, and the strokes stop at kObjectsMax.
+TEST(Bounds, FaithfulObjectsStopAtTheAllowance) {
+  const ReadingScope scope("faithful");
+  std::vector<uint8_t> bytes = {0x0F};
+  bytes.insert(bytes.end(), 64 * 1024, static_cast<uint8_t>('W'));
+  const LoadOutcome out = RunLoad(Entry::kVector, bytes);
+  ASSERT_EQ(out.result, 1);
+  const int64_t allowance =
+      std::min(kObjectsMax, kObjectsFixed + kObjectsPerByte * int64_t(bytes.size()));
+  EXPECT_EQ(CountKind(out.dump, "polygon") + CountKind(out.dump, "rect"), allowance);
+  EXPECT_TRUE(NoLiveBlocks());
+}

@@ -71,10 +71,12 @@ constexpr int64_t kHatchBoxesPerByte = 1;
 
 // The faithful reading draws characters as strokes and macros as their bodies, so a small file
 // can ask for very many objects; a load's objects are held to a fixed allowance and a few per
-// byte of the file (no page of the public corpus comes near: 12 793 objects at most). Past it
-// nothing more is drawn and the limit is named (kLimitObjects).
+// byte of the file, and never more than kObjectsMax (no page of the public corpus comes near:
+// 12 793 objects at most; a 12 MB binary read with --force would otherwise draw for minutes).
+// Past it nothing more is drawn and the limit is named (kLimitObjects).
 constexpr int64_t kObjectsFixed = 32768;
 constexpr int64_t kObjectsPerByte = 4;
+constexpr int64_t kObjectsMax = 262144;
 
 // True while the first walk runs: builders add nothing then.
 [[nodiscard]] inline bool LearningMap(const NapContext* ctx) {

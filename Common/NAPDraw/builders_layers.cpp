@@ -52,7 +52,7 @@ constexpr LimitName kLimitNames[] = {
     {kLimitMacroStore, "Limit met: macros over 65536 bytes"},
     {kLimitMacroDepth, "Limit met: macros nested over 16"},
     {kLimitExpansion, "Limit met: 4000000 macro bytes processed"},
-    {kLimitObjects, "Limit met: objects over 32768 and 4 a byte of the file"},
+    {kLimitObjects, "Limit met: objects over 32768 and 4 a byte of the file (262144 at most)"},
 };
 
 }  // namespace

@@ -3,6 +3,8 @@
 // walks the file twice (standard_state.h): once to learn the final colour map, once to draw.
 #include "Common/NAPParser/parse_nap.h"
 
+#include <algorithm>
+
 #include "Common/NAPDesc/handlers.h"
 #include "Common/NAPDesc/standard_macro.h"
 #include "Common/NAPDesc/standard_state.h"
@@ -75,7 +77,8 @@ void WalkStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   for (int32_t e = 0; e < kMapEntries; ++e) s->finalMap[e] = s->map[e];
   StartStandardWalk(in, ctx, kWalkDraw);
   s->hatchBoxesLeft = kHatchBoxesFixed + kHatchBoxesPerByte * int64_t{in->fileLength};
-  s->objectsLeft = kObjectsFixed + kObjectsPerByte * int64_t{in->fileLength};
+  s->objectsLeft =
+      std::min(kObjectsMax, kObjectsFixed + kObjectsPerByte * int64_t{in->fileLength});
   Walk(in, bytes, ctx);
   FinishDefinitions(in, bytes, ctx);
   (void)AddLimitLayers(ctx);   // a layer refused leaves the picture as drawn
