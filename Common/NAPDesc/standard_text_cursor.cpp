@@ -59,31 +59,25 @@ Dir RowDir(const NapContext* ctx) {
   return u;
 }
 
+// [lo, hi] of d . point over some extent.
+struct Span {
+  double lo;
+  double hi;
+};
+
 // The field's extent from the cursor along d: the least and greatest of d . {0, u, v, u + v}.
-void FieldSpan(const NapContext* ctx, Dir d, double* lo, double* hi) {
-  const Dir u = EdgeU(ctx);
-  const Dir v = EdgeV(ctx);
-  const double a = Dot(u, d);
-  const double b = Dot(v, d);
-  *lo = std::fmin(0.0, a) + std::fmin(0.0, b);
-  *hi = std::fmax(0.0, a) + std::fmax(0.0, b);
+Span FieldSpan(const NapContext* ctx, Dir d) {
+  const double a = Dot(EdgeU(ctx), d);
+  const double b = Dot(EdgeV(ctx), d);
+  return {std::fmin(0.0, a) + std::fmin(0.0, b), std::fmax(0.0, a) + std::fmax(0.0, b)};
 }
 
-// The text area along an axis-parallel unit direction d: [lo, hi] of d . point.
-void AreaSpan(const StandardText* t, Dir d, double* lo, double* hi) {
-  if (d.x > 0.5) {
-    *lo = t->areaLeft;
-    *hi = t->areaRight;
-  } else if (d.x < -0.5) {
-    *lo = -t->areaRight;
-    *hi = -t->areaLeft;
-  } else if (d.y > 0.5) {
-    *lo = t->areaBottom;
-    *hi = t->areaTop;
-  } else {
-    *lo = -t->areaTop;
-    *hi = -t->areaBottom;
-  }
+// The text area along an axis-parallel unit direction d.
+Span AreaSpan(const StandardText* t, Dir d) {
+  if (d.x > 0.5) return {t->areaLeft, t->areaRight};
+  if (d.x < -0.5) return {-t->areaRight, -t->areaLeft};
+  if (d.y > 0.5) return {t->areaBottom, t->areaTop};
+  return {-t->areaTop, -t->areaBottom};
 }
 
 // Moves the cursor along d so that d . cursor becomes at.
@@ -106,36 +100,24 @@ void NoteCursor(NapContext* ctx) {
 
 double RowStep(const NapContext* ctx) {
   static constexpr double kFactor[4] = {1.0, 1.25, 1.5, 2.0};
-  double lo = 0;
-  double hi = 0;
-  FieldSpan(ctx, RowDir(ctx), &lo, &hi);
-  return kFactor[TextOf(ctx)->rowSpacing & 3] * (hi - lo);
+  const Span field = FieldSpan(ctx, RowDir(ctx));
+  return kFactor[TextOf(ctx)->rowSpacing & 3] * (field.hi - field.lo);
 }
 
 // The first row's place across the path.
 double FirstRow(const NapContext* ctx) {
   const Dir n = RowDir(ctx);
-  double lo = 0;
-  double hi = 0;
-  double areaLo = 0;
-  double areaHi = 0;
-  FieldSpan(ctx, n, &lo, &hi);
-  AreaSpan(TextOf(ctx), n, &areaLo, &areaHi);
-  return areaLo - lo;
+  return AreaSpan(TextOf(ctx), n).lo - FieldSpan(ctx, n).lo;
 }
 
 // True when the field at the cursor lies in the text area's rows (across the path).
 bool InsideAreaAcross(const NapContext* ctx) {
   const StandardText* t = TextOf(ctx);
   const Dir n = RowDir(ctx);
-  double lo = 0;
-  double hi = 0;
-  double areaLo = 0;
-  double areaHi = 0;
-  FieldSpan(ctx, n, &lo, &hi);
-  AreaSpan(t, n, &areaLo, &areaHi);
+  const Span field = FieldSpan(ctx, n);
+  const Span area = AreaSpan(t, n);
   const double along = t->cursorX * n.x + t->cursorY * n.y;
-  return along + lo >= areaLo - kSlack && along + hi <= areaHi + kSlack;
+  return along + field.lo >= area.lo - kSlack && along + field.hi <= area.hi + kSlack;
 }
 
 }  // namespace
@@ -161,10 +143,8 @@ void MoveCursorBy(NapContext* ctx, double dx, double dy) {
 
 double FixedAdvance(const NapContext* ctx) {
   static constexpr double kFactor[4] = {1.0, 1.25, 1.5, 1.0};
-  double lo = 0;
-  double hi = 0;
-  FieldSpan(ctx, PathDir(ctx), &lo, &hi);
-  return kFactor[TextOf(ctx)->spacing & 3] * (hi - lo);
+  const Span field = FieldSpan(ctx, PathDir(ctx));
+  return kFactor[TextOf(ctx)->spacing & 3] * (field.hi - field.lo);
 }
 
 // Text wraps in the text area only: a field placed outside it (across the path, or before
@@ -173,29 +153,20 @@ bool PastLineEnd(NapContext* ctx, double advance) {
   const StandardText* t = TextOf(ctx);
   if (!InsideAreaAcross(ctx)) return false;
   const Dir p = PathDir(ctx);
-  double lo = 0;
-  double hi = 0;
-  double areaLo = 0;
-  double areaHi = 0;
-  FieldSpan(ctx, p, &lo, &hi);
-  AreaSpan(t, p, &areaLo, &areaHi);
+  const Span field = FieldSpan(ctx, p);
+  const Span area = AreaSpan(t, p);
   const double along = t->cursorX * p.x + t->cursorY * p.y;
-  if (along + lo < areaLo - kSlack) return false;
-  const double end = along + (advance > hi - lo ? advance : hi - lo) + lo;
-  return end > areaHi + kSlack && along + lo > areaLo + kSlack;   // a line holds one at least
+  if (along + field.lo < area.lo - kSlack) return false;
+  const double width = field.hi - field.lo;
+  const double end = along + (advance > width ? advance : width) + field.lo;
+  return end > area.hi + kSlack && along + field.lo > area.lo + kSlack;   // a line holds one at least
 }
 
 void CursorLineStart(NapContext* ctx) {
   SyncCursor(ctx);
   StandardText* t = TextOf(ctx);
   const Dir p = PathDir(ctx);
-  double lo = 0;
-  double hi = 0;
-  double areaLo = 0;
-  double areaHi = 0;
-  FieldSpan(ctx, p, &lo, &hi);
-  AreaSpan(t, p, &areaLo, &areaHi);
-  SetAlong(t, p, areaLo - lo);
+  SetAlong(t, p, AreaSpan(t, p).lo - FieldSpan(ctx, p).lo);
   NoteCursor(ctx);
 }
 
@@ -206,15 +177,10 @@ void CursorDown(NapContext* ctx) {
   SyncCursor(ctx);
   StandardText* t = TextOf(ctx);
   const Dir n = RowDir(ctx);
-  double lo = 0;
-  double hi = 0;
-  double areaLo = 0;
-  double areaHi = 0;
-  FieldSpan(ctx, n, &lo, &hi);
-  AreaSpan(t, n, &areaLo, &areaHi);
   const bool inside = InsideAreaAcross(ctx);
   const double along = t->cursorX * n.x + t->cursorY * n.y + RowStep(ctx);
-  SetAlong(t, n, inside && along + hi > areaHi + kSlack ? FirstRow(ctx) : along);
+  const bool pastLast = along + FieldSpan(ctx, n).hi > AreaSpan(t, n).hi + kSlack;
+  SetAlong(t, n, inside && pastLast ? FirstRow(ctx) : along);
   NoteCursor(ctx);
 }
 
