@@ -7,11 +7,11 @@
 #   5. a deterministic libFuzzer run over the seed corpus and the kept regressions;
 #   6. the 32-bit Windows DLLs (mingw), their export/import check and the host test under wine;
 #   7. the Debian packages of the step-1 build, installed, tried and removed again.
-# Set NAP_CHECK_STEPS (e.g. "1 2") to run only some steps.
+# Set NAP_CHECK_STEPS (e.g. "1 2") to run only some steps, NAP_JOBS to use fewer jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-jobs=$(nproc)
+jobs=${NAP_JOBS:-$(nproc)}  # NAP_JOBS holds a shared machine to fewer jobs
 steps=${NAP_CHECK_STEPS:-"1 2 3 4 5 6 7"}
 want() { [[ " $steps " == *" $1 "* ]]; }
 banner() { printf '\n=== %s ===\n' "$*"; }
