@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "Common/nap/nap_filter.h"
+#include "cli/png_pixels.h"
 #include "cli/png_rows.h"
 #include "host/load_requests.h"
 #include "kernels/corvane/corvane_host.h"
@@ -67,11 +68,7 @@ bool LoadPage(const char* path, int32_t width, int32_t height, Page& page) {
   return result == 1 && page.rgb.size() == static_cast<size_t>(page.bytesPerRow) * height;
 }
 
-// A page's colours in order of appearance.
-struct Palette {
-  uint32_t colours[256];
-  int count = 0;
-};
+using napcli::PngPalette;
 
 // A page's scratch blocks, kept from page to page as any encoder of many pictures keeps them.
 struct Workspace {
@@ -81,98 +78,17 @@ struct Workspace {
   std::vector<uint8_t> idat;
 };
 
-// From colour to palette index: a small open-addressed table.
-class ColourIndex {
- public:
-  ColourIndex() { std::memset(keys_, 0, sizeof keys_); }
-  // The index of colour, given a new one when there is room; -1 past 256 colours.
-  int Find(uint32_t colour, Palette& palette) {
-    uint32_t slot = (colour * 0x9E3779B1u) >> 22;
-    while (keys_[slot] != 0 && keys_[slot] != colour + 1) slot = (slot + 1) & (kSlots - 1);
-    if (keys_[slot] == 0) {
-      if (palette.count == 256) return -1;
-      keys_[slot] = colour + 1;
-      values_[slot] = static_cast<uint8_t>(palette.count);
-      palette.colours[palette.count++] = colour;
-    }
-    return values_[slot];
-  }
-
- private:
-  static constexpr uint32_t kSlots = 1024;   // a power of two, above 256: short probes
-  uint32_t keys_[kSlots];                    // colour + 1; 0 marks an empty slot
-  uint8_t values_[kSlots];
-};
-
-uint32_t ColourAt(const uint8_t* p) {
-  return (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
-}
-
-// One row of width pixels into indices, as the nap tool does it: a row equal to the one above
-// copies its indices, and so do 16 pixels equal to the 16 above; 16 pixels of the last colour
-// take its index; the rest go pixel by pixel, looking up only a changed colour.
-bool RowToIndices(const uint8_t* row, const uint8_t* above, const uint8_t* aboveIndices,
-                  int32_t width, ColourIndex& index, Palette& palette, uint8_t* out) {
-  constexpr int32_t kBlock = 16;
-  constexpr size_t kBlockBytes = 3 * kBlock;
-  const size_t rowBytes = static_cast<size_t>(width) * 3;
-  if (above != nullptr && std::memcmp(row, above, rowBytes) == 0) {
-    std::memcpy(out, aboveIndices, static_cast<size_t>(width));
-    return true;
-  }
-  uint32_t last = ColourAt(row);
-  int found = index.Find(last, palette);
-  if (found < 0) return false;
-  uint8_t run[kBlockBytes];
-  bool runStale = true;
-  int32_t x = 0;
-  while (x < width) {
-    if (x + kBlock <= width) {
-      const uint8_t* at = row + 3 * x;
-      if (above != nullptr && std::memcmp(at, above + 3 * x, kBlockBytes) == 0) {
-        std::memcpy(out + x, aboveIndices + x, kBlock);
-        x += kBlock;
-        last = ColourAt(at + kBlockBytes - 3);
-        found = aboveIndices[x - 1];
-        runStale = true;
-        continue;
-      }
-      if (ColourAt(at + kBlockBytes - 3) == last) {
-        if (runStale) {
-          for (size_t i = 0; i < kBlockBytes; i += 3) std::memcpy(run + i, at + kBlockBytes - 3, 3);
-          runStale = false;
-        }
-        if (std::memcmp(at, run, kBlockBytes) == 0) {
-          std::memset(out + x, found, kBlock);
-          x += kBlock;
-          continue;
-        }
-      }
-    }
-    const uint32_t colour = ColourAt(row + 3 * x);
-    if (colour != last) {
-      found = index.Find(colour, palette);
-      if (found < 0) return false;
-      last = colour;
-      runStale = true;
-    }
-    out[x++] = static_cast<uint8_t>(found);
-  }
-  return true;
-}
-
 // The palette of a page and each pixel's index, one byte a pixel, rows width + 1 bytes apart
 // from byte 1 on (byte 0 of each row is its filter byte's place). False past 256 colours.
-bool ToIndices(const Page& page, Palette& palette, std::vector<uint8_t>& indices) {
-  ColourIndex index;
+bool ToIndices(const Page& page, PngPalette& palette, std::vector<uint8_t>& indices) {
   const size_t stride = static_cast<size_t>(page.width) + 1;
   indices.resize(stride * page.height);
   for (int32_t y = 0; y < page.height; ++y) {
     const uint8_t* row = page.rgb.data() + static_cast<size_t>(y) * page.bytesPerRow;
     uint8_t* out = indices.data() + stride * y + 1;
-    if (!RowToIndices(row, y == 0 ? nullptr : row - page.bytesPerRow,
-                      y == 0 ? nullptr : out - stride,
-                      page.width, index, palette, out)) {
+    if (!napcli::IndexPngRow(row, y == 0 ? nullptr : row - page.bytesPerRow,
+                             y == 0 ? nullptr : out - stride, static_cast<uint32_t>(page.width),
+                             palette, out)) {
       return false;
     }
   }
@@ -183,34 +99,6 @@ int DepthFor(int colours, bool fit) {
   if (!fit || colours > 16) return 8;
   if (colours > 4) return 4;
   return colours > 2 ? 2 : 1;
-}
-
-// One row of samples (bytes of 8-bit samples, or indices packed at depth) filtered into out,
-// its filter byte first.
-void FilterRow(const uint8_t* row, const uint8_t* previous, size_t length, int bytesPerPixel,
-               int filter, uint8_t* out) {
-  out[0] = static_cast<uint8_t>(previous == nullptr && filter == 2 ? 0 : filter);
-  if (out[0] == 0) {
-    std::memcpy(out + 1, row, length);
-  } else if (out[0] == 1) {
-    for (size_t i = 0; i < length; ++i) {
-      out[1 + i] = static_cast<uint8_t>(row[i] - (i >= static_cast<size_t>(bytesPerPixel)
-                                                      ? row[i - bytesPerPixel] : 0));
-    }
-  } else {
-    for (size_t i = 0; i < length; ++i) out[1 + i] = static_cast<uint8_t>(row[i] - previous[i]);
-  }
-}
-
-// The same over 8-bit indices in place, the filter byte at row[-1]; above still unfiltered.
-void FilterRowInPlace(uint8_t* row, const uint8_t* above, size_t length, int filter) {
-  if (filter == 2 && above == nullptr) filter = 0;
-  row[-1] = static_cast<uint8_t>(filter);
-  if (filter == 2) {
-    for (size_t i = 0; i < length; ++i) row[i] = static_cast<uint8_t>(row[i] - above[i]);
-  } else if (filter == 1) {
-    for (size_t i = length; i-- > 1;) row[i] = static_cast<uint8_t>(row[i] - row[i - 1]);
-  }
 }
 
 void PutChunk(std::vector<uint8_t>& png, const char* type, const uint8_t* data, size_t length) {
@@ -254,7 +142,7 @@ void PackIndices(const std::vector<uint8_t>& indices, int32_t width, int32_t hei
 }
 
 void PutHeader(std::vector<uint8_t>& png, const Page& page, int depth, bool indexed,
-               const Palette& palette) {
+               const PngPalette& palette) {
   static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   png.assign(kSignature, kSignature + 8);
   const uint32_t w = static_cast<uint32_t>(page.width), h = static_cast<uint32_t>(page.height);
@@ -277,7 +165,7 @@ void PutHeader(std::vector<uint8_t>& png, const Page& page, int depth, bool inde
 
 bool Encode(const Page& page, const Settings& settings, z_stream& z, Workspace& work,
             std::vector<uint8_t>& png, bool& indexed) {
-  Palette palette;
+  PngPalette palette;
   Samples samples;
   int depth = 8;
   indexed = ToIndices(page, palette, work.indices);
@@ -288,7 +176,8 @@ bool Encode(const Page& page, const Settings& settings, z_stream& z, Workspace& 
     const size_t stride = static_cast<size_t>(page.width) + 1;
     for (int32_t y = page.height; y-- > 0;) {
       uint8_t* at = work.indices.data() + stride * y;
-      FilterRowInPlace(at + 1, y == 0 ? nullptr : at + 1 - stride, stride - 1, settings.filter);
+      napcli::FilterPngRowInPlace(at + 1, y == 0 ? nullptr : at + 1 - stride, stride - 1,
+                                  settings.filter);
     }
     input = &work.indices;
   } else {
@@ -303,9 +192,9 @@ bool Encode(const Page& page, const Settings& settings, z_stream& z, Workspace& 
     work.filtered.resize((samples.rowBytes + 1) * page.height);
     for (int32_t y = 0; y < page.height; ++y) {
       const uint8_t* row = samples.bytes + samples.stride * y;
-      FilterRow(row, y == 0 ? nullptr : row - samples.stride, samples.rowBytes,
-                samples.bytesPerPixel, settings.filter,
-                work.filtered.data() + (samples.rowBytes + 1) * y);
+      napcli::FilterPngRow(row, y == 0 ? nullptr : row - samples.stride, samples.rowBytes,
+                           samples.bytesPerPixel, settings.filter,
+                           work.filtered.data() + (samples.rowBytes + 1) * y);
     }
   }
   if (deflateReset(&z) != Z_OK) return false;

@@ -10,6 +10,8 @@
 #include <new>
 #include <utility>
 
+#include "cli/png_pixels.h"
+
 namespace napcli {
 
 namespace {
@@ -26,63 +28,8 @@ void PutBigEndian(uint8_t* to, uint32_t value) {
   to[3] = static_cast<uint8_t>(value);
 }
 
-uint32_t ColourAt(const uint8_t* rgb) {
-  return (uint32_t{rgb[0]} << 16) | (uint32_t{rgb[1]} << 8) | rgb[2];
-}
-
-// A row filtered into out (its filter byte first): Up subtracts the row above (none for the
-// first row, where Up would subtract zeros anyway), Sub the pixel to the left.
-void FilterRow(const uint8_t* row, const uint8_t* above, size_t length, int bytesPerPixel,
-               int filter, uint8_t* out) {
-  if (filter == 2 && above == nullptr) filter = 0;
-  out[0] = static_cast<uint8_t>(filter);
-  uint8_t* to = out + 1;
-  if (filter == 2) {
-    for (size_t i = 0; i < length; ++i) to[i] = static_cast<uint8_t>(row[i] - above[i]);
-  } else if (filter == 1) {
-    const size_t step = static_cast<size_t>(bytesPerPixel);
-    std::memcpy(to, row, length < step ? length : step);
-    for (size_t i = step; i < length; ++i) to[i] = static_cast<uint8_t>(row[i] - row[i - step]);
-  } else {
-    std::memcpy(to, row, length);
-  }
-}
-
-// The same filters over a row in place, its filter byte at row[-1]; above must be the row
-// above still unfiltered, so a picture is filtered from its last row up.
-void FilterRowInPlace(uint8_t* row, const uint8_t* above, size_t length, int filter) {
-  if (filter == 2 && above == nullptr) filter = 0;
-  row[-1] = static_cast<uint8_t>(filter);
-  if (filter == 2) {
-    for (size_t i = 0; i < length; ++i) row[i] = static_cast<uint8_t>(row[i] - above[i]);
-  } else if (filter == 1) {
-    for (size_t i = length; i-- > 1;) row[i] = static_cast<uint8_t>(row[i] - row[i - 1]);
-  }
-}
-
 }  // namespace
 
-// The picture's colours in order of appearance, and an open-addressed table from colour to
-// index. Pictures are flat areas, so IndexRow asks the table only where the colour changes.
-struct PngRowWriter::Palette {
-  static constexpr uint32_t kSlots = 1024;   // a power of two above 256: probes stay short
-  uint32_t colours[256];
-  int count = 0;
-  uint32_t keys[kSlots] = {};                // colour + 1; 0 marks an empty slot
-  uint8_t values[kSlots] = {};
-
-  // The index of colour, a new one while there is room; -1 for a 257th colour.
-  int Find(uint32_t colour) {
-    uint32_t slot = (colour * 0x9E3779B1u) >> 22;
-    while (keys[slot] != 0 && keys[slot] != colour + 1) slot = (slot + 1) & (kSlots - 1);
-    if (keys[slot] != 0) return values[slot];
-    if (count == 256) return -1;
-    keys[slot] = colour + 1;
-    values[slot] = static_cast<uint8_t>(count);
-    colours[count] = colour;
-    return count++;
-  }
-};
 
 PngRowWriter::PngRowWriter() = default;
 
@@ -109,7 +56,7 @@ bool PngRowWriter::Begin(std::FILE* out, uint32_t width, uint32_t height, std::s
   width_ = width;
   height_ = height;
   const size_t rowBytes = size_t{3} * width;
-  palette_.reset(new (std::nothrow) Palette);
+  palette_.reset(new (std::nothrow) PngPalette);
   above_.reset(new (std::nothrow) uint8_t[rowBytes]);
   filtered_.reset(new (std::nothrow) uint8_t[rowBytes + 1]);
   idat_.reset(new (std::nothrow) uint8_t[kIdatBytes]);
@@ -126,60 +73,12 @@ bool PngRowWriter::Begin(std::FILE* out, uint32_t width, uint32_t height, std::s
   return indexed_ || StartImage(false, error);
 }
 
-// Indices of one row. Pictures are flat areas: a row often repeats the one above, a stretch
-// of a row often repeats the stretch above it or its own last colour. So a row equal to the
-// one above takes its indices, and so do 16 pixels equal to the 16 above them; 16 pixels of
-// the last colour take its index; only the pixels left look at their colour one by one, and
-// only a colour that differs from the last one's is looked up. False at a 257th colour.
+// Indices of one row, the row above (kept in above_) and its indices (the row before in
+// indices_) telling where it repeats.
 bool PngRowWriter::IndexRow(const uint8_t* rgb, uint8_t* out) {
-  constexpr uint32_t kBlock = 16;
-  constexpr size_t kBlockBytes = 3 * kBlock;
-  const size_t rowBytes = size_t{3} * width_;
   const uint8_t* above = rows_ > 0 ? above_.get() : nullptr;
   const uint8_t* aboveIndices = above != nullptr ? out - (width_ + 1) : nullptr;
-  if (above != nullptr && std::memcmp(rgb, above, rowBytes) == 0) {
-    std::memcpy(out, aboveIndices, width_);
-    return true;
-  }
-  uint32_t last = ColourAt(rgb);
-  int index = palette_->Find(last);
-  if (index < 0) return false;
-  uint8_t run[kBlockBytes];        // kBlock pixels of the last colour, once needed
-  bool runStale = true;
-  uint32_t x = 0;
-  while (x < width_) {
-    if (x + kBlock <= width_) {
-      const uint8_t* at = rgb + 3 * x;
-      if (above != nullptr && std::memcmp(at, above + 3 * x, kBlockBytes) == 0) {
-        std::memcpy(out + x, aboveIndices + x, kBlock);
-        x += kBlock;
-        last = ColourAt(at + kBlockBytes - 3);
-        index = aboveIndices[x - 1];
-        runStale = true;
-        continue;
-      }
-      if (ColourAt(at + kBlockBytes - 3) == last) {
-        if (runStale) {
-          for (size_t i = 0; i < kBlockBytes; i += 3) std::memcpy(run + i, at + kBlockBytes - 3, 3);
-          runStale = false;
-        }
-        if (std::memcmp(at, run, kBlockBytes) == 0) {
-          std::memset(out + x, index, kBlock);
-          x += kBlock;
-          continue;
-        }
-      }
-    }
-    const uint32_t colour = ColourAt(rgb + 3 * x);
-    if (colour != last) {
-      index = palette_->Find(colour);
-      if (index < 0) return false;
-      last = colour;
-      runStale = true;
-    }
-    out[x++] = static_cast<uint8_t>(index);
-  }
-  return true;
+  return IndexPngRow(rgb, above, aboveIndices, width_, *palette_, out);
 }
 
 bool PngRowWriter::Row(const uint8_t* rgb, std::string& error) {
@@ -269,7 +168,7 @@ bool PngRowWriter::CompressIndices(std::string& error) {
   uint8_t* first = indices_.get() + 1;
   for (uint32_t y = height_; y-- > 0;) {
     uint8_t* row = first + stride * y;
-    FilterRowInPlace(row, y == 0 ? nullptr : row - stride, width_, kPngRowFilter);
+    FilterPngRowInPlace(row, y == 0 ? nullptr : row - stride, width_, kPngRowFilter);
   }
   z_.next_in = indices_.get();
   z_.avail_in = static_cast<uInt>(stride * height_);
@@ -278,7 +177,7 @@ bool PngRowWriter::CompressIndices(std::string& error) {
 
 bool PngRowWriter::CompressRow(const uint8_t* samples, const uint8_t* above, size_t length,
                                int bytesPerPixel, std::string& error) {
-  FilterRow(samples, above, length, bytesPerPixel, kPngRowFilter, filtered_.get());
+  FilterPngRow(samples, above, length, bytesPerPixel, kPngRowFilter, filtered_.get());
   z_.next_in = filtered_.get();
   z_.avail_in = static_cast<uInt>(length + 1);
   return Drain(Z_NO_FLUSH, error);

@@ -15,6 +15,8 @@
 
 namespace napcli {
 
+struct PngPalette;
+
 // The compressor's settings, chosen over the 358 corpus pages at 1024 x 800 (all of them at
 // most 256 colours; bench/png_floor.cpp --table prints the measurements): zlib's run-length
 // strategy over Up-filtered rows. Pictures are flat colour areas: Up turns a row that repeats
@@ -55,8 +57,6 @@ class PngRowWriter {
   bool indexed() const { return indexed_; }
 
  private:
-  struct Palette;
-
   bool IndexRow(const uint8_t* rgb, uint8_t* out);
   bool SwitchToRgb(std::string& error);
   bool StartImage(bool indexed, std::string& error);
@@ -76,7 +76,7 @@ class PngRowWriter {
   bool indexed_ = false;         // rows kept as indices (else compressed as RGB as they come)
   bool finished_ = false;
   bool deflating_ = false;       // z_ initialised
-  std::unique_ptr<Palette> palette_;
+  std::unique_ptr<PngPalette> palette_;
   // While indexed_: height rows top first, each its filter byte's place and width indices.
   std::unique_ptr<uint8_t[]> indices_;
   std::unique_ptr<uint8_t[]> above_;     // the previous row's RGB bytes (3 × width)
