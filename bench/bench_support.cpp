@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -270,6 +271,44 @@ int32_t RasterLoad(FileHandle file, int32_t width, int32_t height, int32_t* rows
   const int32_t result = fltLoad(request.get());
   if (rows != nullptr) *rows = delivered;
   return result;
+}
+
+namespace {
+
+int32_t NAP_CDECL KeepRow(void* callbackArg, HostBitmap*, uint8_t* buffer, int32_t, int32_t,
+                          int32_t, void*) {
+  auto* page = static_cast<KeptPage*>(callbackArg);
+  page->rgb.insert(page->rgb.end(), buffer, buffer + page->bytesPerRow);
+  return 1;
+}
+
+}  // namespace
+
+int32_t RasterLoadKept(FileHandle file, int32_t width, int32_t height, KeptPage& page) {
+  page.width = width;
+  page.height = height;
+  page.bytesPerRow = ((24 * width + 31) / 32) * 4;
+  page.rgb.clear();
+  page.rgb.reserve(static_cast<size_t>(page.bytesPerRow) * height);
+  HostOptions options{};
+  HostBitmap bitmap{};
+  auto request = std::make_unique<LoadRequest>();
+  naphost::PrepareRasterLoad(*request, file, &bitmap, &options, &KeepRow, &page, width, height);
+  const int32_t result = fltLoad(request.get());
+  if (result == 1 && page.rgb.size() != static_cast<size_t>(page.bytesPerRow) * height) return -1;
+  return result;
+}
+
+bool ParseSizeArg(const char* text, int32_t* width, int32_t* height) {
+  char* end = nullptr;
+  const long w = std::strtol(text, &end, 10);
+  if (end == text || (*end != 'x' && *end != 'X')) return false;
+  const char* hText = end + 1;
+  const long h = std::strtol(hText, &end, 10);
+  if (end == hText || *end != 0 || w < 1 || h < 1 || w > 32767 || h > 32767) return false;
+  *width = static_cast<int32_t>(w);
+  *height = static_cast<int32_t>(h);
+  return true;
 }
 
 }  // namespace napbench

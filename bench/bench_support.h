@@ -65,4 +65,18 @@ int32_t VectorLoad(FileHandle file, int32_t* objects);
 // Raster load at width × height into a callback that discards every row (rows counts them).
 int32_t RasterLoad(FileHandle file, int32_t width, int32_t height, int32_t* rows);
 
+// The rows of a raster load kept in memory, as delivered (top row first, 24-bit rows padded to
+// a multiple of 4 bytes).
+struct KeptPage {
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t bytesPerRow = 0;
+  Bytes rgb;   // height rows of bytesPerRow bytes
+};
+// Raster load at width × height into page. Returns fltLoad's result; -1 when a row is missing.
+int32_t RasterLoadKept(FileHandle file, int32_t width, int32_t height, KeptPage& page);
+
+// "WxH" of a command line, each side 1 to 32767.
+bool ParseSizeArg(const char* text, int32_t* width, int32_t* height);
+
 }  // namespace napbench

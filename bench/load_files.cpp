@@ -34,34 +34,6 @@ double Seconds(Clock::time_point from) {
   return std::chrono::duration<double>(Clock::now() - from).count();
 }
 
-bool ParseSize(const char* text, int32_t* width, int32_t* height) {
-  char* end = nullptr;
-  const long w = std::strtol(text, &end, 10);
-  if (end == text || (*end != 'x' && *end != 'X')) return false;
-  const char* hText = end + 1;
-  const long h = std::strtol(hText, &end, 10);
-  if (end == hText || *end != 0 || w < 1 || h < 1 || w > 32767 || h > 32767) return false;
-  *width = static_cast<int32_t>(w);
-  *height = static_cast<int32_t>(h);
-  return true;
-}
-
-#if defined(NAP_BENCH_PNG_FILES)
-struct Page {
-  int32_t width = 0;
-  int32_t height = 0;
-  std::vector<uint8_t> rgb;   // height rows of bytesPerRow bytes, delivery order
-  int32_t bytesPerRow = 0;
-};
-
-int32_t NAP_CDECL KeepRow(void* callbackArg, HostBitmap*, uint8_t* buffer, int32_t, int32_t,
-                          int32_t, void*) {
-  auto* page = static_cast<Page*>(callbackArg);
-  page->rgb.insert(page->rgb.end(), buffer, buffer + page->bytesPerRow);
-  return 1;
-}
-#endif
-
 #if defined(NAP_BENCH_PNG_FILES)
 constexpr const char* kProgram = "nap_png_files";
 #else
@@ -94,7 +66,7 @@ int main(int argc, char** argv) {
   if (mode != "--vector" && mode != "--raster") return Usage();
 #endif
   if (mode == "--raster" || mode == "--png") {
-    if (!ParseSize(argv[2], &width, &height)) return Usage();
+    if (!napbench::ParseSizeArg(argv[2], &width, &height)) return Usage();
     first = 3;
   }
 
@@ -125,17 +97,8 @@ int main(int argc, char** argv) {
       if (rows != height && result == 1) result = -1;
     } else {
 #if defined(NAP_BENCH_PNG_FILES)
-      Page page;
-      page.width = width;
-      page.height = height;
-      page.bytesPerRow = ((24 * width + 31) / 32) * 4;
-      page.rgb.reserve(static_cast<size_t>(page.bytesPerRow) * height);
-      HostOptions options{};
-      HostBitmap bitmap{};
-      LoadRequest request;
-      naphost::PrepareRasterLoad(request, file, &bitmap, &options, &KeepRow, &page, width,
-                                 height);
-      result = fltLoad(&request);
+      napbench::KeptPage page;
+      result = napbench::RasterLoadKept(file, width, height, page);
       if (result == 1) {
         char* buffer = nullptr;
         size_t size = 0;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "Common/nap/nap_filter.h"
+#include "bench/bench_support.h"
 #include "cli/png_pixels.h"
 #include "cli/png_rows.h"
 #include "host/load_requests.h"
@@ -31,12 +32,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Page {
-  int32_t width = 0;
-  int32_t height = 0;
-  int32_t bytesPerRow = 0;
-  std::vector<uint8_t> rgb;   // height rows of bytesPerRow bytes, top row first
-};
+using napcli::PngPalette;
+using Page = napbench::KeptPage;
 
 struct Settings {
   int level = napcli::kPngZlibLevel;
@@ -45,30 +42,13 @@ struct Settings {
   bool fitDepth = napcli::kPngFitBitDepth;
 };
 
-int32_t NAP_CDECL KeepRow(void* callbackArg, HostBitmap*, uint8_t* buffer, int32_t, int32_t,
-                          int32_t, void*) {
-  auto* page = static_cast<Page*>(callbackArg);
-  page->rgb.insert(page->rgb.end(), buffer, buffer + page->bytesPerRow);
-  return 1;
-}
-
 bool LoadPage(const char* path, int32_t width, int32_t height, Page& page) {
   FileHandle file = nullptr;
   if (CvHostFileOpenPath(path, &file) != 1 || file == nullptr) return false;
-  page.width = width;
-  page.height = height;
-  page.bytesPerRow = ((24 * width + 31) / 32) * 4;
-  page.rgb.reserve(static_cast<size_t>(page.bytesPerRow) * height);
-  HostOptions options{};
-  HostBitmap bitmap{};
-  LoadRequest request;
-  naphost::PrepareRasterLoad(request, file, &bitmap, &options, &KeepRow, &page, width, height);
-  const int32_t result = fltLoad(&request);
+  const int32_t result = napbench::RasterLoadKept(file, width, height, page);
   CvHostFileClose(file);
-  return result == 1 && page.rgb.size() == static_cast<size_t>(page.bytesPerRow) * height;
+  return result == 1;
 }
-
-using napcli::PngPalette;
 
 // A page's scratch blocks, kept from page to page as any encoder of many pictures keeps them.
 struct Workspace {
@@ -300,18 +280,6 @@ void PrintTable(const std::vector<Page>& pages) {
   }
 }
 
-bool ParseSize(const char* text, int32_t* width, int32_t* height) {
-  char* end = nullptr;
-  const long w = std::strtol(text, &end, 10);
-  if (end == text || (*end != 'x' && *end != 'X')) return false;
-  const char* hText = end + 1;
-  const long h = std::strtol(hText, &end, 10);
-  if (end == hText || *end != 0 || w < 1 || h < 1 || w > 32767 || h > 32767) return false;
-  *width = static_cast<int32_t>(w);
-  *height = static_cast<int32_t>(h);
-  return true;
-}
-
 int Usage() {
   std::fprintf(stderr,
                "usage: nap_png_floor [--size WxH] [--level L] [--strategy default|filtered|rle|"
@@ -355,7 +323,7 @@ int main(int argc, char** argv) {
     if (option == "--table") {
       table = true;
     } else if (option == "--size" && hasValue) {
-      if (!ParseSize(argv[++i], &width, &height)) return Usage();
+      if (!napbench::ParseSizeArg(argv[++i], &width, &height)) return Usage();
     } else if (option == "--level" && hasValue) {
       settings.level = std::atoi(argv[++i]);
       if (settings.level < 0 || settings.level > 9) return Usage();
