@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Common/NAPParser/prodigy_object.h"
+
 namespace napcli {
 
 namespace {
@@ -10,6 +12,14 @@ namespace {
 std::string EnvOr(const char* name, const char* otherwise) {
   const char* value = std::getenv(name);
   return value != nullptr ? std::string(value) : std::string(otherwise);
+}
+
+// The filter's own test (Common/NAPParser/prodigy_object.h), compiled into nap as well.
+bool IsProdigyObject(std::string_view bytes) {
+  if (bytes.size() > UINT32_MAX) return false;
+  PresentationSpans spans{};
+  return FindPresentationData(reinterpret_cast<const uint8_t*>(bytes.data()),
+                              static_cast<uint32_t>(bytes.size()), &spans) == 1;
 }
 
 }  // namespace
@@ -31,9 +41,9 @@ std::string ProfileOf(std::string_view bytes) {
   if (ReadingInForce() != "faithful") return "";
   const std::string forced = EnvOr("NAP_PROFILE", "");
   if (forced == "standard" || forced == "prodigy") return forced;
-  const bool prodigy = bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xA1 &&
-                       static_cast<unsigned char>(bytes[1]) == 0xC8;
-  return prodigy ? "prodigy" : "standard";
+  const bool page = bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xA1 &&
+                    static_cast<unsigned char>(bytes[1]) == 0xC8;
+  return page || IsProdigyObject(bytes) ? "prodigy" : "standard";
 }
 
 }  // namespace napcli
