@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Common/NAPParser/element_recipe.h"
 #include "Common/NAPParser/prodigy_object.h"
 
 namespace napcli {
@@ -14,12 +15,15 @@ std::string EnvOr(const char* name, const char* otherwise) {
   return value != nullptr ? std::string(value) : std::string(otherwise);
 }
 
-// The filter's own test (Common/NAPParser/prodigy_object.h), compiled into nap as well.
+// The filter's own tests (Common/NAPParser/prodigy_object.h, element_recipe.h), compiled into
+// nap as well.
 bool IsProdigyObject(std::string_view bytes) {
   if (bytes.size() > UINT32_MAX) return false;
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  const auto length = static_cast<uint32_t>(bytes.size());
   PresentationSpans spans{};
-  return FindPresentationData(reinterpret_cast<const uint8_t*>(bytes.data()),
-                              static_cast<uint32_t>(bytes.size()), &spans) == 1;
+  return FindPresentationData(data, length, &spans) == 1 ||
+         FindRecipeDrawing(data, length, &spans) == 1;
 }
 
 }  // namespace

@@ -1,13 +1,18 @@
-// TakeObjectStream: the presentation data of a Prodigy object copied into a block of its own.
+// TakeObjectStream: the NAPLPS of a Prodigy object or an element recipe copied into a block of
+// its own.
 #include "Common/NAPParser/object_stream.h"
 
+#include "Common/NAPParser/element_recipe.h"
 #include "Common/NAPParser/parser_memory.h"
 #include "Common/NAPParser/prodigy_object.h"
 #include "Common/nap_status.h"
 
 int32_t TakeObjectStream(NapInput* in, uint8_t** bytes) {
   PresentationSpans spans{};
-  if (FindPresentationData(*bytes, in->fileLength, &spans) != 1) return 0;
+  if (FindPresentationData(*bytes, in->fileLength, &spans) != 1 &&
+      FindRecipeDrawing(*bytes, in->fileLength, &spans) != 1) {
+    return 0;
+  }
   // A block of at least one byte, so that an object without presentation data still has one.
   auto* stream = static_cast<uint8_t*>(PARSER_ALLOC(spans.total > 0 ? spans.total : 1, 1));
   if (stream == nullptr) return kNapNoMemory;

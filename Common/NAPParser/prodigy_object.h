@@ -16,7 +16,7 @@ constexpr uint32_t kObjectHeaderBytes = 18;
 constexpr uint32_t kSegmentHeaderBytes = 3;
 constexpr uint8_t kPresentationDataSegment = 0x51;
 constexpr uint8_t kPresentationNaplps = 0x01;   // the presentation data's coding byte for NAPLPS
-constexpr int32_t kPresentationSpansMax = 8;    // segments taken; more are left undrawn
+constexpr int32_t kPresentationSpansMax = 64;   // spans taken; more are left undrawn
 
 // The NAPLPS of an object: where each presentation data segment's NAPLPS lies in the file.
 struct PresentationSpans {
