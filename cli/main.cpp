@@ -69,8 +69,9 @@ void AddReadingOptions(CLI::App* command, ReadingOption& option) {
       ->add_option("--profile", option.profile,
                    "The reception system a page was made for, in the faithful reading: "
                    "standard, or prodigy (a fixed 16-colour palette that ignores palette "
-                   "loads). Default: NAP_PROFILE when set, else guessed from the page's "
-                   "opening bytes")
+                   "loads; a Prodigy object or element recipe is read for its NAPLPS only). "
+                   "Default: NAP_PROFILE when set, else guessed from the page's opening "
+                   "bytes")
       ->check(CLI::IsMember({"standard", "prodigy"}));
 }
 

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Common/NAPParser/element_recipe.h"
+#include "Common/NAPParser/prodigy_object.h"
+
 namespace napcli {
 
 namespace {
@@ -10,6 +13,17 @@ namespace {
 std::string EnvOr(const char* name, const char* otherwise) {
   const char* value = std::getenv(name);
   return value != nullptr ? std::string(value) : std::string(otherwise);
+}
+
+// The filter's own tests (Common/NAPParser/prodigy_object.h, element_recipe.h), compiled into
+// nap as well.
+bool IsProdigyObject(std::string_view bytes) {
+  if (bytes.size() > UINT32_MAX) return false;
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  const auto length = static_cast<uint32_t>(bytes.size());
+  PresentationSpans spans{};
+  return FindPresentationData(data, length, &spans) == 1 ||
+         FindRecipeDrawing(data, length, &spans) == 1;
 }
 
 }  // namespace
@@ -31,9 +45,9 @@ std::string ProfileOf(std::string_view bytes) {
   if (ReadingInForce() != "faithful") return "";
   const std::string forced = EnvOr("NAP_PROFILE", "");
   if (forced == "standard" || forced == "prodigy") return forced;
-  const bool prodigy = bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xA1 &&
-                       static_cast<unsigned char>(bytes[1]) == 0xC8;
-  return prodigy ? "prodigy" : "standard";
+  const bool page = bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xA1 &&
+                    static_cast<unsigned char>(bytes[1]) == 0xC8;
+  return page || IsProdigyObject(bytes) ? "prodigy" : "standard";
 }
 
 }  // namespace napcli

@@ -21,8 +21,8 @@ void SettleReading(const ReadingOption& option);
 std::string ReadingInForce();
 
 // The profile the faithful reading gives a page of these bytes: NAP_PROFILE when set, else
-// "prodigy" for a page opening with the 8-bit DOMAIN of default lengths (A1 C8), "standard"
-// otherwise. Empty in the compatible reading, which has no profiles.
+// "prodigy" for a page opening with the 8-bit DOMAIN of default lengths (A1 C8), a Prodigy
+// object or an element recipe (Common/NAPParser/), "standard" otherwise. Empty in the compatible reading, which has no profiles.
 std::string ProfileOf(std::string_view bytes);
 
 }  // namespace napcli

@@ -55,6 +55,10 @@ const SweepFile kFaithfulFiles[] = {
      "20 7F 4F 3E 44 3C 7F 40 40 26 48 48 48 29 40 49 40 31 59 7C 7C"},
     {"faithful: a macro's body block, recorded and run", "1B 40 21 26 48 40 40 1B 45 1B 2F 7A 1D 21"},
     {"faithful: INCREMENTAL LINE's point list", "3A 48 40 40 55"},
+    // An 18-byte header, a presentation data segment with a POINT, a record with a 0x0C.
+    {"faithful: a Prodigy object's presentation data, copied to a block of its own",
+     "41 42 43 44 45 46 47 48 58 59 5A 00 08 20 00 00 01 00 51 08 00 01 26 48 48 48 "
+     "04 06 00 0C 41 42"},
 };
 
 const Entry kEntries[] = {Entry::kRaster, Entry::kVector, Entry::kInfo};

@@ -11,6 +11,7 @@
 #include "Common/NAPDraw/builders_layers.h"
 #include "Common/NAPParser/dispatch.h"
 #include "Common/NAPParser/macro_run.h"
+#include "Common/NAPParser/object_stream.h"
 #include "Common/nap_input.h"
 #include "Common/NAPParser/parser_memory.h"
 #include "Common/nap_status.h"
@@ -65,9 +66,10 @@ void StartStandardWalk(NapInput* in, NapContext* ctx, int32_t walk) {
   StandardDefaults(ctx);
 }
 
-void WalkStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
+// object: the bytes are a Prodigy object's presentation data (object_stream.h).
+void WalkStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool object) {
   StandardState* s = ctx->standard;
-  s->prodigy = ctx->profile == kProfileProdigy ||
+  s->prodigy = ctx->profile == kProfileProdigy || object ||
                        (ctx->profile == kProfileGuess && OpensAsProdigyPage(in, bytes))
                    ? 1
                    : 0;
@@ -143,6 +145,19 @@ int32_t ParseNap(FileHandle file, NapContext* ctx) {
   }
   (void)FileRead(file, bytes, in->fileLength);
 
+  // Only a page read for Prodigy's reception system is looked at as one of its objects.
+  int32_t object = 0;
+  if (ctx->reading == kReadingFaithful && ctx->profile != kProfileStandard) {
+    object = TakeObjectStream(in, &bytes);
+    if (object == kNapNoMemory) {
+      PARSER_FREE(bytes);
+      PARSER_FREE(ctx->text);
+      ctx->text = nullptr;
+      PARSER_FREE(in);
+      return kNapNoMemory;
+    }
+  }
+
   if (ctx->reading == kReadingFaithful) {
     if (NewStandardState(ctx) != kNapOk) {
       PARSER_FREE(bytes);
@@ -157,7 +172,7 @@ int32_t ParseNap(FileHandle file, NapContext* ctx) {
   AddDefaultLayer(ctx);
 
   if (ctx->standard != nullptr) {
-    WalkStandard(in, bytes, ctx);
+    WalkStandard(in, bytes, ctx, object == 1);
     FreeStandardState(ctx);
   } else {
     Walk(in, bytes, ctx);

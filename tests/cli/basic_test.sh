@@ -125,6 +125,11 @@ run info --json "$WORK/prodigy.nap"
 expect_true "a page opening with A1 C8 is Prodigy's" grep -qF '"reading":"faithful","profile":"prodigy"' "$WORK/stdout"
 run info --json --profile standard "$WORK/prodigy.nap"
 expect_true "--profile overrides the guess" grep -qF '"profile":"standard"' "$WORK/stdout"
+# A Prodigy object: an 18-byte header (name, type 08, length 32), presentation data, a record.
+printf 'ABCDEFGHXYZ\x00\x08\x20\x00\x00\x01\x00\x51\x08\x00\x01\x26\x48\x48\x48\x04\x06\x00\x0cAB' \
+  >"$WORK/object.nap"
+run info --json "$WORK/object.nap"
+expect_true "a Prodigy object is Prodigy's" grep -qF '"profile":"prodigy"' "$WORK/stdout"
 for cmd in "info" "objects" "render -o $WORK/r.png" "svg -o $WORK/r.svg" "gallery -o $WORK/g"; do
   run $cmd --reading sideways "$SAMPLE"
   expect_status 2 "nap $cmd refuses --reading sideways"
