@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/standard_text_scroll.h"
 #include "Common/NAPDraw/builders_glyphs.h"
 #include "Common/NAPDraw/glyph_table.h"
 #include "Common/nap_status.h"
@@ -99,6 +100,21 @@ int32_t SupplementaryGlyph(int32_t code) {
     case 0x7B: return 'B';   // sharp s
     default: return 0;
   }
+}
+
+// The field's corners' bounds: the character's polygons are kept for scroll mode with them.
+void BeginField(NapContext* ctx, const GlyphField& f) {
+  const double xs[4] = {f.x, f.x + f.ux, f.x + f.vx, f.x + f.ux + f.vx};
+  const double ys[4] = {f.y, f.y + f.uy, f.y + f.vy, f.y + f.uy + f.vy};
+  double lo[2] = {xs[0], ys[0]};
+  double hi[2] = {xs[0], ys[0]};
+  for (int32_t k = 1; k < 4; ++k) {
+    lo[0] = std::fmin(lo[0], xs[k]);
+    lo[1] = std::fmin(lo[1], ys[k]);
+    hi[0] = std::fmax(hi[0], xs[k]);
+    hi[1] = std::fmax(hi[1], ys[k]);
+  }
+  BeginScrolledField(ctx, lo[0], lo[1], hi[0], hi[1]);
 }
 
 int32_t DrawBox(NapContext* ctx, const GlyphField& f) {
@@ -268,6 +284,7 @@ int32_t DrawTextCharacter(NapContext* ctx, int32_t set, int32_t code) {
   const double w = ctx->text != nullptr ? ctx->text->charWidth : 0;
   const double share = HorizontalPath(t) && w > 0 ? step / w : 1.0;
   StandardColor ink{};
+  BeginField(ctx, f);
   int32_t result = PaintField(ctx, f, share, &ink);
   int32_t r = DrawLook(ctx, f, look, glyph, shift, ink);
   if (r != kNapOk) result = r;
@@ -278,6 +295,7 @@ int32_t DrawTextCharacter(NapContext* ctx, int32_t set, int32_t code) {
   }
   r = Underline(ctx, f, share, ink);
   if (r != kNapOk) result = r;
+  EndScrolledField(ctx);
   t->lastSet = set;
   t->lastCode = code;
   static constexpr Dir kPath[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};

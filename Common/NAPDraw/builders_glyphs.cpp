@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "Common/NAPDesc/standard_text_scroll.h"
 #include "Common/NAPDraw/builders.h"
 #include "Common/NAPDraw/glyph_table.h"
 #include "Common/nap_status.h"
@@ -56,6 +57,7 @@ int32_t AddPenStroke(NapContext* ctx, Vec a, Vec b, Vec pu, Vec pv) {
                         b.x, b.x + pu.x, b.x + pv.x, b.x + pu.x + pv.x};
   const double ys[8] = {a.y, a.y + pu.y, a.y + pv.y, a.y + pu.y + pv.y,
                         b.y, b.y + pu.y, b.y + pv.y, b.y + pu.y + pv.y};
+  NoteScrolledPolygon(ctx, xs, ys, 8);
   return AddConvexHullObject(ctx, xs, ys, 8);
 }
 
@@ -118,5 +120,6 @@ int32_t AddFieldPart(NapContext* ctx, const GlyphField& f, double u0, double v0,
     ys[i] = c[i].y;
     SnapPoint(ctx, &xs[i], &ys[i]);
   }
+  NoteScrolledPolygon(&painted, xs, ys, 4);
   return AddConvexHullObject(&painted, xs, ys, 4);
 }

@@ -1,0 +1,166 @@
+// Text layout of the faithful reading, rule by rule, through vector loads of small inline
+// streams checked on the objects drawn: scroll mode (a line end or a line feed on the text
+// area's last row moves the characters kept from the area a row up and clears the area).
+//
+// The streams draw '-', one stroke across the grid on row 5: at the power-up field (51.2 by 80
+// units, pen 6.4) its box is 44.8 by 6.4 units, 40 units above the cursor (at rotation 90, 40
+// units left of it, standing up). "38 49 40 40 40 62 44" makes the text area FIELD's box from
+// (512, 512), 256 by 160 units: two rows of five fields, the cursor starting on the lower row.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/load_rig.h"
+#include "tests/support/nap_test_support.h"
+
+namespace {
+
+class FaithfulScope {
+ public:
+  FaithfulScope() { setenv("NAP_READING", "faithful", 1); }
+  ~FaithfulScope() { unsetenv("NAP_READING"); }
+  FaithfulScope(const FaithfulScope&) = delete;
+  FaithfulScope& operator=(const FaithfulScope&) = delete;
+};
+
+// One object of the dump: its kind and the bounding box of its points.
+struct Drawn {
+  std::string kind;
+  double x0;
+  double y0;
+  double x1;
+  double y1;
+};
+
+std::vector<Drawn> Objects(const char* hex) {
+  const FaithfulScope scope;
+  const LoadOutcome out = RunLoad(Entry::kVector, Hex(hex));
+  EXPECT_EQ(out.result, 1);
+  std::vector<Drawn> objects;
+  std::istringstream lines(out.dump);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const size_t space = line.find(' ');
+    if (space == std::string::npos) continue;
+    const std::string kind = line.substr(0, space);
+    if (kind != "polygon" && kind != "rect") continue;
+    Drawn d{kind, 1e30, 1e30, -1e30, -1e30};
+    for (size_t at = line.find('('); at != std::string::npos; at = line.find('(', at + 1)) {
+      double x = 0;
+      double y = 0;
+      if (std::sscanf(line.c_str() + at, "(%lf,%lf)", &x, &y) != 2) continue;
+      d = {kind, std::min(d.x0, x), std::min(d.y0, y), std::max(d.x1, x), std::max(d.y1, y)};
+    }
+    objects.push_back(d);
+  }
+  return objects;
+}
+
+constexpr double kNear = 1e-6;
+
+// ---- scroll mode --------------------------------------------------------------------------
+
+struct ObjectWant {
+  const char* kind;
+  double x0, y0, x1, y1;
+};
+
+struct ScrollCase {
+  const char* name;
+  const char* hex;
+  std::vector<ObjectWant> want;   // every object, in drawing order
+};
+
+constexpr ObjectWant kAreaCleared{"rect", 512, 512, 768, 672};
+
+const ScrollCase kScrolls[] = {
+    // Off: a line feed on the last row goes to the first.
+    {"scroll off: the first row again",
+     "0E 38 49 40 40 40 62 44 0F 2D 0A 2D 0E",
+     {{"polygon", 512, 552, 556.8, 558.4}, {"polygon", 563.2, 632, 608, 638.4}}},
+    // On: the area is cleared, the first '-' drawn a row up, the second on the last row.
+    {"scroll on: a line feed on the last row moves the row up",
+     "0E 38 49 40 40 40 62 44 0F 1B 57 2D 0A 2D 0E",
+     {{"polygon", 512, 552, 556.8, 558.4},
+      kAreaCleared,
+      {"polygon", 512, 632, 556.8, 638.4},
+      {"polygon", 563.2, 552, 608, 558.4}}},
+    // A second scroll moves the first '-' past the first row: it is not drawn again.
+    {"scroll on: the first row leaves the area",
+     "0E 38 49 40 40 40 62 44 0F 1B 57 2D 0A 2D 0A 2D 0E",
+     {{"polygon", 512, 552, 556.8, 558.4},
+      kAreaCleared,
+      {"polygon", 512, 632, 556.8, 638.4},
+      {"polygon", 563.2, 552, 608, 558.4},
+      kAreaCleared,
+      {"polygon", 563.2, 632, 608, 638.4},
+      {"polygon", 614.4, 552, 659.2, 558.4}}},
+    // A field 104 units wide holds two characters a row: the third passes the line's end on
+    // the last row, and the row scrolls up before it starts the new last row.
+    {"scroll on: the end of the last line",
+     "0E 38 49 40 40 40 4A 6C 0F 1B 57 2D 2D 2D 0E",
+     {{"polygon", 512, 552, 556.8, 558.4},
+      {"polygon", 563.2, 552, 608, 558.4},
+      {"rect", 512, 512, 616, 672},
+      {"polygon", 512, 632, 556.8, 638.4},
+      {"polygon", 563.2, 632, 608, 638.4},
+      {"polygon", 512, 552, 556.8, 558.4}}},
+    // In mode 2 the area is cleared to the background (the field painted behind each
+    // character is kept and moved with it).
+    {"scroll on, mode 2: the field moves with its character",
+     "0E 3E 5C 60 38 49 40 40 40 62 44 0F 1B 57 2D 0A 0E",
+     {{"polygon", 512, 512, 563.2, 592},
+      {"polygon", 512, 552, 556.8, 558.4},
+      kAreaCleared,
+      {"polygon", 512, 592, 563.2, 672},
+      {"polygon", 512, 632, 556.8, 638.4}}},
+    // What was drawn before SCROLL ON is not kept; with nothing kept the area is left as
+    // drawn and the cursor stays on the last row.
+    {"scroll on after the text: nothing to move",
+     "0E 38 49 40 40 40 62 44 0F 2D 1B 57 0A 2D 0E",
+     {{"polygon", 512, 552, 556.8, 558.4}, {"polygon", 563.2, 552, 608, 558.4}}},
+    // A clear screen forgets what was kept: CS homes the cursor to the first row, two line
+    // feeds scroll once with nothing to move.
+    {"scroll on: a clear screen forgets the kept characters",
+     "0E 38 49 40 40 40 62 44 0F 1B 57 2D 0C 0A 0A 0E",
+     {{"polygon", 512, 552, 556.8, 558.4}, {"rect", 0, 0, 2048, 1600}}},
+    // Outside the area nothing is kept nor moved: the cursor below FIELD's box.
+    {"scroll on outside the area: the row steps on",
+     "0E 38 49 40 40 40 62 44 24 48 46 40 0F 1B 57 2D 0A 2D 0E",
+     {{"polygon", 512, 424, 556.8, 430.4}, {"polygon", 563.2, 344, 608, 350.4}}},
+};
+
+TEST(FaithfulTextLayout, ScrollMode) {
+  for (const ScrollCase& c : kScrolls) {
+    SCOPED_TRACE(c.name);
+    const std::vector<Drawn> got = Objects(c.hex);
+    ASSERT_EQ(got.size(), c.want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(got[i].kind, c.want[i].kind);
+      EXPECT_NEAR(got[i].x0, c.want[i].x0, kNear);
+      EXPECT_NEAR(got[i].y0, c.want[i].y0, kNear);
+      EXPECT_NEAR(got[i].x1, c.want[i].x1, kNear);
+      EXPECT_NEAR(got[i].y1, c.want[i].y1, kNear);
+    }
+  }
+}
+
+TEST(FaithfulTextLayout, ScrollingAFullAreaManyTimesStaysBounded) {
+  // 400 rows of five characters through a two-row area: each scroll draws at most the area's
+  // ten characters again (one polygon each), so the objects grow with the rows, no faster.
+  std::string hex = "0E 38 49 40 40 40 62 44 0F 1B 57";
+  for (int row = 0; row < 400; ++row) hex += " 2D 2D 2D 2D 2D 0D 0A";
+  hex += " 0E";
+  const std::vector<Drawn> got = Objects(hex.c_str());
+  size_t clears = 0;
+  for (const Drawn& d : got) clears += d.kind == "rect" ? 1 : 0;
+  EXPECT_EQ(clears, 400u);
+  EXPECT_LE(got.size(), 400u * (5 + 1 + 5));
+}
+
+}  // namespace
