@@ -1,6 +1,7 @@
 // Text layout of the faithful reading, rule by rule, through vector loads of small inline
 // streams checked on the objects drawn: scroll mode (a line end or a line feed on the text
-// area's last row moves the characters kept from the area a row up and clears the area).
+// area's last row moves the characters kept from the area a row up and clears the area) and
+// proportional spacing on vertical paths.
 //
 // The streams draw '-', one stroke across the grid on row 5: at the power-up field (51.2 by 80
 // units, pen 6.4) its box is 44.8 by 6.4 units, 40 units above the cursor (at rotation 90, 40
@@ -161,6 +162,51 @@ TEST(FaithfulTextLayout, ScrollingAFullAreaManyTimesStaysBounded) {
   for (const Drawn& d : got) clears += d.kind == "rect" ? 1 : 0;
   EXPECT_EQ(clears, 400u);
   EXPECT_LE(got.size(), 400u * (5 + 1 + 5));
+}
+
+// ---- proportional spacing on vertical paths -------------------------------------------------
+
+struct PlaceCase {
+  const char* name;
+  const char* hex;
+  int count;         // polygons and boxes drawn
+  int which;         // the one whose box is checked
+  double x0, y0;     // its lower left corner
+  double x1, y1;     // its upper right corner
+};
+
+// 'i' is 0.75 grid wide, so proportional spacing steps (0.75 * 2/3 + 2)/8 of the field's width
+// (16 units) after it; a space steps a whole width.
+const PlaceCase kVertical[] = {
+    {"rotation 90, path up: the step of the glyph", "0E 22 79 40 24 49 40 40 0F 69 2D 0E", 6, 5,
+     465.6, 528, 472, 572.8},
+    {"rotation 90, path down", "0E 22 7D 40 24 49 40 40 0F 69 2D 0E", 6, 5, 465.6, 496, 472,
+     540.8},
+    {"rotation 270, path down", "0E 22 7F 40 24 49 40 40 0F 69 2D 0E", 6, 5, 552, 451.2, 558.4,
+     496},
+    {"rotation 90, path up: a space steps a field width", "0E 22 79 40 24 49 40 40 0F 20 2D 0E",
+     1, 0, 465.6, 563.2, 472, 608},
+    // Upright characters stacked on a vertical path step by the field's height.
+    {"rotation 0, path up: a field height", "0E 22 78 40 24 49 40 40 0F 69 2D 0E", 6, 5, 512,
+     632, 556.8, 638.4},
+    {"rotation 0, path down: a field height", "0E 22 7C 40 24 49 40 40 0F 69 2D 0E", 6, 5, 512,
+     472, 556.8, 478.4},
+    // Across the baseline on a horizontal path likewise (the step is the field's height).
+    {"rotation 90, path right: a field height", "0E 22 71 40 24 49 40 40 0F 69 2D 0E", 6, 5,
+     545.6, 512, 552, 556.8},
+};
+
+TEST(FaithfulTextLayout, ProportionalSpacingOnVerticalPaths) {
+  for (const PlaceCase& c : kVertical) {
+    SCOPED_TRACE(c.name);
+    const std::vector<Drawn> got = Objects(c.hex);
+    ASSERT_EQ(static_cast<int>(got.size()), c.count);
+    const Drawn& d = got[static_cast<size_t>(c.which)];
+    EXPECT_NEAR(d.x0, c.x0, kNear);
+    EXPECT_NEAR(d.y0, c.y0, kNear);
+    EXPECT_NEAR(d.x1, c.x1, kNear);
+    EXPECT_NEAR(d.y1, c.y1, kNear);
+  }
 }
 
 }  // namespace

@@ -46,7 +46,15 @@ GlyphField FieldAtCursor(const NapContext* ctx) {
   return {t->cursorX, t->cursorY, u.x * w, u.y * w, v.x * h, v.y * h, GridScale(w, h)};
 }
 
-bool HorizontalPath(const StandardText* t) { return t->path == 0 || t->path == 1; }
+// True when the path runs along the characters' baseline (either way): right or left at
+// rotation 0 or 180, up or down at 90 or 270. Proportional spacing measures a glyph across
+// its baseline, so it steps by the glyph only there; characters stacked across their
+// baseline (upright on a vertical path) step by the field as spacing 1 does.
+bool PathAlongBaseline(const StandardText* t) {
+  const bool horizontalPath = t->path == 0 || t->path == 1;
+  const bool uprightOrInverted = (t->rotation & 1) == 0;
+  return horizontalPath == uprightOrInverted;
+}
 
 // The supplementary set's accents (0x41..0x4F) as grid strokes over a letter's top: grave,
 // acute, circumflex, tilde, macron, breve, dot, diaeresis, (unused), ring, cedilla,
@@ -273,7 +281,7 @@ int32_t DrawTextCharacter(NapContext* ctx, int32_t set, int32_t code) {
   const Look look = LookOf(set, code, &glyph);
   double shift = 0;
   double step = FixedAdvance(ctx);
-  if (t->spacing == 3 && HorizontalPath(t) && look == Look::kGlyph) {
+  if (t->spacing == 3 && PathAlongBaseline(t) && look == Look::kGlyph) {
     step = ProportionalStep(ctx, glyph, &shift);
   }
   if (PastLineEnd(ctx, step)) {
@@ -282,7 +290,7 @@ int32_t DrawTextCharacter(NapContext* ctx, int32_t set, int32_t code) {
   }
   const GlyphField f = FieldAtCursor(ctx);
   const double w = ctx->text != nullptr ? ctx->text->charWidth : 0;
-  const double share = HorizontalPath(t) && w > 0 ? step / w : 1.0;
+  const double share = PathAlongBaseline(t) && w > 0 ? step / w : 1.0;
   StandardColor ink{};
   BeginField(ctx, f);
   int32_t result = PaintField(ctx, f, share, &ink);
