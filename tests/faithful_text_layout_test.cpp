@@ -1,7 +1,7 @@
 // Text layout of the faithful reading, rule by rule, through vector loads of small inline
 // streams checked on the objects drawn: scroll mode (a line end or a line feed on the text
-// area's last row moves the characters kept from the area a row up and clears the area) and
-// proportional spacing on vertical paths.
+// area's last row moves the characters kept from the area a row up and clears the area),
+// proportional spacing on vertical paths, and where a large field's grid stands.
 //
 // The streams draw '-', one stroke across the grid on row 5: at the power-up field (51.2 by 80
 // units, pen 6.4) its box is 44.8 by 6.4 units, 40 units above the cursor (at rotation 90, 40
@@ -207,6 +207,19 @@ TEST(FaithfulTextLayout, ProportionalSpacingOnVerticalPaths) {
     EXPECT_NEAR(d.x1, c.x1, kNear);
     EXPECT_NEAR(d.y1, c.y1, kNear);
   }
+}
+
+// ---- the grid in a large field ---------------------------------------------------------------
+
+TEST(FaithfulTextLayout, ALargeFieldsGridShrinksTowardsItsLowerLeftQuarter) {
+  // DOUBLE SIZE (102.4 by 160 units): the grid at 5/6 about the point a quarter into the field,
+  // so '-' (grid x 0..6, row 5) runs from u = 1/24 to 2/3 at v = 11/24, the pen 12.8 units.
+  const std::vector<Drawn> got = Objects("0E 24 49 40 40 0F 1B 4F 2D 0E");
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_NEAR(got[0].x0, 512 + 102.4 / 24, kNear);
+  EXPECT_NEAR(got[0].x1, 512 + 102.4 * 2 / 3 + 12.8, kNear);
+  EXPECT_NEAR(got[0].y0, 512 + 160.0 * 11 / 24, kNear);
+  EXPECT_NEAR(got[0].y1, 512 + 160.0 * 11 / 24 + 12.8, kNear);
 }
 
 }  // namespace

@@ -29,8 +29,8 @@ struct Dir {
 constexpr Dir kQuarter[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
 
 // PP3 fits its grid to the power-up field exactly (x/8, y/10); in a field larger both ways
-// its glyphs come out at about 5/6 of that, about the field's centre (measured on its screens
-// at 69 by 177 and 71 by 145 units).
+// its glyphs come out at about 5/6 of that, drawn towards the field's lower left quarter
+// (measured on its screens at 69 by 177 and 71 by 145 units; see GridOnField).
 double GridScale(double w, double h) {
   constexpr double kPowerUpWidth = kUnitScreen / 40.0;
   constexpr double kPowerUpHeight = kUnitScreen * 5.0 / 128.0;

@@ -61,9 +61,14 @@ int32_t AddPenStroke(NapContext* ctx, Vec a, Vec b, Vec pu, Vec pv) {
   return AddConvexHullObject(ctx, xs, ys, 8);
 }
 
+// A grid drawn smaller than its field shrinks towards the point a quarter of the field in
+// from its corner both ways (near the baseline's start), not towards the field's centre:
+// PP3's glyphs in large fields stand that low and that far left.
 Vec GridOnField(const GlyphField& f, double gx, double gy) {
+  constexpr double kAnchor = 0.25;
   const double k = f.gridScale;
-  return OnField(f, 0.5 + (gx / kGridColumns - 0.5) * k, 0.5 + (gy / kGridRows - 0.5) * k);
+  return OnField(f, kAnchor + (gx / kGridColumns - kAnchor) * k,
+                 kAnchor + (gy / kGridRows - kAnchor) * k);
 }
 
 }  // namespace
