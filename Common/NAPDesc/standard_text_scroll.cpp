@@ -13,18 +13,18 @@ constexpr double kSlack = 1e-6;   // units: a field that ends on the area's edge
 constexpr int32_t kNominalBlack = 0;
 
 struct FieldBox {
-  double loX;
+  double loX;   // units, the field's corners' least x
   double loY;
-  double hiX;
+  double hiX;   // their greatest x
   double hiY;
 };
 
 struct ScrolledPolygon {
-  double x[8];
+  double x[8];           // units, as drawn last (on whole pixels in a raster load)
   double y[8];
-  int32_t count;
-  StandardColor color;
-  FieldBox field;
+  int32_t count;         // points, 1..8
+  StandardColor color;   // as drawn
+  FieldBox field;        // the field of its character, moved with it
 };
 
 }  // namespace
@@ -34,7 +34,7 @@ struct TextScrollStore {
   int32_t count;       // polygons kept
   int32_t recording;   // 1: the character being drawn is kept
   FieldBox field;      // its field
-  ScrolledPolygon polygons[kScrolledPolygons];
+  ScrolledPolygon polygons[kScrolledPolygons];   // a ring from head
 };
 
 namespace {
