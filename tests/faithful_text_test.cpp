@@ -157,7 +157,7 @@ struct SizeCase {
   double height;         // the pen's height
 };
 
-// The grid at x/8 of the field (5/6 of it, about the centre, in fields larger both ways), the
+// The grid at x/8 of the field (5/6 of it, in fields larger both ways), the
 // pen 1/12 of the height but at most 1/8 of the width.
 const SizeCase kSizes[] = {
     {"SMALL", "4A", 6.0 / 8 * 25.6 + 3.2, 3.2},

@@ -59,6 +59,8 @@ const SweepFile kFaithfulFiles[] = {
     {"faithful: a Prodigy object's presentation data, copied to a block of its own",
      "41 42 43 44 45 46 47 48 58 59 5A 00 08 20 00 00 01 00 51 08 00 01 26 48 48 48 "
      "04 06 00 0C 41 42"},
+    {"faithful: the characters kept for scroll mode, moved by a line feed on the last row",
+     "0E 38 49 40 40 40 62 44 0F 1B 57 2D 0A 2D 0E"},
 };
 
 const Entry kEntries[] = {Entry::kRaster, Entry::kVector, Entry::kInfo};

@@ -7,6 +7,7 @@
 #include "Common/NAPDesc/operands.h"
 #include "Common/NAPDesc/standard_macro.h"
 #include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/standard_text_scroll.h"
 #include "Common/NAPDraw/builders.h"
 #include "Common/nap_status.h"
 
@@ -60,6 +61,7 @@ void ResetColor(NapContext* ctx, int32_t bits) {
 // RESET's screen bits (b6 b5 b4): 1 and 7 clear the display to nominal black; 2, 5 and 6 to
 // the drawing colour; 3 and 4 concern only a border, which this picture has not.
 int32_t ResetScreen(NapContext* ctx, int32_t bits) {
+  if (bits == 1 || bits == 7 || bits == 2 || bits == 5 || bits == 6) ForgetScrolledText(ctx);
   if (bits == 1 || bits == 7) return AddScreenClearObject(ctx, EntryColor(ctx, kNominalBlack));
   if (bits == 2 || bits == 5 || bits == 6) {
     return AddScreenClearObject(
@@ -170,6 +172,7 @@ int32_t PdiClearScreen(NapContext* ctx) {
   const StandardState* s = ctx->standard;
   const int32_t e = s->colorMode == 2 ? s->background : kNominalBlack;
   HomeCursor(ctx);
+  ForgetScrolledText(ctx);
   return AddScreenClearObject(ctx, EntryColor(ctx, e));
 }
 

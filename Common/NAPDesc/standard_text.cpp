@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/standard_text_scroll.h"
 #include "Common/NAPDraw/builders_glyphs.h"
 #include "Common/NAPDraw/glyph_table.h"
 #include "Common/nap_status.h"
@@ -28,8 +29,8 @@ struct Dir {
 constexpr Dir kQuarter[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
 
 // PP3 fits its grid to the power-up field exactly (x/8, y/10); in a field larger both ways
-// its glyphs come out at about 5/6 of that, about the field's centre (measured on its screens
-// at 69 by 177 and 71 by 145 units).
+// its glyphs come out at about 5/6 of that, drawn towards the field's lower left quarter
+// (measured on its screens at 69 by 177 and 71 by 145 units; see GridOnField).
 double GridScale(double w, double h) {
   constexpr double kPowerUpWidth = kUnitScreen / 40.0;
   constexpr double kPowerUpHeight = kUnitScreen * 5.0 / 128.0;
@@ -45,7 +46,15 @@ GlyphField FieldAtCursor(const NapContext* ctx) {
   return {t->cursorX, t->cursorY, u.x * w, u.y * w, v.x * h, v.y * h, GridScale(w, h)};
 }
 
-bool HorizontalPath(const StandardText* t) { return t->path == 0 || t->path == 1; }
+// True when the path runs along the characters' baseline (either way): right or left at
+// rotation 0 or 180, up or down at 90 or 270. Proportional spacing measures a glyph across
+// its baseline, so it steps by the glyph only there; characters stacked across their
+// baseline (upright on a vertical path) step by the field as spacing 1 does.
+bool PathAlongBaseline(const StandardText* t) {
+  const bool horizontalPath = t->path == 0 || t->path == 1;
+  const bool uprightOrInverted = (t->rotation & 1) == 0;
+  return horizontalPath == uprightOrInverted;
+}
 
 // The supplementary set's accents (0x41..0x4F) as grid strokes over a letter's top: grave,
 // acute, circumflex, tilde, macron, breve, dot, diaeresis, (unused), ring, cedilla,
@@ -99,6 +108,21 @@ int32_t SupplementaryGlyph(int32_t code) {
     case 0x7B: return 'B';   // sharp s
     default: return 0;
   }
+}
+
+// The field's corners' bounds: the character's polygons are kept for scroll mode with them.
+void BeginField(NapContext* ctx, const GlyphField& f) {
+  const double xs[4] = {f.x, f.x + f.ux, f.x + f.vx, f.x + f.ux + f.vx};
+  const double ys[4] = {f.y, f.y + f.uy, f.y + f.vy, f.y + f.uy + f.vy};
+  double lo[2] = {xs[0], ys[0]};
+  double hi[2] = {xs[0], ys[0]};
+  for (int32_t k = 1; k < 4; ++k) {
+    lo[0] = std::fmin(lo[0], xs[k]);
+    lo[1] = std::fmin(lo[1], ys[k]);
+    hi[0] = std::fmax(hi[0], xs[k]);
+    hi[1] = std::fmax(hi[1], ys[k]);
+  }
+  BeginScrolledField(ctx, lo[0], lo[1], hi[0], hi[1]);
 }
 
 int32_t DrawBox(NapContext* ctx, const GlyphField& f) {
@@ -257,7 +281,7 @@ int32_t DrawTextCharacter(NapContext* ctx, int32_t set, int32_t code) {
   const Look look = LookOf(set, code, &glyph);
   double shift = 0;
   double step = FixedAdvance(ctx);
-  if (t->spacing == 3 && HorizontalPath(t) && look == Look::kGlyph) {
+  if (t->spacing == 3 && PathAlongBaseline(t) && look == Look::kGlyph) {
     step = ProportionalStep(ctx, glyph, &shift);
   }
   if (PastLineEnd(ctx, step)) {
@@ -266,8 +290,9 @@ int32_t DrawTextCharacter(NapContext* ctx, int32_t set, int32_t code) {
   }
   const GlyphField f = FieldAtCursor(ctx);
   const double w = ctx->text != nullptr ? ctx->text->charWidth : 0;
-  const double share = HorizontalPath(t) && w > 0 ? step / w : 1.0;
+  const double share = PathAlongBaseline(t) && w > 0 ? step / w : 1.0;
   StandardColor ink{};
+  BeginField(ctx, f);
   int32_t result = PaintField(ctx, f, share, &ink);
   int32_t r = DrawLook(ctx, f, look, glyph, shift, ink);
   if (r != kNapOk) result = r;
@@ -278,6 +303,7 @@ int32_t DrawTextCharacter(NapContext* ctx, int32_t set, int32_t code) {
   }
   r = Underline(ctx, f, share, ink);
   if (r != kNapOk) result = r;
+  EndScrolledField(ctx);
   t->lastSet = set;
   t->lastCode = code;
   static constexpr Dir kPath[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};

@@ -12,6 +12,7 @@
 #include "Common/NAPDesc/operands.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDesc/standard_text.h"
+#include "Common/NAPDesc/standard_text_scroll.h"
 
 namespace {
 
@@ -170,17 +171,21 @@ void CursorLineStart(NapContext* ctx) {
   NoteCursor(ctx);
 }
 
-// Past the last row the cursor returns to the first. In scroll mode a terminal moved the
-// text area's contents up instead; drawn objects stay where they are here, so the new row
-// starts at the first row all the same.
+// Past the last row the cursor returns to the first, or in scroll mode stays on the last row
+// while the text area's contents move a row back towards the first (standard_text_scroll.h).
 void CursorDown(NapContext* ctx) {
   SyncCursor(ctx);
   StandardText* t = TextOf(ctx);
   const Dir n = RowDir(ctx);
   const bool inside = InsideAreaAcross(ctx);
-  const double along = t->cursorX * n.x + t->cursorY * n.y + RowStep(ctx);
+  const double step = RowStep(ctx);
+  const double along = t->cursorX * n.x + t->cursorY * n.y + step;
   const bool pastLast = along + FieldSpan(ctx, n).hi > AreaSpan(t, n).hi + kSlack;
-  SetAlong(t, n, inside && pastLast ? FirstRow(ctx) : along);
+  if (inside && pastLast && t->scroll == 1) {
+    (void)ScrollTextArea(ctx, -n.x * step, -n.y * step);   // a refused object leaves the rest
+  } else {
+    SetAlong(t, n, inside && pastLast ? FirstRow(ctx) : along);
+  }
   NoteCursor(ctx);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "Common/NAPDesc/standard_text_scroll.h"
 #include "Common/NAPDraw/builders.h"
 #include "Common/NAPDraw/glyph_table.h"
 #include "Common/nap_status.h"
@@ -56,12 +57,18 @@ int32_t AddPenStroke(NapContext* ctx, Vec a, Vec b, Vec pu, Vec pv) {
                         b.x, b.x + pu.x, b.x + pv.x, b.x + pu.x + pv.x};
   const double ys[8] = {a.y, a.y + pu.y, a.y + pv.y, a.y + pu.y + pv.y,
                         b.y, b.y + pu.y, b.y + pv.y, b.y + pu.y + pv.y};
+  NoteScrolledPolygon(ctx, xs, ys, 8);
   return AddConvexHullObject(ctx, xs, ys, 8);
 }
 
+// A grid drawn smaller than its field shrinks towards the point a quarter of the field in
+// from its corner both ways (near the baseline's start), not towards the field's centre:
+// PP3's glyphs in large fields stand that low and that far left.
 Vec GridOnField(const GlyphField& f, double gx, double gy) {
+  constexpr double kAnchor = 0.25;
   const double k = f.gridScale;
-  return OnField(f, 0.5 + (gx / kGridColumns - 0.5) * k, 0.5 + (gy / kGridRows - 0.5) * k);
+  return OnField(f, kAnchor + (gx / kGridColumns - kAnchor) * k,
+                 kAnchor + (gy / kGridRows - kAnchor) * k);
 }
 
 }  // namespace
@@ -118,5 +125,6 @@ int32_t AddFieldPart(NapContext* ctx, const GlyphField& f, double u0, double v0,
     ys[i] = c[i].y;
     SnapPoint(ctx, &xs[i], &ys[i]);
   }
+  NoteScrolledPolygon(&painted, xs, ys, 4);
   return AddConvexHullObject(&painted, xs, ys, 4);
 }

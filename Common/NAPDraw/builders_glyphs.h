@@ -17,7 +17,7 @@ struct GlyphField {
   double uy;
   double vx;
   double vy;
-  double gridScale;   // the grid drawn at this share of the field, about its centre (0..1]
+  double gridScale;   // the grid drawn at this share of the field (0..1], see GridOnField
 };
 
 // The strokes of code (0x21..0x7E) in f, moved right by shift grid units (x/8 of the field),

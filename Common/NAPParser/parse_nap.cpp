@@ -8,6 +8,7 @@
 #include "Common/NAPDesc/handlers.h"
 #include "Common/NAPDesc/standard_macro.h"
 #include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/standard_text_scroll.h"
 #include "Common/NAPDraw/builders_layers.h"
 #include "Common/NAPParser/dispatch.h"
 #include "Common/NAPParser/macro_run.h"
@@ -62,6 +63,7 @@ void StartStandardWalk(NapInput* in, NapContext* ctx, int32_t walk) {
   ctx->standard->walk = walk;
   ctx->standard->limitsMet = 0;
   ClearMacros(ctx->standard->macros);
+  ForgetScrolledText(ctx);
   StandardPowerUp(ctx->standard);
   StandardDefaults(ctx);
 }
@@ -104,6 +106,7 @@ int32_t NewStandardState(NapContext* ctx) {
 
 void FreeStandardState(NapContext* ctx) {
   ReleaseMacroBytes(ctx->standard->macros);
+  FreeTextScrollStore(ctx->standard);
   PARSER_FREE(ctx->standard->macros);
   PARSER_FREE(ctx->standard);
   ctx->standard = nullptr;
