@@ -74,6 +74,7 @@ void StandardPowerUp(StandardState* s) {
   s->pelX = 0;
   s->pelY = 0;
   s->fillPattern = 0;
+  s->highlight = 0;
   s->fieldX = 0;   // the active field: the whole display
   s->fieldY = 0;
   s->fieldWidth = kUnitScreen;

@@ -122,6 +122,7 @@ int32_t PdiResetStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   if ((second & 0x08) != 0) {
     ctx->lineStyle = 0;
     ctx->standard->fillPattern = 0;
+    ctx->standard->highlight = 0;
     ctx->standard->maskWidth = kUnitScreen / 40;
     ctx->standard->maskHeight = kUnitScreen * 5 / 128;
   }
@@ -130,11 +131,13 @@ int32_t PdiResetStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   return cleared;
 }
 
-// The fill pattern in bits b6 b5 b4 of the first byte; the line texture as ever. A following
-// mask size only concerns the defined patterns, which fill solid here. Always 1.
+// The fill pattern in bits b6 b5 b4 of the first byte, highlight in b3; the line texture as
+// ever. A following mask size is read by PdiTextureWithMask. Always 1.
 int32_t PdiTextureStandard(uint8_t firstOperand, NapContext* ctx) {
   (void)PdiTexture(firstOperand, ctx);   // always 1
-  ctx->standard->fillPattern = firstOperand >= 0x40 ? (firstOperand >> 3) & 7 : 0;
+  const bool operand = firstOperand >= 0x40;
+  ctx->standard->fillPattern = operand ? (firstOperand >> 3) & 7 : 0;
+  ctx->standard->highlight = operand ? (firstOperand >> 2) & 1 : 0;
   return kNapOk;
 }
 
@@ -147,6 +150,7 @@ int32_t PdiNonSelectiveReset(NapInput* in, const uint8_t* bytes, NapContext* ctx
   DefaultTextAttributes(ctx);
   ctx->lineStyle = 0;
   ctx->standard->fillPattern = 0;
+  ctx->standard->highlight = 0;
   ctx->standard->colorMode = 0;
   ctx->standard->direct = {255, 255, 255};
   ApplyDrawingColor(ctx);

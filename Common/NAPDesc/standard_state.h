@@ -49,7 +49,8 @@ struct StandardState {
   int32_t pelY;                            // logical pel, units (negative: downward)
   int32_t outlinePen;                      // pen width of circles and arcs (painter steps)
   int32_t fillPen;                         // pen width that strokes a filled shape's edge
-  int32_t fillPattern;                     // TEXTURE: 0 solid, 1-3 hatching, 4-7 solid here
+  int32_t fillPattern;                     // TEXTURE: 0 solid, 1-3 hatching, 4-7 A to D
+  int32_t highlight;                       // TEXTURE: 1 outlines filled shapes (highlight)
   StandardText text;                       // the cursor, text layout, sets and shifts
   int32_t fieldX;                          // FIELD's active field, units: lower left corner
   int32_t fieldY;

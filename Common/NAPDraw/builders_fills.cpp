@@ -21,8 +21,10 @@ int32_t AddRectangleObject(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2, 
   return ObjectAdd(ctx->vector, nullptr, kObjectRectangle, &record, 0);
 }
 
-// Result: ObjectAdd's, ObjectInit's when it refuses, or -1 without a vertex copy.
-int32_t AddPolygonObject(NapContext* ctx) {
+namespace {
+
+// The polygon as the reading draws it, without the highlight.
+int32_t AddPolygonFigure(NapContext* ctx) {
   // Faithful: an outline is the pel stamped along the sides; a fill keeps this record, with
   // the pel stamped along its sides in the fill's colour.
   if (ctx->standard != nullptr) {
@@ -54,4 +56,16 @@ int32_t AddPolygonObject(NapContext* ctx) {
   // would leave a seam beside edges that slope away from the pel's corner; the stamped
   // sides do not.
   return AddStampedPath(ctx, ctx->points, ctx->pointCount, true);
+}
+
+}  // namespace
+
+// Result: ObjectAdd's, ObjectInit's when it refuses, or -1 without a vertex copy; else the
+// highlight's failing result.
+int32_t AddPolygonObject(NapContext* ctx) {
+  const bool highlight = HighlightsFill(ctx, ctx->fillNext == 1) && !ListBeyondDisplay(ctx);
+  const int32_t drawn = AddPolygonFigure(ctx);
+  if (!highlight) return drawn;
+  const int32_t outline = AddHighlightOutline(ctx, ctx->points, ctx->pointCount);
+  return drawn != kNapOk ? drawn : outline;
 }
