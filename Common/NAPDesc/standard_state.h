@@ -62,11 +62,16 @@ struct StandardState {
   MacroStore* macros;                      // recorded bodies and the running macros
   int32_t limitsMet;                       // kLimit* bits (standard_macro.h) met in this walk
   int64_t hatchBoxesLeft;                  // boxes hatched fills may still add (draw walk)
+  int64_t patternBoxesWanted;              // boxes the pattern fills took (learnt in walk 1)
+  int32_t patternsSolid;                   // 1: they pass the allowance; patterns fill solid
   int64_t objectsLeft;                     // objects the draw walk may still add
 };
 
 // A hatched shape of a few bytes can take hundreds of boxes, so a file's hatching is held to
 // a fixed allowance and a box per byte of the file; past it a hatched fill keeps its outline.
+// The fills with patterns A to D have an allowance of the same size of their own: the first
+// walk counts the boxes they take, and when the count passes it every one of them fills
+// solid (so that a page never shows some shapes patterned and the later ones solid).
 constexpr int64_t kHatchBoxesFixed = 8192;
 constexpr int64_t kHatchBoxesPerByte = 1;
 

@@ -2,6 +2,7 @@
 // the drawing state unchanged; the circle takes its centre and radius as arguments.
 #include <cmath>
 
+#include "Common/NAPDesc/standard_pattern.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builders.h"
@@ -28,8 +29,9 @@ bool ArcBeyondDisplay(const NapContext* ctx) {
 }
 
 // A circle is fillable like a rectangle: only fillNext == 1 fills it, and is consumed.
+// The first walk goes on only to count a pattern's boxes (standard_state.h).
 int32_t AddCircleFigure(NapContext* ctx, double centerX, double centerY, double radius) {
-  if (LearningMap(ctx)) return kNapOk;
+  if (LearningMap(ctx) && !(ctx->fillNext == 1 && FillsWithPattern(ctx))) return kNapOk;
   const double r = std::fabs(radius);
   if (BeyondDisplay(ctx, centerX - r, centerY - r, centerX + r, centerY + r)) {
     (void)ConsumeFillNext(ctx);
@@ -94,7 +96,7 @@ int32_t AddArcObject(NapContext* ctx) {
 namespace {
 
 int32_t AddFilledArcFigure(NapContext* ctx) {
-  if (LearningMap(ctx)) return kNapOk;
+  if (LearningMap(ctx) && !FillsWithPattern(ctx)) return kNapOk;
   if (ArcBeyondDisplay(ctx)) {
     ctx->fillNext = 0;
     return kNapOk;

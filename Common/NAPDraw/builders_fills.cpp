@@ -1,6 +1,7 @@
 // Rectangle and polygon objects: pen and brush; fillNext == 1 fills the figure. The flag is
 // consumed once ObjectInit has granted the record: a figure that ObjectInit refuses leaves it
 // for the next figure, while one whose vertex copy or ObjectAdd fails has used it up.
+#include "Common/NAPDesc/standard_pattern.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builders.h"
@@ -28,7 +29,11 @@ int32_t AddPolygonFigure(NapContext* ctx) {
   // Faithful: an outline is the pel stamped along the sides; a fill keeps this record, with
   // the pel stamped along its sides in the fill's colour.
   if (ctx->standard != nullptr) {
-    if (LearningMap(ctx)) return kNapOk;
+    if (LearningMap(ctx)) {   // only a pattern's boxes are counted (standard_state.h)
+      if (ctx->fillNext != 1 || !FillsWithPattern(ctx) || ListBeyondDisplay(ctx)) return kNapOk;
+      ctx->fillNext = 0;
+      return AddHatchedFill(ctx, ctx->points, ctx->pointCount);
+    }
     if (ListBeyondDisplay(ctx)) {
       (void)ConsumeFillNext(ctx);   // the instruction was read; only its picture is not shown
       return kNapOk;

@@ -72,9 +72,14 @@ void WalkStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
                    ? 1
                    : 0;
   StartStandardWalk(in, ctx, kWalkLearnMap);
+  s->patternBoxesWanted = 0;
+  s->patternsSolid = 0;
   Walk(in, bytes, ctx);
   FinishDefinitions(in, bytes, ctx);
   for (int32_t e = 0; e < kMapEntries; ++e) s->finalMap[e] = s->map[e];
+  s->patternsSolid =
+      s->patternBoxesWanted > kHatchBoxesFixed + kHatchBoxesPerByte * int64_t{in->fileLength} ? 1
+                                                                                          : 0;
   StartStandardWalk(in, ctx, kWalkDraw);
   s->hatchBoxesLeft = kHatchBoxesFixed + kHatchBoxesPerByte * int64_t{in->fileLength};
   s->objectsLeft =
