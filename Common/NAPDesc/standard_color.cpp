@@ -87,7 +87,8 @@ void StandardPowerUp(StandardState* s) {
 StandardColor EntryColor(const NapContext* ctx, int32_t e) {
   const StandardState* s = ctx->standard;
   const int32_t i = e & (kMapEntries - 1);
-  return s->walk == kWalkDraw ? s->finalMap[i] : s->map[i];
+  if (s->walk != kWalkDraw) return s->map[i];
+  return s->phaseMapOn == 1 ? s->phaseMap[i] : s->finalMap[i];
 }
 
 void ApplyDrawingColor(NapContext* ctx) {

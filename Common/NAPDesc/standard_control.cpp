@@ -106,7 +106,7 @@ void StandardDefaults(NapContext* ctx) {
 }
 
 // Actions in the standard's order: DOMAIN, colour, screen, then the second byte's text and
-// texture attributes and the macros. Blink, protection and DRCS have nothing to reset here.
+// texture attributes, blinking and the macros. Protection and DRCS have nothing to reset here.
 // readPosition on the last of the (at most two) bytes read. The screen clear's result, else 1.
 int32_t PdiResetStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   const int32_t count = CountOperands(in, bytes);
@@ -119,6 +119,7 @@ int32_t PdiResetStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
     DefaultTextAttributes(ctx);
     HomeCursor(ctx);
   }
+  if ((second & 0x02) != 0) ctx->standard->blinkCount = 0;   // every blink stopped
   if ((second & 0x08) != 0) {
     ctx->lineStyle = 0;
     ctx->standard->fillPattern = 0;

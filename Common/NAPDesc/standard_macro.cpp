@@ -149,5 +149,6 @@ void NoteLimit(NapContext* ctx, int32_t limit) {
 }
 
 bool WalkHalted(const NapContext* ctx) {
-  return ctx->standard != nullptr && (ctx->standard->limitsMet & kLimitExpansion) != 0;
+  return ctx->standard != nullptr && ((ctx->standard->limitsMet & kLimitExpansion) != 0 ||
+                                      ctx->standard->repaintHalted == 1);
 }

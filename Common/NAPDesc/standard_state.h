@@ -34,7 +34,24 @@ struct StandardColor {
   uint8_t blue;
 };
 
-struct MacroStore;   // standard_macro.h
+struct MacroStore;       // standard_macro.h
+struct RepaintScratch;   // Common/NAPParser/parse_nap.cpp
+struct NapContext;
+
+// BLINK's record of one blinking entry (standard_blink.cpp): entry shows the colour of entry
+// to for on tenths of a second, then its own for off, from start on the page's clock.
+struct BlinkRecord {
+  int32_t entry;
+  int32_t to;
+  int32_t on;
+  int32_t off;
+  int64_t start;
+};
+constexpr int32_t kMaxBlinks = 32;
+
+// Draws the file again from its start, in the colours of phaseMap, up to the WAIT that is the
+// stopAtWait-th of the walk (Common/NAPParser/parse_nap.cpp): a replay frame of a blink phase.
+using RepaintWalk = int32_t (*)(NapContext* ctx, int32_t stopAtWait);
 
 struct StandardState {
   int32_t walk;                            // kWalkLearnMap or kWalkDraw
@@ -65,7 +82,32 @@ struct StandardState {
   int64_t patternBoxesWanted;              // boxes the pattern fills took (learnt in walk 1)
   int32_t patternsSolid;                   // 1: they pass the allowance; patterns fill solid
   int64_t objectsLeft;                     // objects the draw walk may still add
+  int64_t objectsAllowed;                  // the draw walk's allowance of objects
+  BlinkRecord blinks[kMaxBlinks];          // BLINK's entries, in the order defined
+  int32_t blinkCount;
+  int64_t lastBlinkStart;                  // start of the blink defined last, or -1
+  int64_t clock;                           // tenths of a second the WAITs so far held
+  int32_t waits;                           // marked WAITs met in this walk
+  int32_t repainting;                      // 1: a phase repaint walk runs (no frames cut)
+  int32_t repaintStop;                     // the WAIT at which that walk ends, 1 on
+  int32_t repaintHalted;                   // 1: it reached that WAIT
+  int32_t phaseMapOn;                      // 1: entries show phaseMap, not finalMap
+  StandardColor phaseMap[kMapEntries];
+  int32_t phaseFramesLeft;                 // blink phase frames the page may still cut
+  RepaintWalk repaint;                     // the driver's repaint walk, or null
+  RepaintScratch* scratch;                 // its records (the driver's)
+  const uint8_t* fileBytes;                // the file, for that walk
+  uint32_t fileLength;
 };
+
+// Blink phase frames one page may cut at most (each draws the picture so far once more).
+constexpr int32_t kBlinkPhaseFrames = 32;
+
+// WAIT in the draw walk: the picture so far is held tenths (a frame cut), and where entries
+// blink meanwhile, a frame per phase change that shows the picture in that phase's colours,
+// and the picture in its own colours again at the end (standard_blink.cpp). In a repaint
+// walk only counts the WAIT (and halts it at its last). The first failing result, else 1.
+[[nodiscard]] int32_t CutWaitFrames(NapContext* ctx, int32_t tenths);
 
 // A hatched shape of a few bytes can take hundreds of boxes, so a file's hatching is held to
 // a fixed allowance and a box per byte of the file; past it a hatched fill keeps its outline.
