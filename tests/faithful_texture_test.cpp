@@ -192,11 +192,11 @@ TEST(FaithfulTexture, EightBitBodyDrawsAlike) {
   EXPECT_EQ(RectsOnly(Faithful(page)), Boxes({"#...", "....", "....", "...#"}));
 }
 
-// Pattern fills are held to an allowance of boxes (a fixed 8192 and one a byte of the file),
-// counted over the whole page in the first walk: a page past it fills every patterned shape
-// solid, the small ones too, and none patterned.
+// Pattern fills may take the load's allowance of objects (32768 and 4 a byte of the file) but
+// for 16384, counted over the whole page in the first walk: a page past that fills every
+// patterned shape solid, the small ones too, and none patterned.
 TEST(FaithfulTexture, PatternFillsPastTheAllowanceAreAllSolid) {
-  const std::string big = " 33 40 40 40 5A 66 74";   // 1840 by 1440 units: over 20000 boxes
+  const std::string big = " 33 40 40 40 5A 66 74";   // 1840 by 1440 units: 20700 boxes
   struct Count {
     const char* name;
     std::string hex;

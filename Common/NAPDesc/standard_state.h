@@ -111,9 +111,11 @@ constexpr int32_t kBlinkPhaseFrames = 32;
 
 // A hatched shape of a few bytes can take hundreds of boxes, so a file's hatching is held to
 // a fixed allowance and a box per byte of the file; past it a hatched fill keeps its outline.
-// The fills with patterns A to D have an allowance of the same size of their own: the first
-// walk counts the boxes they take, and when the count passes it every one of them fills
-// solid (so that a page never shows some shapes patterned and the later ones solid).
+// The fills with patterns A to D may take the load's allowance of objects (below) but for
+// kObjectsBesidePatterns kept for the rest of the picture: the first walk counts the boxes they
+// take, and when the count passes that every one of them fills solid (so that a page never
+// shows some shapes patterned and the later ones solid). A pattern of a dot a mask takes a box
+// a dot: tana's patterned sky asks for 148 000.
 constexpr int64_t kHatchBoxesFixed = 8192;
 constexpr int64_t kHatchBoxesPerByte = 1;
 
@@ -125,6 +127,7 @@ constexpr int64_t kHatchBoxesPerByte = 1;
 constexpr int64_t kObjectsFixed = 32768;
 constexpr int64_t kObjectsPerByte = 4;
 constexpr int64_t kObjectsMax = 262144;
+constexpr int64_t kObjectsBesidePatterns = 16384;   // the corpus's largest page: 12 793
 
 // True while the first walk runs: builders add nothing then.
 [[nodiscard]] inline bool LearningMap(const NapContext* ctx) {

@@ -287,8 +287,9 @@ constexpr double kPeriodColumns = 640.0;
 constexpr double kPeriodRows = 480.0;
 
 // The pattern as the display can show it: a pel of it no smaller than a pixel of a raster
-// load, or of the period screen otherwise. A finer grid is sampled at the middles of the
-// coarser one's pels (a mask a few pixels across shows a few pixels of its pattern).
+// load, or of the period screen otherwise. A pel of the coarser grid is set when any pel of
+// the finer one under it is, as drawing the body into a mask a few pixels across would set the
+// pixels its lines cross.
 FillPattern ShownPattern(const NapContext* ctx, const FillPattern& p) {
   const StandardState* s = ctx->standard;
   const double least[2] = {
@@ -301,11 +302,10 @@ FillPattern ShownPattern(const NapContext* ctx, const FillPattern& p) {
   FillPattern shown{};
   shown.columns = columns;
   shown.rowCount = rowCount;
-  for (int32_t r = 0; r < rowCount; ++r) {
-    const int32_t from = static_cast<int32_t>((r + 0.5) * p.rowCount / rowCount);
-    for (int32_t c = 0; c < columns; ++c) {
-      const int32_t at = static_cast<int32_t>((c + 0.5) * p.columns / columns);
-      if (((p.rows[from] >> at) & 1) != 0) shown.rows[r] |= uint64_t{1} << c;
+  for (int32_t r = 0; r < p.rowCount; ++r) {
+    const int32_t to = r * rowCount / p.rowCount;
+    for (int32_t c = 0; c < p.columns; ++c) {
+      if (((p.rows[r] >> c) & 1) != 0) shown.rows[to] |= uint64_t{1} << (c * columns / p.columns);
     }
   }
   return shown;

@@ -120,13 +120,12 @@ void WalkStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   Walk(in, bytes, ctx);
   FinishDefinitions(in, bytes, ctx);
   for (int32_t e = 0; e < kMapEntries; ++e) s->finalMap[e] = s->map[e];
-  s->patternsSolid =
-      s->patternBoxesWanted > kHatchBoxesFixed + kHatchBoxesPerByte * int64_t{in->fileLength} ? 1
-                                                                                          : 0;
   StartStandardWalk(in, ctx, kWalkDraw);
-  s->hatchBoxesLeft = kHatchBoxesFixed + kHatchBoxesPerByte * int64_t{in->fileLength};
-  s->objectsLeft =
+  const int64_t allowed =
       std::min(kObjectsMax, kObjectsFixed + kObjectsPerByte * int64_t{in->fileLength});
+  s->patternsSolid = s->patternBoxesWanted > allowed - kObjectsBesidePatterns ? 1 : 0;
+  s->hatchBoxesLeft = kHatchBoxesFixed + kHatchBoxesPerByte * int64_t{in->fileLength};
+  s->objectsLeft = allowed;
   s->objectsAllowed = s->objectsLeft;
   s->fileBytes = bytes;
   s->fileLength = in->fileLength;
