@@ -110,6 +110,22 @@ TEST(FaithfulBlink, PhaseFramesAreBounded) {
   EXPECT_EQ(held, 126);
 }
 
+// The repaint walks process at most 4000000 bytes in all: a page whose macros run 3600000
+// bytes before its WAIT repaints once (the first phase) and then once more in its own colours
+// at the WAIT's end, instead of 32 times.
+TEST(FaithfulBlink, RepaintsStayWithinTheirBytes) {
+  std::string body;
+  for (int i = 0; i < 4000; ++i) body += "07 ";
+  std::string calls;
+  for (int i = 0; i < 900; ++i) calls += "1D 21 ";
+  const LoadOutcome out = Faithful("1B 2F 7A 1B 40 21 " + body + "1B 40 22 " + calls +
+                                   "1B 45 1D 22 " + BlinkThenPel("41 41 40") + "3D 5C 7F 7F");
+  EXPECT_EQ(out.layers,
+            (std::vector<std::string>{"Default Layer", "Frame: hold 0", "Frame: hold 126"}));
+  EXPECT_EQ(out.objectLayers, (std::vector<int32_t>{0, 1, 2}));
+  EXPECT_EQ(Colours(out.dump), (std::vector<std::string>{kViolet, kYellow, kViolet}));
+}
+
 // The compatible reading knows no blinking: no frames.
 TEST(FaithfulBlink, CompatibleReadingCutsNoFrames) {
   const ReadingScope scope("compatible");

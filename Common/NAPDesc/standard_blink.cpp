@@ -14,11 +14,13 @@
 // this WAIT: a frame can only add to the picture, and a colour map entry's pixels cannot be
 // recoloured in place). At the WAIT's end the picture is drawn once more in its own colours,
 // so the drawing goes on from the off phase. A page cuts at most kBlinkPhaseFrames of them,
-// and only while its allowance of objects can still take two more copies of the picture.
+// and only while its allowance of objects can still take two more copies of the picture and
+// the repaints' walks stay within kRepaintBytes (standard_state.h).
 #include <cstdint>
 
 #include "Common/NAPDesc/handlers.h"
 #include "Common/NAPDesc/operands.h"
+#include "Common/NAPDesc/standard_macro.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDraw/builders_layers.h"
 #include "Common/nap_status.h"
@@ -68,10 +70,19 @@ void StopBlink(StandardState* s, int32_t entry) {
   s->blinkCount = kept;
 }
 
-// Room for a repaint: the picture so far, twice more, within what the load may still add.
+// The bytes a repaint to here processes: the file up to the draw walk's place and the macro
+// bytes it has run so far.
+int64_t RepaintCost(const StandardState* s) {
+  const int64_t file = s->topInput != nullptr ? int64_t{s->topInput->readPosition} + 1 : 0;
+  return file + (s->macros != nullptr ? int64_t{s->macros->expanded} : 0);
+}
+
+// Room for a repaint: the picture so far, twice more, within what the load may still add, and
+// its walk within the bytes the repaints may still process.
 bool RoomForRepaint(const StandardState* s) {
   const int64_t used = s->objectsAllowed - s->objectsLeft;
-  return s->phaseFramesLeft > 0 && s->objectsLeft >= 2 * used + 2;
+  return s->phaseFramesLeft > 0 && s->objectsLeft >= 2 * used + 2 &&
+         RepaintCost(s) <= s->repaintBytesLeft;
 }
 
 // The picture so far drawn again in the colours of map.
@@ -79,6 +90,7 @@ int32_t Repaint(NapContext* ctx, const StandardColor* map) {
   StandardState* s = ctx->standard;
   for (int32_t e = 0; e < kMapEntries; ++e) s->phaseMap[e] = map[e];
   s->phaseMapOn = SameMap(map, s->finalMap) ? 0 : 1;
+  s->repaintBytesLeft -= RepaintCost(s);   // the last one may pass what is left once
   const int32_t drawn = s->repaint(ctx, s->waits);
   s->phaseMapOn = 0;
   return drawn;

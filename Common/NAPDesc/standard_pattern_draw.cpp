@@ -215,8 +215,8 @@ bool DrawPatternBody(NapContext* ctx, FillPattern* p, const uint8_t* body, uint3
   const double w = s->maskWidth > 0 ? s->maskWidth : 1;
   const double h = s->maskHeight > 0 ? s->maskHeight : 1;
   const double longer = std::max(w, h);
-  PatternPen pen{p, kUnitScreen * (w / longer) / p->columns, kUnitScreen * (h / longer) / p->rowCount,
-                 0.0, 0.0, false};
+  PatternPen pen{p, kUnitScreen * (w / longer) / p->columns,
+                 kUnitScreen * (h / longer) / p->rowCount, 0.0, 0.0, false};
   NapContext scratch = *ctx;   // the operand decoder's results land here, not in the drawing
   NapInput run{};
   run.fileLength = length;

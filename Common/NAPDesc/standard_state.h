@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "Common/NAPDesc/nap_context.h"
+#include "Common/nap_input.h"
 #include "Common/NAPDesc/standard_text.h"
 #include "Common/NAPDesc/standard_pattern.h"
 
@@ -98,10 +99,16 @@ struct StandardState {
   RepaintScratch* scratch;                 // its records (the driver's)
   const uint8_t* fileBytes;                // the file, for that walk
   uint32_t fileLength;
+  const NapInput* topInput;                // the draw walk's own place in the file
+  int64_t repaintBytesLeft;                // bytes the repaint walks may still process
 };
 
-// Blink phase frames one page may cut at most (each draws the picture so far once more).
+// Blink phase frames one page may cut at most (each draws the picture so far once more), and
+// the bytes (of the file and of macro bodies) their repaint walks may process in all: a
+// repaint is made only while what the walk has processed so far fits in what is left, so a
+// large or hostile file costs at most about one walk more.
 constexpr int32_t kBlinkPhaseFrames = 32;
+constexpr int64_t kRepaintBytes = 4000000;
 
 // WAIT in the draw walk: the picture so far is held tenths (a frame cut), and where entries
 // blink meanwhile, a frame per phase change that shows the picture in that phase's colours,

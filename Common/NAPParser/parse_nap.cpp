@@ -131,6 +131,8 @@ void WalkStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   s->fileLength = in->fileLength;
   s->phaseFramesLeft = kBlinkPhaseFrames;
   s->repaint = RepaintFromStart;
+  s->topInput = in;
+  s->repaintBytesLeft = kRepaintBytes;
   Walk(in, bytes, ctx);
   FinishDefinitions(in, bytes, ctx);
   (void)AddLimitLayers(ctx);   // a layer refused leaves the picture as drawn
