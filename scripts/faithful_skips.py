@@ -36,11 +36,14 @@ C0 = {0x07: "BEL", 0x08: "APB", 0x09: "APF", 0x0A: "APD", 0x0B: "APU", 0x0C: "CS
 NEW_HERE = {"DEF MACRO", "DEFP MACRO", "DEFT MACRO", "END", "macro invocation", "CAN",
             "INCREMENTAL POINT", "INCREMENTAL LINE", "INCREMENTAL POLY FILLED", "WAIT",
             "line texture", "designation", "FIELD"}
+# Acted on since the macros and textures were finished: highlight outlines filled shapes, DEF
+# TEXTURE bodies draw their points, lines, rectangles and polygons into the pattern, BLINK's
+# phases are replay frames where the file waits (the final picture is the off phase).
+FINISHED = {"highlight", "DEF TEXTURE", "fill pattern A-D", "BLINK"}
 STILL_SKIPPED = {
-    "DEF TEXTURE": "recorded only from INCREMENTAL POINT in the body; other drawing not",
-    "fill pattern A-D": "a pattern drawn other than by INCREMENTAL POINT fills solid",
-    "highlight": "not outlined",
-    "BLINK": "not animated: the off phase, every entry its own colour (by design)",
+    "DEF TEXTURE body: arc": "arcs in a pattern's body are not drawn into it",
+    "DEF TEXTURE body: incremental line or polygon": "not drawn into the pattern",
+    "DEF TEXTURE body: DOMAIN or TEXT": "passed over inside a pattern's body",
     "DEF DRCS": "bodies passed over (text: DRCS drawing)",
     "BLINK START": "not animated", "BLINK STOP": "not animated",
     "PROTECT": "no input fields", "UNPROTECT": "no input fields",
@@ -53,6 +56,44 @@ TEXT_WORK = {"REPEAT", "REPEAT TO EOL", "REVERSE VIDEO", "NORMAL VIDEO", "SMALL 
              "WORD WRAP OFF", "SCROLL ON", "SCROLL OFF", "UNDERLINE START", "UNDERLINE STOP",
              "APB", "APF", "APD", "APU", "APR", "APS", "APH", "SS2", "SS3", "LS2", "LS3",
              "LS1R", "LS2R", "LS3R", "mosaic or DRCS set designated"}
+
+
+def texture_body_kinds(b, eight):
+    """What DEF TEXTURE bodies hold that is not drawn into their patterns."""
+    found = set()
+    i, n = 0, len(b)
+    while i < n:
+        if eight and b[i] == 0x84:
+            start = i + 2
+        elif b[i] == 0x1B and i + 1 < n and b[i + 1] == 0x44:
+            start = i + 3
+        else:
+            i += 1
+            continue
+        j = start
+        while j < n and not (eight and 0x80 <= b[j] <= 0x85) and not (
+                b[j] == 0x1B and j + 1 < n and 0x40 <= b[j + 1] <= 0x45):
+            j += 1
+        pdi = False
+        for x in b[start:j]:
+            if x == 0x0E:
+                pdi = True
+            elif x == 0x0F:
+                pdi = False
+            if eight and 0xA0 <= x <= 0xBF:
+                op = x - 0x80
+            elif not eight and pdi and 0x20 <= x <= 0x3F:
+                op = x
+            else:
+                continue
+            if 0x2C <= op <= 0x2F:
+                found.add("DEF TEXTURE body: arc")
+            elif op in (0x3A, 0x3B):
+                found.add("DEF TEXTURE body: incremental line or polygon")
+            elif op in (0x21, 0x22):
+                found.add("DEF TEXTURE body: DOMAIN or TEXT")
+        i = j
+    return found
 
 
 def kinds_of(b):
@@ -115,7 +156,7 @@ def kinds_of(b):
                 if t & 4:
                     found.add("highlight")
         i += 1
-    return found
+    return found | texture_body_kinds(b, eight)
 
 
 def main():
@@ -134,6 +175,8 @@ def main():
             state = "still passed over: " + STILL_SKIPPED[kind]
         elif kind in TEXT_WORK:
             state = "text (the cursor, sets and C1 text controls): another branch's work"
+        elif kind in FINISHED:
+            state = "acted on now; passed over (or in part) before the macros were finished"
         elif kind in NEW_HERE:
             state = "acted on now; passed over before"
         else:

@@ -157,6 +157,17 @@ const LimitCase kLimits[] = {
     {"a macro calling itself stops at 16 deep",
      kG3 + "1B 40 21" + std::string(kP512) + kCall21 + "1B 45" + kCall21 + kP0,
      Repeat(PelAt(512), 16) + PelAt(0), "Limit met: macros nested over 16"},
+    // DEFP ran the body with its own call doing nothing; a later call does the same, so each
+    // call draws what the definition drew (a relative POINT: one step further each call).
+    {"a DEFP macro calling itself draws once a call, no bound met",
+     kG3 + "1B 41 21 27 48 40 40" + kCall21 + "1B 45" + kCall21 + kCall21,
+     PelAt(512) + PelAt(1024) + PelAt(1536), ""},
+    {"a DEFP macro reached again through another macro does nothing there",
+     kG3 + "1B 40 22" + kCall21 + "1B 41 21" + kP512 + kCall22 + "1B 45" + kCall21 + kP0,
+     PelAt(512) + PelAt(512) + PelAt(0), ""},
+    {"DEF MACRO over a DEFP name calls itself again (to the bound)",
+     kG3 + "1B 41 21" + kP0 + "1B 40 21" + kP512 + kCall21 + "1B 45" + kCall21,
+     PelAt(0) + Repeat(PelAt(512), 16), "Limit met: macros nested over 16"},
     {"4000000 bytes processed from bodies stop the walk; what came before stays", FanOut(),
      PelAt(0), "Limit met: 4000000 macro bytes processed"},
 };

@@ -151,6 +151,23 @@ TEST(FaithfulTextLayout, ScrollMode) {
   }
 }
 
+// A blinking WAIT repaints the picture so far in each phase's colours by walking the file again;
+// that walk must leave the characters kept for scrolling as they were: the scroll after it moves
+// the '-' once, in its own colour (violet, entry 9), not a phase's (yellow).
+TEST(FaithfulTextLayout, ABlinkPhaseRepaintLeavesTheKeptCharacters) {
+  const char* hex =
+      "0E 3E 64 38 49 40 40 40 62 44 0F 1B 57 2D 0E 3F 70 42 42 40 3D 5C 48 0F 0A 2D 0E";
+  const ReadingScope scope("faithful");
+  const LoadOutcome out = RunLoad(Entry::kVector, Hex(hex));
+  ASSERT_EQ(out.result, 1);
+  const std::string moved = "polygon 4 (512,632) (556.8,632) (556.8,638.4) (512,638.4)";
+  const size_t at = out.dump.find(moved);
+  ASSERT_NE(at, std::string::npos) << out.dump;
+  EXPECT_EQ(out.dump.find(moved, at + 1), std::string::npos) << out.dump;
+  const std::string line = out.dump.substr(at, out.dump.find('\n', at) - at);
+  EXPECT_NE(line.find("brush #FF00BF"), std::string::npos) << out.dump;
+}
+
 TEST(FaithfulTextLayout, ScrollingAFullAreaManyTimesStaysBounded) {
   // 400 rows of five characters through a two-row area: each scroll draws at most the area's
   // ten characters again (one polygon each), so the objects grow with the rows, no faster.

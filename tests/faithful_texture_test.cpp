@@ -3,8 +3,10 @@
 // a pel without size along the line leaves it solid.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tests/load_rig.h"
 #include "tests/support/nap_test_support.h"
@@ -90,9 +92,13 @@ const Case kPatterns[] = {
          "polygon 2 (32,0) (32,8) pen #FFFFFF w0 m1 s0 brush #FFFFFF\n"
          "polygon 2 (8,8) (32,8) pen #FFFFFF w0 m1 s0 brush #FFFFFF\n"
          "polygon 2 (8,0) (8,8) pen #FFFFFF w0 m1 s0 brush #FFFFFF\n"},
-    {"a body that lays no pels (a rectangle) leaves the pattern undefined: solid",
+    // (Before bodies were drawn, a body without INCREMENTAL POINT left its pattern undefined.)
+    {"a body's filled rectangle sets the pels it covers (here the left one)",
      "21 48 52 40 40 23 60 40 40 51 1B 44 41 0E 33 40 40 40 48 48 1B 45 0E " + kSmallPel +
          kFilledRect,
+     Fill("(0,0)-(8,8)") + Fill("(16,0)-(24,8)") + kOutline},
+    {"a body that draws nothing (a colour only) leaves the pattern undefined: solid",
+     "21 48 52 40 40 23 60 40 40 51 1B 44 41 0E 3E 44 1B 45 0E " + kSmallPel + kFilledRect,
      Fill("(0,0)-(32,8)")},
     {"RESET's texture bit: solid fills again", kPatternA + kSmallPel + "20 40 48 " + kFilledRect,
      Fill("(0,0)-(32,8)")},
@@ -102,6 +108,121 @@ TEST(FaithfulTexture, DefinedPatterns) {
   for (const Case& c : kPatterns) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Faithful(c.hex), c.want);
+  }
+}
+
+// ---- DEF TEXTURE bodies drawn into the pattern's pels ---------------------------------------
+
+// A pel of 1/4 by 1/4 and a square mask of 16 by 16 units: a grid of 4 by 4 pels, each 512
+// units of the body's unit screen (the mask). Pattern A's body follows; then the smallest pel
+// and a filled 16 by 16 rectangle at the origin, which shows the grid once, a pel as 4 units.
+std::string PatternFill(const std::string& body) {
+  return "21 48 49 40 40 23 60 40 40 52 1B 44 41 0E " + body + " 1B 45 0E 21 48 40 40 40 " +
+         "33 40 40 40 40 40 52";
+}
+
+// The boxes of a fill of the grid above, from its rows written bottom row first ('#': set).
+std::string Boxes(const std::vector<std::string>& rows) {
+  std::string out;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    for (size_t c = 0; c < rows[r].size(); ++c) {
+      if (rows[r][c] != '#' || (c > 0 && rows[r][c - 1] == '#')) continue;
+      size_t end = c;
+      while (end < rows[r].size() && rows[r][end] == '#') ++end;
+      out += "rect (" + std::to_string(4 * c) + "," + std::to_string(4 * r) + ")-(" +
+             std::to_string(4 * end) + "," + std::to_string(4 * r + 4) + ")" +
+             " pen #FFFFFF w0 m1 s0 brush #FFFFFF\n";
+    }
+  }
+  return out;
+}
+
+std::string RectsOnly(const std::string& dump) {
+  std::string out;
+  size_t at = 0;
+  while (at < dump.size()) {
+    const size_t end = dump.find('\n', at);
+    const std::string line = dump.substr(at, end - at + 1);
+    if (line.rfind("rect ", 0) == 0) out += line;
+    at = end == std::string::npos ? dump.size() : end + 1;
+  }
+  return out;
+}
+
+// Body coordinates in 64ths of the mask's side (a pel of the grid is 16): three-byte operands.
+std::string At(int x, int y) {
+  const int vx = x * 4;   // 256ths of the unit screen
+  const int vy = y * 4;
+  char s[16];
+  std::snprintf(s, sizeof s, "%02X %02X %02X ", 0x40 | ((vx >> 6) & 7) << 3 | ((vy >> 6) & 7),
+                0x40 | ((vx >> 3) & 7) << 3 | ((vy >> 3) & 7), 0x40 | (vx & 7) << 3 | (vy & 7));
+  return s;
+}
+
+const Case kBodies[] = {
+    {"POINT sets the pel under it", "26 " + At(24, 40), Boxes({"....", "....", ".#..", "...."})},
+    {"a LINE stamps the pels along it", "2A " + At(0, 0) + At(56, 56),
+     Boxes({"#...", ".#..", "..#.", "...#"})},
+    {"relative POINTs step from the drawing point, which starts at the origin",
+     "27 " + At(8, 8) + At(16, 0) + At(16, 0) + At(16, 0), Boxes({"####", "....", "....", "...."})},
+    {"a filled polygon: pels whose middles lie inside, and its stamped sides",
+     "37 " + At(0, 0) + At(60, 0) + At(-60, 60), Boxes({"####", "##..", "#...", "#..."})},
+    {"an outlined rectangle: its sides only", "32 " + At(0, 0) + At(48, 48),
+     Boxes({"####", "#..#", "#..#", "####"})},
+    {"a filled rectangle reaches one pel further right and up", "33 " + At(16, 16) + At(16, 16),
+     Boxes({"....", ".##.", ".##.", "...."})},
+    {"CS clears what the body drew before it", "26 " + At(0, 0) + "0C 26 " + At(56, 56),
+     Boxes({"....", "....", "....", "...#"})},
+    {"SI ends the body's opcodes: the rest is text", "26 " + At(0, 0) + "0F 26 " + At(56, 56),
+     Boxes({"#...", "....", "....", "...."})},
+};
+
+TEST(FaithfulTexture, BodiesDrawIntoThePattern) {
+  for (const Case& c : kBodies) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RectsOnly(Faithful(PatternFill(c.hex))), c.want);
+  }
+}
+
+// An 8-bit coded file's body (DEF TEXTURE 84, END 85; opcodes A0-BF, operands C0-FF) draws as
+// a 7-bit one does.
+TEST(FaithfulTexture, EightBitBodyDrawsAlike) {
+  const std::string page = "A1 C8 C9 C0 C0 A3 E0 C0 C0 D2 84 41 A6 C0 C0 C0 A6 DB E4 C0 85 "
+                           "A1 C8 C0 C0 C0 B3 C0 C0 C0 C0 C0 D2";
+  EXPECT_EQ(RectsOnly(Faithful(page)), Boxes({"#...", "....", "....", "...#"}));
+}
+
+// Pattern fills may take the load's allowance of objects (32768 and 4 a byte of the file) but
+// for 16384, counted over the whole page in the first walk: a page past that fills every
+// patterned shape solid, the small ones too, and none patterned.
+TEST(FaithfulTexture, PatternFillsPastTheAllowanceAreAllSolid) {
+  const std::string big = " 33 40 40 40 5A 66 74";   // 1840 by 1440 units: 20700 boxes
+  struct Count {
+    const char* name;
+    std::string hex;
+    int boxes;      // "rect" objects: the pattern's boxes
+    int polygons;   // "polygon 4": solid fills of a rectangle's outline
+  };
+  const Count cases[] = {
+      {"a small fill keeps its pattern", kPatternA + kSmallPel + kFilledRect, 2, 0},
+      {"a fill past the allowance is solid", kPatternA + kSmallPel + big, 0, 1},
+      {"and then the small one before it is solid too", kPatternA + kSmallPel + kFilledRect + big,
+       0, 2},
+  };
+  for (const Count& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dump = Faithful(c.hex);
+    int boxes = 0;
+    int polygons = 0;
+    for (size_t at = 0; at < dump.size();) {
+      const size_t end = dump.find('\n', at);
+      const std::string line = dump.substr(at, end - at);
+      boxes += line.rfind("rect ", 0) == 0 ? 1 : 0;
+      polygons += line.rfind("polygon 4 ", 0) == 0 ? 1 : 0;
+      at = end == std::string::npos ? dump.size() : end + 1;
+    }
+    EXPECT_EQ(boxes, c.boxes);
+    EXPECT_EQ(polygons, c.polygons);
   }
 }
 

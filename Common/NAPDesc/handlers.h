@@ -58,6 +58,9 @@
                                        bool relative, bool draw);
 // WAIT: the picture so far becomes a frame held for the sum of the intervals (standard_wait.cpp).
 [[nodiscard]] int32_t PdiWaitStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+// BLINK (standard_blink.cpp): the blinking entries recorded; readPosition on the last operand
+// byte. Always 1.
+[[nodiscard]] int32_t PdiBlinkStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx);
 // The incremental instructions (standard_incremental.cpp); FIELD sets their active field
 // (standard_text_controls.cpp). readPosition on the last operand byte.
 [[nodiscard]] int32_t PdiIncrementalPoint(NapInput* in, const uint8_t* bytes, NapContext* ctx);

@@ -74,6 +74,7 @@ void StandardPowerUp(StandardState* s) {
   s->pelX = 0;
   s->pelY = 0;
   s->fillPattern = 0;
+  s->highlight = 0;
   s->fieldX = 0;   // the active field: the whole display
   s->fieldY = 0;
   s->fieldWidth = kUnitScreen;
@@ -86,7 +87,8 @@ void StandardPowerUp(StandardState* s) {
 StandardColor EntryColor(const NapContext* ctx, int32_t e) {
   const StandardState* s = ctx->standard;
   const int32_t i = e & (kMapEntries - 1);
-  return s->walk == kWalkDraw ? s->finalMap[i] : s->map[i];
+  if (s->walk != kWalkDraw) return s->map[i];
+  return s->phaseMapOn == 1 ? s->phaseMap[i] : s->finalMap[i];
 }
 
 void ApplyDrawingColor(NapContext* ctx) {

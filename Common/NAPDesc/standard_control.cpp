@@ -108,7 +108,7 @@ void StandardDefaults(NapContext* ctx) {
 }
 
 // Actions in the standard's order: DOMAIN, colour, screen, then the second byte's text and
-// texture attributes and the macros. Blink, protection and DRCS have nothing to reset here.
+// texture attributes, blinking and the macros. Protection and DRCS have nothing to reset here.
 // readPosition on the last of the (at most two) bytes read. The screen clear's result, else 1.
 int32_t PdiResetStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   const int32_t count = CountOperands(in, bytes);
@@ -121,9 +121,11 @@ int32_t PdiResetStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
     DefaultTextAttributes(ctx);
     HomeCursor(ctx);
   }
+  if ((second & 0x02) != 0) ctx->standard->blinkCount = 0;   // every blink stopped
   if ((second & 0x08) != 0) {
     ctx->lineStyle = 0;
     ctx->standard->fillPattern = 0;
+    ctx->standard->highlight = 0;
     ctx->standard->maskWidth = kUnitScreen / 40;
     ctx->standard->maskHeight = kUnitScreen * 5 / 128;
   }
@@ -132,11 +134,13 @@ int32_t PdiResetStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   return cleared;
 }
 
-// The fill pattern in bits b6 b5 b4 of the first byte; the line texture as ever. A following
-// mask size only concerns the defined patterns, which fill solid here. Always 1.
+// The fill pattern in bits b6 b5 b4 of the first byte, highlight in b3; the line texture as
+// ever. A following mask size is read by PdiTextureWithMask. Always 1.
 int32_t PdiTextureStandard(uint8_t firstOperand, NapContext* ctx) {
   (void)PdiTexture(firstOperand, ctx);   // always 1
-  ctx->standard->fillPattern = firstOperand >= 0x40 ? (firstOperand >> 3) & 7 : 0;
+  const bool operand = firstOperand >= 0x40;
+  ctx->standard->fillPattern = operand ? (firstOperand >> 3) & 7 : 0;
+  ctx->standard->highlight = operand ? (firstOperand >> 2) & 1 : 0;
   return kNapOk;
 }
 
@@ -149,6 +153,7 @@ int32_t PdiNonSelectiveReset(NapInput* in, const uint8_t* bytes, NapContext* ctx
   DefaultTextAttributes(ctx);
   ctx->lineStyle = 0;
   ctx->standard->fillPattern = 0;
+  ctx->standard->highlight = 0;
   ctx->standard->colorMode = 0;
   ctx->standard->direct = {255, 255, 255};
   ApplyDrawingColor(ctx);

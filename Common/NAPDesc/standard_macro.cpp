@@ -53,6 +53,8 @@ void ClearMacros(MacroStore* m) {
   for (int32_t i = 0; i < kMacroNames; ++i) {
     m->offset[i] = 0;
     m->length[i] = 0;
+    m->recordedByDefp[i] = 0;
+    m->running[i] = 0;
   }
   m->used = 0;
   m->depth = 0;
@@ -66,7 +68,10 @@ void ClearMacros(MacroStore* m) {
 void DeleteAllMacros(NapContext* ctx) {
   MacroStore* m = StoreOf(ctx);
   if (m == nullptr) return;
-  for (int32_t i = 0; i < kMacroNames; ++i) m->length[i] = 0;
+  for (int32_t i = 0; i < kMacroNames; ++i) {
+    m->length[i] = 0;
+    m->recordedByDefp[i] = 0;
+  }
   if (m->depth == 0) m->used = 0;   // running bodies keep their bytes until they end
 }
 
@@ -77,6 +82,7 @@ int32_t DefineMacro(NapContext* ctx, uint8_t name, const uint8_t* body, uint32_t
   }
   const int32_t slot = name - kFirstMacroName;
   m->length[slot] = 0;
+  m->recordedByDefp[slot] = 0;
   if (length == 0) return kNapOk;
   if (length > kMacroBodyLimit) {
     NoteLimit(ctx, kLimitMacroBody);
@@ -109,10 +115,40 @@ const uint8_t* MacroBody(const NapContext* ctx, uint8_t name, uint32_t* length) 
   return m->bytes + m->offset[slot];
 }
 
+namespace {
+
+// name's slot in the store, or -1 for a name outside the macro set (or no store).
+int32_t SlotOf(const MacroStore* m, uint8_t name) {
+  if (m == nullptr || name < kFirstMacroName || name >= kFirstMacroName + kMacroNames) return -1;
+  return name - kFirstMacroName;
+}
+
+}  // namespace
+
+void MarkDefpBody(NapContext* ctx, uint8_t name) {
+  MacroStore* m = StoreOf(ctx);
+  const int32_t slot = SlotOf(m, name);
+  if (slot >= 0 && m->length[slot] > 0) m->recordedByDefp[slot] = 1;
+}
+
+bool DefpRunning(const NapContext* ctx, uint8_t name) {
+  const MacroStore* m = StoreOf(ctx);
+  const int32_t slot = SlotOf(m, name);
+  return slot >= 0 && m->recordedByDefp[slot] == 1 && m->running[slot] == 1;
+}
+
+void NoteRunning(NapContext* ctx, uint8_t name, uint8_t running) {
+  MacroStore* m = StoreOf(ctx);
+  const int32_t slot = SlotOf(m, name);
+  // A body deleted while it runs (RESET in it) still ends: the mark is cleared whatever.
+  if (slot >= 0 && (running == 0 || m->recordedByDefp[slot] == 1)) m->running[slot] = running;
+}
+
 void NoteLimit(NapContext* ctx, int32_t limit) {
   if (ctx->standard != nullptr) ctx->standard->limitsMet |= limit;
 }
 
 bool WalkHalted(const NapContext* ctx) {
-  return ctx->standard != nullptr && (ctx->standard->limitsMet & kLimitExpansion) != 0;
+  return ctx->standard != nullptr && ((ctx->standard->limitsMet & kLimitExpansion) != 0 ||
+                                      ctx->standard->repaintHalted == 1);
 }

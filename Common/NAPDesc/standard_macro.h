@@ -3,7 +3,13 @@
 //
 // A body is recorded from DEF MACRO, DEFP MACRO or DEFT MACRO and its name byte (0x20-0x7F) up
 // to END or the next DEF control; an empty body deletes the name. Invoking a name processes its
-// body as if the bytes had arrived at that point (Common/NAPParser/macro_run.h). Definitions
+// body as if the bytes had arrived at that point (Common/NAPParser/macro_run.h).
+//
+// DEFP runs its body while it arrives, and a call of its own name there does nothing. The
+// body keeps that call's bytes, so a later call of the macro meets it again: there too it does
+// nothing (a DEFP macro never runs inside itself, directly or through other macros), and each
+// call draws what the definition drew instead of recursing to the depth bound. A DEF MACRO
+// body that calls itself has no such rule and stops at the depth bound. Definitions
 // arrive only in the file itself (a body cannot hold a DEF control or END), so no body is
 // replaced while one runs, and deletion (RESET, an empty body) only forgets names.
 //
@@ -46,6 +52,8 @@ struct MacroStore {
   int32_t macroSets;              // bit n: G-set n holds the macro set
   int32_t recordingName;          // DEFP MACRO's name while its body arrives, or -1
   uint32_t recordingStart;        // file position of that body's first byte
+  uint8_t recordedByDefp[kMacroNames];   // 1: the body came from DEFP MACRO
+  uint8_t running[kMacroNames];          // 1: a DEFP macro running now (it never nests)
 };
 
 // Hands back the byte block (the record itself is the driver's).
@@ -66,8 +74,18 @@ void DeleteAllMacros(NapContext* ctx);
 // The body of name, or null when it is undefined (*length 0).
 [[nodiscard]] const uint8_t* MacroBody(const NapContext* ctx, uint8_t name, uint32_t* length);
 
+// Marks name's body as recorded by DEFP MACRO (after DefineMacro kept it).
+void MarkDefpBody(NapContext* ctx, uint8_t name);
+
+// True when name is a DEFP macro running now: a call of it does nothing.
+[[nodiscard]] bool DefpRunning(const NapContext* ctx, uint8_t name);
+
+// Notes that name's body starts (running 1; DEFP bodies only) or ends (0) running.
+void NoteRunning(NapContext* ctx, uint8_t name, uint8_t running);
+
 // Notes a bound met in this walk.
 void NoteLimit(NapContext* ctx, int32_t limit);
 
-// True when the walk must stop here (the expansion bound was met).
+// True when the walk must stop here (the expansion bound was met, or a repaint walk reached
+// its WAIT).
 [[nodiscard]] bool WalkHalted(const NapContext* ctx);

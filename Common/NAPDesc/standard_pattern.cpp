@@ -11,10 +11,6 @@
 
 namespace {
 
-bool IsOperand(uint8_t b, int32_t eightBit) {
-  return eightBit == 1 ? b >= 0xC0 : b >= 0x40 && b <= 0x7F;
-}
-
 // Pels of side pel (units of the mask's unit screen) across a side of span (of longer).
 int32_t PelsAcross(double span, double longer, int32_t pel) {
   const double side = pel == 0 ? 1.0 : std::fabs(static_cast<double>(pel));
@@ -22,16 +18,17 @@ int32_t PelsAcross(double span, double longer, int32_t pel) {
   return pels < 1 ? 1 : pels > kPatternSide ? kPatternSide : static_cast<int32_t>(pels);
 }
 
-// The bits of body[first..end) six to a byte, laid in groups of bits into pattern p.
-void LayBits(FillPattern* p, const uint8_t* body, uint32_t first, uint32_t end, int32_t bits) {
+}  // namespace
+
+void LayPatternBits(FillPattern* p, const uint8_t* bits, uint32_t count, int32_t bitsPerPel) {
   int32_t column = 0;
   int32_t row = 0;
   uint64_t group = 0;
   int32_t inGroup = 0;
-  for (uint32_t i = first; i < end && row < p->rowCount; ++i) {
+  for (uint32_t i = 0; i < count && row < p->rowCount; ++i) {
     for (int32_t b = 5; b >= 0 && row < p->rowCount; --b) {
-      group = (group << 1) | ((body[i] >> b) & 1);
-      if (++inGroup < bits) continue;
+      group = (group << 1) | ((bits[i] >> b) & 1);
+      if (++inGroup < bitsPerPel) continue;
       if (group != 0) p->rows[row] |= uint64_t{1} << column;
       group = 0;
       inGroup = 0;
@@ -43,30 +40,19 @@ void LayBits(FillPattern* p, const uint8_t* body, uint32_t first, uint32_t end, 
   }
 }
 
-}  // namespace
-
 void DefinePattern(NapContext* ctx, int32_t index, const uint8_t* body, uint32_t length,
                    int32_t eightBit) {
   StandardState* s = ctx->standard;
   if (s == nullptr || index < 0 || index >= kPatterns) return;
   FillPattern* p = &s->patterns[index];
   for (uint64_t& r : p->rows) r = 0;
-  p->columns = 0;   // undefined (a solid fill) unless the body lays pels
   const double w = s->maskWidth > 0 ? s->maskWidth : 1;
   const double h = s->maskHeight > 0 ? s->maskHeight : 1;
   const double longer = w > h ? w : h;
-  const uint8_t opcode = eightBit == 1 ? 0xB9 : 0x39;   // INCREMENTAL POINT
-  for (uint32_t i = 0; i + 1 < length; ++i) {
-    if (body[i] != opcode || !IsOperand(body[i + 1], eightBit)) continue;
-    const int32_t bits = body[i + 1] & 0x3F;
-    uint32_t end = i + 2;
-    while (end < length && IsOperand(body[end], eightBit)) ++end;
-    if (bits < 1 || bits > 48) return;
-    p->columns = PelsAcross(w, longer, s->pelX);
-    p->rowCount = PelsAcross(h, longer, s->pelY);
-    LayBits(p, body, i + 2, end, bits);
-    return;
-  }
+  p->columns = PelsAcross(w, longer, s->pelX);
+  p->rowCount = PelsAcross(h, longer, s->pelY);
+  const bool pdiInGl = eightBit != 1 && !GlHoldsCharacters(ctx);
+  if (!DrawPatternBody(ctx, p, body, length, eightBit, pdiInGl)) p->columns = 0;   // undefined
 }
 
 int32_t PdiTextureWithMask(NapInput* in, const uint8_t* bytes, NapContext* ctx) {

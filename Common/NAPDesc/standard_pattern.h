@@ -4,10 +4,9 @@
 //
 // The body is read as a picture whose unit screen is the mask, its longer side as 1: the grid
 // has as many pels across and up as the logical pel (DOMAIN, in force at the definition) goes
-// into the mask's sides. The pels are those an INCREMENTAL POINT of the body lays, row by row
-// from the mask's lower left; a group of bits that is not 0 sets its pel (a pattern keeps
-// which pels are drawn, not their colour). Other drawing in a body is not recorded: a body
-// without INCREMENTAL POINT (rectangles, say) leaves its pattern undefined, a solid fill.
+// into the mask's sides. The body's drawing sets the pels it stamps
+// (standard_pattern_draw.cpp); a pattern keeps which pels are drawn, not their colour. A body
+// that draws nothing leaves its pattern undefined, a solid fill.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +27,15 @@ struct FillPattern {
 void DefinePattern(NapContext* ctx, int32_t index, const uint8_t* body, uint32_t length,
                    int32_t eightBit);
 
+// Draws body (length bytes; eightBit: the file's coding, pdiInGl: a 7-bit body's opcodes are
+// read before any SO) into p, whose grid is set. True when a drawing instruction came.
+[[nodiscard]] bool DrawPatternBody(NapContext* ctx, FillPattern* p, const uint8_t* body,
+                                   uint32_t length, int32_t eightBit, bool pdiInGl);
+
+// INCREMENTAL POINT's bits (count operand bytes, six bits each) in groups of bitsPerPel, laid
+// into p row by row from its lower left: a group that is not 0 sets its pel.
+void LayPatternBits(FillPattern* p, const uint8_t* bits, uint32_t count, int32_t bitsPerPel);
+
 // TEXTURE with its optional mask size (a multi-value operand after the fixed byte). readPosition
 // on the mask's last byte when there is one, else where it was. Always 1.
 [[nodiscard]] int32_t PdiTextureWithMask(NapInput* in, const uint8_t* bytes, NapContext* ctx);
@@ -35,7 +43,11 @@ void DefinePattern(NapContext* ctx, int32_t index, const uint8_t* body, uint32_t
 // True when the fill pattern in force is a defined pattern A to D.
 [[nodiscard]] bool FillsWithPattern(const NapContext* ctx);
 
-// The closed outline through n points filled with the pattern in force: a box per run of set
-// pels along each pel row, cut to the shape on the row's middle line. The last failing
-// result, else 1.
-[[nodiscard]] int32_t AddPatternBoxes(NapContext* ctx, const VertexEntry* pts, int32_t n);
+// The closed outline through n points filled with the pattern in force, as the display shows
+// it (a pel of it no smaller than a pixel of a raster load, or of a 640 by 480 screen): a box
+// per run of set pels along each pel row, cut to the shape on the row's middle line. In the
+// first walk only counts the boxes (standard_state.h); in the second, a page whose pattern
+// fills pass their allowance, or a fill of kMaxPatternBoxes or more, adds nothing and sets
+// *refused (the caller fills solid). The last failing result, else 1.
+[[nodiscard]] int32_t AddPatternBoxes(NapContext* ctx, const VertexEntry* pts, int32_t n,
+                                      bool* refused);

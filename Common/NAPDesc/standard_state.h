@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "Common/NAPDesc/nap_context.h"
+#include "Common/nap_input.h"
 #include "Common/NAPDesc/standard_text.h"
 #include "Common/NAPDesc/standard_pattern.h"
 
@@ -34,8 +35,25 @@ struct StandardColor {
   uint8_t blue;
 };
 
-struct MacroStore;   // standard_macro.h
-struct TextScrollStore;   // standard_text_scroll.h
+struct MacroStore;       // standard_macro.h
+struct TextScrollStore;  // standard_text_scroll.h
+struct RepaintScratch;   // Common/NAPParser/parse_nap.cpp
+struct NapContext;
+
+// BLINK's record of one blinking entry (standard_blink.cpp): entry shows the colour of entry
+// to for on tenths of a second, then its own for off, from start on the page's clock.
+struct BlinkRecord {
+  int32_t entry;
+  int32_t to;
+  int32_t on;
+  int32_t off;
+  int64_t start;
+};
+constexpr int32_t kMaxBlinks = 32;
+
+// Draws the file again from its start, in the colours of phaseMap, up to the WAIT that is the
+// stopAtWait-th of the walk (Common/NAPParser/parse_nap.cpp): a replay frame of a blink phase.
+using RepaintWalk = int32_t (*)(NapContext* ctx, int32_t stopAtWait);
 
 struct StandardState {
   int32_t walk;                            // kWalkLearnMap or kWalkDraw
@@ -50,7 +68,8 @@ struct StandardState {
   int32_t pelY;                            // logical pel, units (negative: downward)
   int32_t outlinePen;                      // pen width of circles and arcs (painter steps)
   int32_t fillPen;                         // pen width that strokes a filled shape's edge
-  int32_t fillPattern;                     // TEXTURE: 0 solid, 1-3 hatching, 4-7 solid here
+  int32_t fillPattern;                     // TEXTURE: 0 solid, 1-3 hatching, 4-7 A to D
+  int32_t highlight;                       // TEXTURE: 1 outlines filled shapes (highlight)
   StandardText text;                       // the cursor, text layout, sets and shifts
   int32_t fieldX;                          // FIELD's active field, units: lower left corner
   int32_t fieldY;
@@ -63,11 +82,49 @@ struct StandardState {
   TextScrollStore* scrolled;               // characters kept for scroll mode, or null
   int32_t limitsMet;                       // kLimit* bits (standard_macro.h) met in this walk
   int64_t hatchBoxesLeft;                  // boxes hatched fills may still add (draw walk)
+  int64_t patternBoxesWanted;              // boxes the pattern fills took (learnt in walk 1)
+  int32_t patternsSolid;                   // 1: they pass the allowance; patterns fill solid
   int64_t objectsLeft;                     // objects the draw walk may still add
+  int64_t objectsAllowed;                  // the draw walk's allowance of objects
+  BlinkRecord blinks[kMaxBlinks];          // BLINK's entries, in the order defined
+  int32_t blinkCount;
+  int64_t lastBlinkStart;                  // start of the blink defined last, or -1
+  int64_t clock;                           // tenths of a second the WAITs so far held
+  int32_t waits;                           // marked WAITs met in this walk
+  int32_t repainting;                      // 1: a phase repaint walk runs (no frames cut)
+  int32_t repaintStop;                     // the WAIT at which that walk ends, 1 on
+  int32_t repaintHalted;                   // 1: it reached that WAIT
+  int32_t phaseMapOn;                      // 1: entries show phaseMap, not finalMap
+  StandardColor phaseMap[kMapEntries];
+  int32_t phaseFramesLeft;                 // blink phase frames the page may still cut
+  RepaintWalk repaint;                     // the driver's repaint walk, or null
+  RepaintScratch* scratch;                 // its records (the driver's)
+  const uint8_t* fileBytes;                // the file, for that walk
+  uint32_t fileLength;
+  const NapInput* topInput;                // the draw walk's own place in the file
+  int64_t repaintBytesLeft;                // bytes the repaint walks may still process
 };
+
+// Blink phase frames one page may cut at most (each draws the picture so far once more), and
+// the bytes (of the file and of macro bodies) their repaint walks may process in all: a
+// repaint is made only while what the walk has processed so far fits in what is left, so a
+// large or hostile file costs at most about one walk more.
+constexpr int32_t kBlinkPhaseFrames = 32;
+constexpr int64_t kRepaintBytes = 4000000;
+
+// WAIT in the draw walk: the picture so far is held tenths (a frame cut), and where entries
+// blink meanwhile, a frame per phase change that shows the picture in that phase's colours,
+// and the picture in its own colours again at the end (standard_blink.cpp). In a repaint
+// walk only counts the WAIT (and halts it at its last). The first failing result, else 1.
+[[nodiscard]] int32_t CutWaitFrames(NapContext* ctx, int32_t tenths);
 
 // A hatched shape of a few bytes can take hundreds of boxes, so a file's hatching is held to
 // a fixed allowance and a box per byte of the file; past it a hatched fill keeps its outline.
+// The fills with patterns A to D may take the load's allowance of objects (below) but for
+// kObjectsBesidePatterns kept for the rest of the picture: the first walk counts the boxes they
+// take, and when the count passes that every one of them fills solid (so that a page never
+// shows some shapes patterned and the later ones solid). A pattern of a dot a mask takes a box
+// a dot: tana's patterned sky asks for 148 000.
 constexpr int64_t kHatchBoxesFixed = 8192;
 constexpr int64_t kHatchBoxesPerByte = 1;
 
@@ -79,6 +136,7 @@ constexpr int64_t kHatchBoxesPerByte = 1;
 constexpr int64_t kObjectsFixed = 32768;
 constexpr int64_t kObjectsPerByte = 4;
 constexpr int64_t kObjectsMax = 262144;
+constexpr int64_t kObjectsBesidePatterns = 16384;   // the corpus's largest page: 12 793
 
 // True while the first walk runs: builders add nothing then.
 [[nodiscard]] inline bool LearningMap(const NapContext* ctx) {

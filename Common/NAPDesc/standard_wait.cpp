@@ -5,7 +5,7 @@
 
 #include "Common/NAPDesc/handlers.h"
 #include "Common/NAPDesc/operands.h"
-#include "Common/NAPDraw/builders_layers.h"
+#include "Common/NAPDesc/standard_state.h"
 #include "Common/nap_status.h"
 
 namespace {
@@ -20,5 +20,5 @@ int32_t PdiWaitStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   const bool marked = count >= 1 && bytes[in->readPosition + 1] == kWaitMark;
   in->readPosition += static_cast<uint32_t>(count);
   if (!marked) return kNapOk;
-  return CutFrame(ctx, tenths > INT32_MAX ? INT32_MAX : static_cast<int32_t>(tenths));
+  return CutWaitFrames(ctx, tenths > INT32_MAX ? INT32_MAX : static_cast<int32_t>(tenths));
 }

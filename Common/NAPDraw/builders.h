@@ -88,6 +88,16 @@ void SnapVertex(const NapContext* ctx, VertexEntry* v);
 [[nodiscard]] int32_t AddHatchedEdge(NapContext* ctx, const VertexEntry* points, int32_t count);
 [[nodiscard]] int32_t AddHatchedCircle(NapContext* ctx, double cx, double cy, double radius);
 [[nodiscard]] int32_t AddHatchedArc(NapContext* ctx);   // the arc in hand, closed by its chord
+// TEXTURE's highlight (builders_highlight.cpp): true when a shape about to be drawn filled
+// (filled) is to be outlined after its fill; then the outline of the closed outline through n
+// points, of a circle, or of the arc in hand closed by its chord, in nominal black (mode 2:
+// the background colour). The last failing result, else 1.
+[[nodiscard]] bool HighlightsFill(const NapContext* ctx, bool filled);
+[[nodiscard]] int32_t AddHighlightOutline(const NapContext* ctx, const VertexEntry* pts,
+                                          int32_t n);
+[[nodiscard]] int32_t AddHighlightCircle(const NapContext* ctx, double cx, double cy,
+                                         double radius);
+[[nodiscard]] int32_t AddHighlightArc(const NapContext* ctx);
 // A solid rectangle of the drawing colour between two corners, with the thinnest pen.
 [[nodiscard]] int32_t AddFilledBoxObject(NapContext* ctx, double x1, double y1, double x2,
                                          double y2);

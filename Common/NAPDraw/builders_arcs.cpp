@@ -2,6 +2,7 @@
 // the drawing state unchanged; the circle takes its centre and radius as arguments.
 #include <cmath>
 
+#include "Common/NAPDesc/standard_pattern.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builders.h"
@@ -27,11 +28,10 @@ bool ArcBeyondDisplay(const NapContext* ctx) {
                        ctx->centerY + r);
 }
 
-}  // namespace
-
 // A circle is fillable like a rectangle: only fillNext == 1 fills it, and is consumed.
-int32_t AddCircleObject(NapContext* ctx, double centerX, double centerY, double radius) {
-  if (LearningMap(ctx)) return kNapOk;
+// The first walk goes on only to count a pattern's boxes (standard_state.h).
+int32_t AddCircleFigure(NapContext* ctx, double centerX, double centerY, double radius) {
+  if (LearningMap(ctx) && !(ctx->fillNext == 1 && FillsWithPattern(ctx))) return kNapOk;
   const double r = std::fabs(radius);
   if (BeyondDisplay(ctx, centerX - r, centerY - r, centerX + r, centerY + r)) {
     (void)ConsumeFillNext(ctx);
@@ -57,6 +57,29 @@ int32_t AddCircleObject(NapContext* ctx, double centerX, double centerY, double 
   return ObjectAdd(ctx->vector, nullptr, kObjectCircle, &record, 0);
 }
 
+// A filled arc is always filled, and always clears fillNext, whatever it held.
+int32_t AddFilledArcFigure(NapContext* ctx);
+
+}  // namespace
+
+int32_t AddCircleObject(NapContext* ctx, double centerX, double centerY, double radius) {
+  const double r = std::fabs(radius);
+  const bool highlight = HighlightsFill(ctx, ctx->fillNext == 1) &&
+                         !BeyondDisplay(ctx, centerX - r, centerY - r, centerX + r, centerY + r);
+  const int32_t drawn = AddCircleFigure(ctx, centerX, centerY, radius);
+  if (!highlight) return drawn;
+  const int32_t outline = AddHighlightCircle(ctx, centerX, centerY, radius);
+  return drawn != kNapOk ? drawn : outline;
+}
+
+int32_t AddFilledArcObject(NapContext* ctx) {
+  const bool highlight = HighlightsFill(ctx, true) && !ArcBeyondDisplay(ctx);
+  const int32_t drawn = AddFilledArcFigure(ctx);
+  if (!highlight) return drawn;
+  const int32_t outline = AddHighlightArc(ctx);
+  return drawn != kNapOk ? drawn : outline;
+}
+
 // An outlined arc has no brush and leaves fillNext alone.
 int32_t AddArcObject(NapContext* ctx) {
   if (LearningMap(ctx)) return kNapOk;
@@ -70,9 +93,10 @@ int32_t AddArcObject(NapContext* ctx) {
   return ObjectAdd(ctx->vector, nullptr, kObjectArc, &record, 0);
 }
 
-// A filled arc is always filled, and always clears fillNext, whatever it held.
-int32_t AddFilledArcObject(NapContext* ctx) {
-  if (LearningMap(ctx)) return kNapOk;
+namespace {
+
+int32_t AddFilledArcFigure(NapContext* ctx) {
+  if (LearningMap(ctx) && !FillsWithPattern(ctx)) return kNapOk;
   if (ArcBeyondDisplay(ctx)) {
     ctx->fillNext = 0;
     return kNapOk;
@@ -97,3 +121,5 @@ int32_t AddFilledArcObject(NapContext* ctx) {
   ctx->fillNext = 0;
   return ObjectAdd(ctx->vector, nullptr, kObjectFilledArc, &record, 0);
 }
+
+}  // namespace

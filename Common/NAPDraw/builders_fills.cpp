@@ -1,6 +1,7 @@
 // Rectangle and polygon objects: pen and brush; fillNext == 1 fills the figure. The flag is
 // consumed once ObjectInit has granted the record: a figure that ObjectInit refuses leaves it
 // for the next figure, while one whose vertex copy or ObjectAdd fails has used it up.
+#include "Common/NAPDesc/standard_pattern.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builders.h"
@@ -21,12 +22,18 @@ int32_t AddRectangleObject(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2, 
   return ObjectAdd(ctx->vector, nullptr, kObjectRectangle, &record, 0);
 }
 
-// Result: ObjectAdd's, ObjectInit's when it refuses, or -1 without a vertex copy.
-int32_t AddPolygonObject(NapContext* ctx) {
+namespace {
+
+// The polygon as the reading draws it, without the highlight.
+int32_t AddPolygonFigure(NapContext* ctx) {
   // Faithful: an outline is the pel stamped along the sides; a fill keeps this record, with
   // the pel stamped along its sides in the fill's colour.
   if (ctx->standard != nullptr) {
-    if (LearningMap(ctx)) return kNapOk;
+    if (LearningMap(ctx)) {   // only a pattern's boxes are counted (standard_state.h)
+      if (ctx->fillNext != 1 || !FillsWithPattern(ctx) || ListBeyondDisplay(ctx)) return kNapOk;
+      ctx->fillNext = 0;
+      return AddHatchedFill(ctx, ctx->points, ctx->pointCount);
+    }
     if (ListBeyondDisplay(ctx)) {
       (void)ConsumeFillNext(ctx);   // the instruction was read; only its picture is not shown
       return kNapOk;
@@ -54,4 +61,16 @@ int32_t AddPolygonObject(NapContext* ctx) {
   // would leave a seam beside edges that slope away from the pel's corner; the stamped
   // sides do not.
   return AddStampedPath(ctx, ctx->points, ctx->pointCount, true);
+}
+
+}  // namespace
+
+// Result: ObjectAdd's, ObjectInit's when it refuses, or -1 without a vertex copy; else the
+// highlight's failing result.
+int32_t AddPolygonObject(NapContext* ctx) {
+  const bool highlight = HighlightsFill(ctx, ctx->fillNext == 1) && !ListBeyondDisplay(ctx);
+  const int32_t drawn = AddPolygonFigure(ctx);
+  if (!highlight) return drawn;
+  const int32_t outline = AddHighlightOutline(ctx, ctx->points, ctx->pointCount);
+  return drawn != kNapOk ? drawn : outline;
 }

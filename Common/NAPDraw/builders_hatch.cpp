@@ -257,9 +257,10 @@ int32_t AddStampBands(NapContext* ctx, const VertexEntry& a, const VertexEntry& 
 }
 
 // A defined pattern's boxes along one pel row from y0 to y1, inside [xa, xb]: a box per run of
-// set pels, the pattern repeating every mask width from x = 0. Adds to *boxes.
+// set pels, the pattern repeating every mask width from x = 0. Counts them in *boxes, and adds
+// them only when add is true.
 int32_t AddPatternRow(NapContext* ctx, uint64_t bits, const FillPattern& p, double cell,
-                      double xa, double xb, double y0, double y1, int32_t* boxes) {
+                      double xa, double xb, double y0, double y1, int64_t* boxes, bool add) {
   int32_t result = kNapOk;
   const int64_t first = static_cast<int64_t>(std::floor(xa / cell));
   const int64_t last = static_cast<int64_t>(std::floor(xb / cell));
@@ -273,9 +274,74 @@ int32_t AddPatternRow(NapContext* ctx, uint64_t bits, const FillPattern& p, doub
     const double x1 = std::min(xb, static_cast<double>(k) * cell);
     runStart = -1;
     if (x1 <= x0) continue;
+    ++*boxes;
+    if (!add) continue;
     const int32_t r = AddFilledBoxObject(ctx, x0, y0, x1, y1);
     if (r != kNapOk) result = r;
-    ++*boxes;
+  }
+  return result;
+}
+
+// The period screen whose pixels bound a pattern's pels outside raster loads (640 by 480).
+constexpr double kPeriodColumns = 640.0;
+constexpr double kPeriodRows = 480.0;
+
+// The pattern as the display can show it: a pel of it no smaller than a pixel of a raster
+// load, or of the period screen otherwise. A pel of the coarser grid is set when any pel of
+// the finer one under it is, as drawing the body into a mask a few pixels across would set the
+// pixels its lines cross.
+FillPattern ShownPattern(const NapContext* ctx, const FillPattern& p) {
+  const StandardState* s = ctx->standard;
+  const double least[2] = {
+      kUnitScreen / (ctx->rasterWidth > 0 ? double(ctx->rasterWidth) : kPeriodColumns),
+      kDisplayHeight / (ctx->rasterHeight > 0 ? double(ctx->rasterHeight) : kPeriodRows)};
+  const double fit[2] = {std::floor(s->maskWidth / least[0]), std::floor(s->maskHeight / least[1])};
+  const int32_t columns = static_cast<int32_t>(std::clamp(fit[0], 1.0, double(p.columns)));
+  const int32_t rowCount = static_cast<int32_t>(std::clamp(fit[1], 1.0, double(p.rowCount)));
+  if (columns == p.columns && rowCount == p.rowCount) return p;
+  FillPattern shown{};
+  shown.columns = columns;
+  shown.rowCount = rowCount;
+  for (int32_t r = 0; r < p.rowCount; ++r) {
+    const int32_t to = r * rowCount / p.rowCount;
+    for (int32_t c = 0; c < p.columns; ++c) {
+      if (((p.rows[r] >> c) & 1) != 0) shown.rows[to] |= uint64_t{1} << (c * columns / p.columns);
+    }
+  }
+  return shown;
+}
+
+// The boxes of pattern p over the closed outline through n points (counted in *boxes; added
+// when add is true). The last failing result, else 1.
+int32_t PatternBoxes(NapContext* ctx, const FillPattern& p, const VertexEntry* pts, int32_t n,
+                     int64_t* boxes, bool add) {
+  const StandardState* s = ctx->standard;
+  const double cellW = static_cast<double>(s->maskWidth) / p.columns;
+  const double cellH = static_cast<double>(s->maskHeight) / p.rowCount;
+  double lo = pts[0].y;
+  double hi = lo;
+  for (int32_t i = 1; i < n; ++i) {
+    const double v = pts[i].y;   // a copy: the entries are packed
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+  }
+  if (!std::isfinite(lo) || !std::isfinite(hi)) return kNapOk;
+  lo = std::max(lo, 0.0);   // rows beyond the display would be cut away
+  hi = std::min(hi, double{kDisplayHeight});
+  int32_t result = kNapOk;
+  double crossing[kMaxCrossings];
+  for (int64_t row = static_cast<int64_t>(std::floor(lo / cellH));
+       static_cast<double>(row) * cellH <= hi && *boxes < kMaxPatternBoxes; ++row) {
+    const uint64_t bits = p.rows[((row % p.rowCount) + p.rowCount) % p.rowCount];
+    if (bits == 0) continue;
+    const double y0 = static_cast<double>(row) * cellH;
+    const int32_t k = Crossings(pts, n, y0 + cellH / 2, false, crossing);
+    for (int32_t i = 0; i + 1 < k; i += 2) {
+      const int32_t r = AddPatternRow(ctx, bits, p, cellW, std::max(crossing[i], 0.0),
+                                      std::min(crossing[i + 1], double{kUnitScreen}), y0,
+                                      y0 + cellH, boxes, add);
+      if (r != kNapOk) result = r;
+    }
   }
   return result;
 }
@@ -322,38 +388,20 @@ bool HatchesFills(const NapContext* ctx) {
   return s != nullptr && ((s->fillPattern >= 1 && s->fillPattern <= 3) || FillsWithPattern(ctx));
 }
 
-int32_t AddPatternBoxes(NapContext* ctx, const VertexEntry* pts, int32_t n) {
-  const StandardState* s = ctx->standard;
-  const FillPattern& p = s->patterns[s->fillPattern - 4];
-  const double cellW = static_cast<double>(s->maskWidth) / p.columns;
-  const double cellH = static_cast<double>(s->maskHeight) / p.rowCount;
-  double lo = pts[0].y;
-  double hi = lo;
-  for (int32_t i = 1; i < n; ++i) {
-    const double v = pts[i].y;   // a copy: the entries are packed
-    lo = std::min(lo, v);
-    hi = std::max(hi, v);
+int32_t AddPatternBoxes(NapContext* ctx, const VertexEntry* pts, int32_t n, bool* refused) {
+  StandardState* s = ctx->standard;
+  const FillPattern p = ShownPattern(ctx, s->patterns[s->fillPattern - 4]);
+  int64_t boxes = 0;
+  (void)PatternBoxes(ctx, p, pts, n, &boxes, false);   // counting adds nothing: 1
+  if (LearningMap(ctx)) {
+    s->patternBoxesWanted += boxes;
+    *refused = false;
+    return kNapOk;
   }
-  if (!std::isfinite(lo) || !std::isfinite(hi)) return kNapOk;
-  lo = std::max(lo, 0.0);   // rows beyond the display would be cut away
-  hi = std::min(hi, double{kDisplayHeight});
-  int32_t result = kNapOk;
-  int32_t boxes = 0;
-  double crossing[kMaxCrossings];
-  for (int64_t row = static_cast<int64_t>(std::floor(lo / cellH));
-       static_cast<double>(row) * cellH <= hi && boxes < kMaxPatternBoxes; ++row) {
-    const uint64_t bits = p.rows[((row % p.rowCount) + p.rowCount) % p.rowCount];
-    if (bits == 0) continue;
-    const double y0 = static_cast<double>(row) * cellH;
-    const int32_t k = Crossings(pts, n, y0 + cellH / 2, false, crossing);
-    for (int32_t i = 0; i + 1 < k; i += 2) {
-      const int32_t r = AddPatternRow(ctx, bits, p, cellW, std::max(crossing[i], 0.0),
-                                      std::min(crossing[i + 1], double{kUnitScreen}), y0,
-                                      y0 + cellH, &boxes);
-      if (r != kNapOk) result = r;
-    }
-  }
-  return result;
+  *refused = s->patternsSolid == 1 || boxes >= kMaxPatternBoxes;
+  if (*refused) return kNapOk;
+  boxes = 0;
+  return PatternBoxes(ctx, p, pts, n, &boxes, true);
 }
 
 namespace {
@@ -383,12 +431,42 @@ int32_t AddHatchedArea(NapContext* ctx, const VertexEntry* pts, int32_t n, bool 
   return r != kNapOk ? r : result;
 }
 
+namespace {
+
+// The closed outline through n points filled solid, as without a pattern (no highlight: the
+// shape's own builder adds it). The vertices go to whole pixels in place, as a solid fill's
+// do. The polygon builder's result.
+int32_t AddSolidFillOf(NapContext* ctx, const VertexEntry* pts, int32_t n) {
+  StandardState* s = ctx->standard;
+  const int32_t pattern = s->fillPattern;
+  const int32_t highlight = s->highlight;
+  s->fillPattern = 0;
+  s->highlight = 0;
+  NapContext solid = *ctx;
+  solid.points = const_cast<VertexEntry*>(pts);
+  solid.pointCount = n;
+  solid.fillNext = 1;
+  const int32_t result = AddPolygonObject(&solid);
+  s->fillPattern = pattern;
+  s->highlight = highlight;
+  return result;
+}
+
+}  // namespace
+
 int32_t AddHatchedFill(NapContext* ctx, const VertexEntry* pts, int32_t n) {
-  if (LearningMap(ctx) || n < 3) return kNapOk;
+  if (n < 3) return kNapOk;
+  if (LearningMap(ctx)) {   // the first walk counts a pattern's boxes (standard_state.h)
+    bool refused = false;
+    return ctx->standard->fillPattern >= 4 ? AddPatternBoxes(ctx, pts, n, &refused) : kNapOk;
+  }
   int32_t result = AddHatchedArea(ctx, pts, n, false);
   if (ctx->standard->fillPattern >= 4) {
-    // A defined pattern: its boxes, and the outline stamped solid in the fill's colour.
-    const int32_t boxes = AddPatternBoxes(ctx, pts, n);
+    // A defined pattern: its boxes, and the outline stamped solid in the fill's colour. One
+    // that would pass the file's allowance of boxes fills solid instead.
+    bool refused = false;
+    const int32_t boxes = AddPatternBoxes(ctx, pts, n, &refused);
+    if (refused) return AddSolidFillOf(ctx, pts, n);
     const int32_t outline = AddStampedPath(ctx, pts, n, true);
     return boxes != kNapOk ? boxes : outline != kNapOk ? outline : result;
   }

@@ -58,7 +58,9 @@ constexpr LimitName kLimitNames[] = {
 }  // namespace
 
 int32_t CutFrame(NapContext* ctx, int32_t tenths) {
-  if (ctx->standard == nullptr || LearningMap(ctx)) return kNapOk;
+  if (ctx->standard == nullptr || LearningMap(ctx) || ctx->standard->repainting == 1) {
+    return kNapOk;   // a repaint walk draws into the frame its WAIT cut
+  }
   return tenths < 0 ? AddNamedLayer(ctx, "Frame: clear", -1, true)
                     : AddNamedLayer(ctx, "Frame: hold ", tenths, true);
 }

@@ -310,7 +310,9 @@ int32_t AddScreenClearObject(NapContext* ctx, StandardColor color) {
   return AddFilledBoxObject(&clear, 0.0, 0.0, kUnitScreen, kDisplayHeight);
 }
 
-int32_t AddStampedRectangle(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+namespace {
+
+int32_t AddRectangleFigure(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   if (ConsumeFillNext(ctx)) {
     if (HatchesFills(ctx)) {
       const VertexEntry box[4] = {{double(x1), double(y1), 0.0, 0},
@@ -332,4 +334,18 @@ int32_t AddStampedRectangle(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2,
                                   {double(x2), double(y2), 0.0, 0},
                                   {double(x1), double(y2), 0.0, 0}};
   return AddStampedPath(ctx, corners, 4, true);
+}
+
+}  // namespace
+
+int32_t AddStampedRectangle(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  const bool highlight = HighlightsFill(ctx, ctx->fillNext == 1);
+  const int32_t drawn = AddRectangleFigure(ctx, x1, y1, x2, y2);
+  if (!highlight) return drawn;
+  const VertexEntry corners[4] = {{double(x1), double(y1), 0.0, 0},
+                                  {double(x2), double(y1), 0.0, 0},
+                                  {double(x2), double(y2), 0.0, 0},
+                                  {double(x1), double(y2), 0.0, 0}};
+  const int32_t outline = AddHighlightOutline(ctx, corners, 4);
+  return drawn != kNapOk ? drawn : outline;
 }

@@ -73,6 +73,7 @@ bool RunHandler(NapOp op, NapInput* in, const uint8_t* bytes, NapContext* ctx) {
     case NapOp::kTextControlStandard: (void)PdiTextControlStandard(in, bytes, ctx); break;
     case NapOp::kEscapeStandard: (void)PdiEscapeStandard(in, bytes, ctx); break;
     case NapOp::kWaitStandard: (void)PdiWaitStandard(in, bytes, ctx); break;
+    case NapOp::kBlinkStandard: (void)PdiBlinkStandard(in, bytes, ctx); break;
     case NapOp::kIncrementalPoint: (void)PdiIncrementalPoint(in, bytes, ctx); break;
     case NapOp::kIncrementalLine: (void)PdiIncrementalLine(in, bytes, ctx); break;
     case NapOp::kIncrementalPolygon: (void)PdiIncrementalPolygon(in, bytes, ctx); break;

@@ -44,6 +44,7 @@ enum class NapOp : uint8_t {
   kTextControlStandard,
   kEscapeStandard,
   kWaitStandard,
+  kBlinkStandard,
   kIncrementalPoint,
   kIncrementalLine,
   kIncrementalPolygon,
@@ -99,6 +100,7 @@ inline constexpr Row kStandardRows[] = {
     {0x26, NapOp::kPointAbs, false},          {0x27, NapOp::kPointRel, false},
     {0x3C, NapOp::kSetColorStandard, false},  {0x3E, NapOp::kSelectColorStandard, false},
     {0x3D, NapOp::kWaitStandard, false},      {0x38, NapOp::kFieldStandard, false},
+    {0x3F, NapOp::kBlinkStandard, false},
     {0x39, NapOp::kIncrementalPoint, false},  {0x3A, NapOp::kIncrementalLine, false},
     {0x3B, NapOp::kIncrementalPolygon, false},
 };

@@ -64,6 +64,7 @@ void EndRecording(NapContext* ctx, const uint8_t* bytes, uint64_t end) {
   const auto name = static_cast<uint8_t>(m->recordingName);
   m->recordingName = -1;
   (void)DefineMacro(ctx, name, bytes + start, length);   // a refusal is noted in limitsMet
+  MarkDefpBody(ctx, name);
 }
 
 // The macro set's name byte: GR bytes name the same macros as their GL twins.
@@ -94,7 +95,9 @@ bool NoteDesignation(const NapInput* in, const uint8_t* bytes, MacroStore* m) {
 
 int32_t InvokeMacro(NapContext* ctx, NapInput* in, uint8_t name) {
   MacroStore* m = StoreOf(ctx);
-  if (m == nullptr || m->recordingName == NameOf(name)) return kNapOk;
+  if (m == nullptr || m->recordingName == NameOf(name) || DefpRunning(ctx, NameOf(name))) {
+    return kNapOk;   // a DEFP macro does not run inside itself
+  }
   uint32_t length = 0;
   const uint8_t* body = MacroBody(ctx, NameOf(name), &length);
   if (body == nullptr) return kNapOk;
@@ -106,6 +109,7 @@ int32_t InvokeMacro(NapContext* ctx, NapInput* in, uint8_t name) {
   run.fileLength = length;
   run.readPosition = 0;
   m->depth += 1;
+  NoteRunning(ctx, NameOf(name), 1);
   while (run.readPosition < run.fileLength && m->cancelled == 0 && !WalkHalted(ctx)) {
     if (m->expanded >= kExpansionLimit) {
       NoteLimit(ctx, kLimitExpansion);
@@ -116,6 +120,7 @@ int32_t InvokeMacro(NapContext* ctx, NapInput* in, uint8_t name) {
     const uint32_t end = run.readPosition < length ? run.readPosition : length;
     m->expanded += end - before;
   }
+  NoteRunning(ctx, NameOf(name), 0);
   m->depth -= 1;
   if (m->depth == 0) m->cancelled = 0;
   in->glText = run.glText;

@@ -10,8 +10,9 @@
 // Runs the body of name (a byte of the macro set, 0x20-0x7F or its GR twin) as if its bytes
 // had arrived here, in the state the drawing is in now; in's coding follows what the body
 // decides. The hook for every reader that meets a byte of the macro set (GL or GR shifts,
-// single shifts, a text run): an undefined name, the name of the DEFP body arriving now, or a
-// call deeper than kMacroDepthLimit does nothing. 1, or 0 when a bound was met.
+// single shifts, a text run): an undefined name, the name of the DEFP body arriving now or of
+// a DEFP macro running now, or a call deeper than kMacroDepthLimit does nothing. 1, or 0 when
+// a bound was met.
 [[nodiscard]] int32_t InvokeMacro(NapContext* ctx, NapInput* in, uint8_t name);
 
 // At file level, a DEF control (DEF MACRO, DEFP MACRO, DEFT MACRO, DEF DRCS, DEF TEXTURE) or

@@ -19,6 +19,14 @@
 #include "platform/corvane.h"
 #include "platform/vextrel.h"
 
+// The records a repaint walk needs beside the drawing's own, allocated with the faithful
+// state: the state saved while it runs, the text attributes, and a macro store of its own.
+struct RepaintScratch {
+  StandardState saved;
+  TextAttributes text;
+  MacroStore macros;
+};
+
 namespace {
 
 constexpr char16_t kDefaultLayerName[] = u"Default Layer";
@@ -62,10 +70,47 @@ void StartStandardWalk(NapInput* in, NapContext* ctx, int32_t walk) {
   (void)BlockFill(ctx->text, 0, sizeof(TextAttributes));
   ctx->standard->walk = walk;
   ctx->standard->limitsMet = 0;
+  ctx->standard->blinkCount = 0;
+  ctx->standard->lastBlinkStart = -1;
+  ctx->standard->clock = 0;
+  ctx->standard->waits = 0;
   ClearMacros(ctx->standard->macros);
   ForgetScrolledText(ctx);
   StandardPowerUp(ctx->standard);
   StandardDefaults(ctx);
+}
+
+// The repaint walk of a blink phase (standard_state.h): the whole file from its start, in a
+// state of its own (the macros too), drawing into the frame in hand until the WAIT that is the
+// stopAtWait-th of the walk. Then the drawing state is as it was, but for the objects used.
+// Always 1.
+int32_t RepaintFromStart(NapContext* ctx, int32_t stopAtWait) {
+  StandardState* s = ctx->standard;
+  RepaintScratch* scratch = s->scratch;
+  scratch->saved = *s;
+  scratch->text = *ctx->text;
+  const NapContext savedContext = *ctx;
+  (void)BlockFill(&scratch->macros, 0, sizeof(MacroStore));
+  s->macros = &scratch->macros;
+  s->scrolled = nullptr;   // the draw walk's kept characters stay as they are
+  NapInput in{};
+  in.fileLength = s->fileLength;
+  StartStandardWalk(&in, ctx, kWalkDraw);
+  s->hatchBoxesLeft = kHatchBoxesFixed + kHatchBoxesPerByte * int64_t{in.fileLength};   // as walk 2
+  s->repainting = 1;
+  s->repaintStop = stopAtWait;
+  s->repaintHalted = 0;
+  Walk(&in, s->fileBytes, ctx);
+  const int64_t objectsLeft = s->objectsLeft;
+  const int32_t objectsMet = s->limitsMet & kLimitObjects;
+  ReleaseMacroBytes(&scratch->macros);
+  FreeTextScrollStore(s);
+  *s = scratch->saved;
+  s->objectsLeft = objectsLeft;
+  s->limitsMet |= objectsMet;
+  *ctx->text = scratch->text;
+  *ctx = savedContext;
+  return kNapOk;
 }
 
 // object: the bytes are a Prodigy object's presentation data (object_stream.h).
@@ -76,13 +121,24 @@ void WalkStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool obje
                    ? 1
                    : 0;
   StartStandardWalk(in, ctx, kWalkLearnMap);
+  s->patternBoxesWanted = 0;
+  s->patternsSolid = 0;
   Walk(in, bytes, ctx);
   FinishDefinitions(in, bytes, ctx);
   for (int32_t e = 0; e < kMapEntries; ++e) s->finalMap[e] = s->map[e];
   StartStandardWalk(in, ctx, kWalkDraw);
-  s->hatchBoxesLeft = kHatchBoxesFixed + kHatchBoxesPerByte * int64_t{in->fileLength};
-  s->objectsLeft =
+  const int64_t allowed =
       std::min(kObjectsMax, kObjectsFixed + kObjectsPerByte * int64_t{in->fileLength});
+  s->patternsSolid = s->patternBoxesWanted > allowed - kObjectsBesidePatterns ? 1 : 0;
+  s->hatchBoxesLeft = kHatchBoxesFixed + kHatchBoxesPerByte * int64_t{in->fileLength};
+  s->objectsLeft = allowed;
+  s->objectsAllowed = s->objectsLeft;
+  s->fileBytes = bytes;
+  s->fileLength = in->fileLength;
+  s->phaseFramesLeft = kBlinkPhaseFrames;
+  s->repaint = RepaintFromStart;
+  s->topInput = in;
+  s->repaintBytesLeft = kRepaintBytes;
   Walk(in, bytes, ctx);
   FinishDefinitions(in, bytes, ctx);
   (void)AddLimitLayers(ctx);   // a layer refused leaves the picture as drawn
@@ -101,6 +157,15 @@ int32_t NewStandardState(NapContext* ctx) {
   }
   (void)BlockFill(macros, 0, sizeof(MacroStore));
   ctx->standard->macros = macros;
+  auto* scratch = static_cast<RepaintScratch*>(PARSER_ALLOC(sizeof(RepaintScratch), 1));
+  if (scratch == nullptr) {
+    PARSER_FREE(macros);
+    PARSER_FREE(ctx->standard);
+    ctx->standard = nullptr;
+    return kNapNoMemory;
+  }
+  (void)BlockFill(scratch, 0, sizeof(RepaintScratch));
+  ctx->standard->scratch = scratch;
   return kNapOk;
 }
 
@@ -108,6 +173,7 @@ void FreeStandardState(NapContext* ctx) {
   ReleaseMacroBytes(ctx->standard->macros);
   FreeTextScrollStore(ctx->standard);
   PARSER_FREE(ctx->standard->macros);
+  PARSER_FREE(ctx->standard->scratch);
   PARSER_FREE(ctx->standard);
   ctx->standard = nullptr;
 }

@@ -1,0 +1,136 @@
+// BLINK's phases in the faithful reading's replay frames: where the file waits while entries
+// blink, a frame (a layer "Frame: hold T") at every phase change, each drawing the picture so
+// far again in that phase's colours, and the entries' own colours again at the WAIT's end.
+// Through vector loads of inline streams: the layers, which layer each object lies in, and
+// the objects' colours.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/load_rig.h"
+#include "tests/support/nap_test_support.h"
+
+namespace {
+
+LoadOutcome Faithful(const std::string& hex) {
+  const ReadingScope scope("faithful");
+  LoadOutcome out = RunLoad(Entry::kVector, Hex(hex));
+  EXPECT_EQ(out.result, 1);
+  return out;
+}
+
+// The colour word of each object of a dump, in order.
+std::vector<std::string> Colours(const std::string& dump) {
+  std::vector<std::string> colours;
+  for (size_t at = dump.find("brush #"); at != std::string::npos;
+       at = dump.find("brush #", at + 1)) {
+    colours.push_back(dump.substr(at + 6, 7));
+  }
+  return colours;
+}
+
+// Entry 9 (violet) selected, blinking to entry 12 (yellow); then a pel at the origin.
+const std::string kViolet = "#FF00BF";
+const std::string kYellow = "#00FFFF";
+std::string BlinkThenPel(const char* onOffDelay) {
+  return std::string("3E 64 3F 70 ") + onOffDelay + " 26 40 40 40 ";
+}
+const std::string kPel512 = " 26 48 40 40";
+
+struct Case {
+  const char* name;
+  std::string hex;
+  std::vector<std::string> layers;
+  std::vector<int32_t> objectLayers;
+  std::vector<std::string> colours;
+};
+
+const Case kCases[] = {
+    {"ON 2, OFF 2 over a WAIT of 8: on at once, then a frame every 2 tenths",
+     BlinkThenPel("42 42 40") + "3D 5C 48" + kPel512,
+     {"Default Layer", "Frame: hold 0", "Frame: hold 2", "Frame: hold 2", "Frame: hold 2",
+      "Frame: hold 2"},
+     {0, 1, 2, 3, 4, 5},
+     {kViolet, kYellow, kViolet, kYellow, kViolet, kViolet}},
+    {"a start delay of 3: the off phase first, held until it",
+     BlinkThenPel("42 42 43") + "3D 5C 46" + kPel512,
+     {"Default Layer", "Frame: hold 3", "Frame: hold 2", "Frame: hold 1"},
+     {0, 1, 2, 3},
+     {kViolet, kYellow, kViolet, kViolet}},
+    {"a WAIT that ends on the on phase draws the own colours again after its frame",
+     BlinkThenPel("44 42 40") + "3D 5C 43" + kPel512,
+     {"Default Layer", "Frame: hold 0", "Frame: hold 3"},
+     {0, 1, 2, 2},
+     {kViolet, kYellow, kViolet, kViolet}},
+    {"RESET's blink bit stops every blink: one frame", BlinkThenPel("42 42 40") +
+     "20 40 42 3D 5C 48" + kPel512, {"Default Layer", "Frame: hold 8"}, {0, 1}, {kViolet, kViolet}},
+    {"BLINK without operands ends the selected entry's blink",
+     BlinkThenPel("42 42 40") + "3F 3D 5C 48" + kPel512, {"Default Layer", "Frame: hold 8"},
+     {0, 1}, {kViolet, kViolet}},
+    {"ON 0 ends it too", BlinkThenPel("42 42 40") + "3F 70 40 42 40 3D 5C 48" + kPel512,
+     {"Default Layer", "Frame: hold 8"}, {0, 1}, {kViolet, kViolet}},
+    {"colour mode 0 selects no entry: nothing blinks",
+     "3F 70 42 42 40 26 40 40 40 3D 5C 48" + kPel512, {"Default Layer", "Frame: hold 8"},
+     {0, 1}, {"#FFFFFF", "#FFFFFF"}},
+    {"without a WAIT no time passes: the off phase only", BlinkThenPel("42 42 40") + kPel512,
+     {"Default Layer"}, {0, 0}, {kViolet, kViolet}},
+    // The macro's pel before its WAIT is in every repaint; the pel after the call is not.
+    {"a WAIT in a macro: the repaint stops at that WAIT, inside the macro",
+     "1B 2F 7A 1B 40 21 26 48 40 40 3D 5C 44 1B 45 " + BlinkThenPel("42 42 40") +
+         "1D 21 26 50 40 40",
+     {"Default Layer", "Frame: hold 0", "Frame: hold 2", "Frame: hold 2"},
+     {0, 0, 1, 1, 2, 2, 3},
+     {kViolet, kViolet, kYellow, kYellow, kViolet, kViolet, kViolet}},
+};
+
+TEST(FaithfulBlink, PhasesAreFramesWhereTheFileWaits) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const LoadOutcome out = Faithful(c.hex);
+    EXPECT_EQ(out.layers, c.layers);
+    EXPECT_EQ(out.objectLayers, c.objectLayers);
+    EXPECT_EQ(Colours(out.dump), c.colours);
+  }
+}
+
+// A page cuts at most 32 phase frames: ON 1, OFF 1 over a WAIT of 126 tenths changes 126
+// times, but 32 frames are cut (and one for the rest of the WAIT), whose holds still add up
+// to the WAIT's.
+TEST(FaithfulBlink, PhaseFramesAreBounded) {
+  const LoadOutcome out = Faithful(BlinkThenPel("41 41 40") + "3D 5C 7F 7F" + kPel512);
+  ASSERT_EQ(out.layers.size(), 1u + 32u + 1u);
+  int held = 0;
+  for (size_t i = 1; i < out.layers.size(); ++i) {
+    const std::string prefix = "Frame: hold ";
+    ASSERT_EQ(out.layers[i].rfind(prefix, 0), 0u) << out.layers[i];
+    held += std::atoi(out.layers[i].c_str() + prefix.size());
+  }
+  EXPECT_EQ(held, 126);
+}
+
+// The repaint walks process at most 4000000 bytes in all: a page whose macros run 3600000
+// bytes before its WAIT repaints once (the first phase) and then once more in its own colours
+// at the WAIT's end, instead of 32 times.
+TEST(FaithfulBlink, RepaintsStayWithinTheirBytes) {
+  std::string body;
+  for (int i = 0; i < 4000; ++i) body += "07 ";
+  std::string calls;
+  for (int i = 0; i < 900; ++i) calls += "1D 21 ";
+  const LoadOutcome out = Faithful("1B 2F 7A 1B 40 21 " + body + "1B 40 22 " + calls +
+                                   "1B 45 1D 22 " + BlinkThenPel("41 41 40") + "3D 5C 7F 7F");
+  EXPECT_EQ(out.layers,
+            (std::vector<std::string>{"Default Layer", "Frame: hold 0", "Frame: hold 126"}));
+  EXPECT_EQ(out.objectLayers, (std::vector<int32_t>{0, 1, 2}));
+  EXPECT_EQ(Colours(out.dump), (std::vector<std::string>{kViolet, kYellow, kViolet}));
+}
+
+// The compatible reading knows no blinking: no frames.
+TEST(FaithfulBlink, CompatibleReadingCutsNoFrames) {
+  const ReadingScope scope("compatible");
+  const LoadOutcome out = RunLoad(Entry::kVector, Hex(BlinkThenPel("42 42 40") + "3D 5C 48"));
+  EXPECT_EQ(out.layers, std::vector<std::string>{"Default Layer"});
+}
+
+}  // namespace
