@@ -35,6 +35,7 @@ struct StandardColor {
 };
 
 struct MacroStore;   // standard_macro.h
+struct DrcsStore;    // standard_drcs.h
 
 struct StandardState {
   int32_t walk;                            // kWalkLearnMap or kWalkDraw
@@ -59,6 +60,7 @@ struct StandardState {
   int32_t maskHeight;
   FillPattern patterns[kPatterns];         // A to D from DEF TEXTURE (standard_pattern.h)
   MacroStore* macros;                      // recorded bodies and the running macros
+  DrcsStore* drcs;                         // DRCS bitmaps, from the first DEF DRCS; or null
   int32_t limitsMet;                       // kLimit* bits (standard_macro.h) met in this walk
   int64_t hatchBoxesLeft;                  // boxes hatched fills may still add (draw walk)
   int64_t objectsLeft;                     // objects the draw walk may still add

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "Common/NAPDesc/handlers.h"
+#include "Common/NAPDesc/standard_drcs.h"
 #include "Common/NAPDesc/standard_macro.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDraw/builders_layers.h"
@@ -61,6 +62,7 @@ void StartStandardWalk(NapInput* in, NapContext* ctx, int32_t walk) {
   ctx->standard->walk = walk;
   ctx->standard->limitsMet = 0;
   ClearMacros(ctx->standard->macros);
+  ClearDrcs(ctx->standard->drcs);
   StandardPowerUp(ctx->standard);
   StandardDefaults(ctx);
 }
@@ -102,6 +104,7 @@ int32_t NewStandardState(NapContext* ctx) {
 
 void FreeStandardState(NapContext* ctx) {
   ReleaseMacroBytes(ctx->standard->macros);
+  ReleaseDrcs(ctx->standard);
   PARSER_FREE(ctx->standard->macros);
   PARSER_FREE(ctx->standard);
   ctx->standard = nullptr;
