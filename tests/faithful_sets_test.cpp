@@ -1,7 +1,8 @@
-// The faithful reading's DRCS characters, rule by rule through whole loads of small inline
-// streams: a DRCS glyph's pixels in a raster load, consecutive definitions and the wrap after
-// 0x7F, a body of PDIs, CS in a body, RESET's clear; and the DRCS bounds met by crafted
-// streams.
+// The faithful reading's DRCS characters, GR characters and the macro set reached by a locking
+// shift, rule by rule through whole loads of small inline streams: a DRCS glyph's pixels in a
+// raster load, consecutive definitions and the wrap after 0x7F, a body of PDIs, CS in a body,
+// RESET's clear; GR bytes through each of LS1R, LS2R and LS3R; a macro run from GL and from
+// GR; and the DRCS bounds met by crafted streams.
 //
 // Most streams set a square character field of 1/16 (128 units; "22 40 40 40 52 40") and a
 // logical pel of 1/8 ("21 48 40 64 40"), so a DRCS body's INCREMENTAL POINT lays 8 by 8 pels,
@@ -166,6 +167,79 @@ TEST(FaithfulDrcsPixels, AHalfAndAColumnInARasterLoad) {
   EXPECT_EQ(LitIn(out, 640, 16, 0, 20, 25), 4 * 25);    // the column
   EXPECT_EQ(LitIn(out, 640, 20, 0, 640, 25), 0);        // nothing beside it
   EXPECT_EQ(LitIn(out, 640, 0, 25, 640, 500), 0);       // nor below
+}
+
+// ---- GR characters ------------------------------------------------------------------------
+
+struct GrCase {
+  const char* name;
+  std::string gr;   // an 8-bit stream drawing from GR
+  std::string gl;   // the same characters drawn from GL
+};
+
+// 8-bit: POINT SET (512, 512) makes the file 8-bit coded.
+const std::string k8 = "A4 C9 C0 C0 ";
+
+const GrCase kGr[] = {
+    {"LS1R: G1 designated the primary set", k8 + "1B 29 42 1B 7E E5 C1", k8 + "65 41"},
+    {"LS2R: the supplementary set (G2 at power-up)", k8 + "1B 7D A4 A2", k8 + "19 24 19 22"},
+    {"LS2R: an accent composed onto a GR letter", k8 + "1B 29 42 1B 7D C2 1B 7E E5",
+     k8 + "19 42 65"},
+    {"LS3R: the mosaic set (G3 at power-up)", k8 + "1B 7C A1 FF DF", k8 + "1D 21 1D 7F 1D 5F"},
+    {"LS3R: G3 designated the DRCS", k8 + "1B 43 21 B9 C1 FF F0 1B 45 1B 2B 7B 1B 7C A1",
+     k8 + "1B 43 21 B9 C1 FF F0 1B 45 1B 2B 7B 1D 21"},
+};
+
+TEST(FaithfulSets, GrBytesDrawFromTheSetInGr) {
+  for (const GrCase& c : kGr) {
+    SCOPED_TRACE(c.name);
+    const LoadOutcome gr = LoadFaithful(c.gr);
+    const LoadOutcome gl = LoadFaithful(c.gl);
+    EXPECT_NE(gl.dump.find("polygon"), std::string::npos) << "the GL twin draws";
+    EXPECT_EQ(gr.dump, gl.dump);
+  }
+}
+
+TEST(FaithfulSets, GrHoldsThePdiSetUntilAShift) {
+  // At power-up G1, the PDI set, is in GR: 0xE5 is an operand byte, no character; after LS1R
+  // with G1 the primary set it is 'e'.
+  EXPECT_EQ(LoadFaithful(k8 + "E5").dump.find("polygon"), std::string::npos);
+  EXPECT_NE(LoadFaithful(k8 + "1B 29 42 1B 7E E5").dump.find("polygon"), std::string::npos);
+  // In a 7-bit coded file there is no GR: LS2R leaves a GR byte to the table as ever.
+  EXPECT_EQ(LoadFaithful("0E 24 49 40 40 1B 7D A4").dump,
+            LoadFaithful("0E 24 49 40 40 A4").dump);
+}
+
+// ---- the macro set by a locking shift ------------------------------------------------------
+
+struct MacroShiftCase {
+  const char* name;
+  std::string shifted;   // the macro run through a locking shift
+  std::string single;    // the same macro run through SS3
+};
+
+// Macro 0x21 draws a POINT at (512, 0); its body shifts the PDI set into GL first, since it
+// runs in the state it is invoked in, where GL holds the macro set.
+const std::string kDefine21 = "1B 40 21 0E 26 48 40 40 1B 45 ";
+
+const MacroShiftCase kMacroShifts[] = {
+    {"LS3 of G3 as the macro set", kDefine21 + "1B 2B 7A 1B 6F 21", kDefine21 + "1B 2B 7A 1D 21"},
+    {"LS2 of G2 as the macro set", kDefine21 + "1B 2A 7A 1B 6E 21", kDefine21 + "1B 2A 7A 19 21"},
+    // With G1 the macro set, SO in the body would shift the macro set in again: this body
+    // shifts G0 in and draws a letter.
+    {"SO of G1 as the macro set", "1B 40 21 0F 41 1B 45 1B 29 7A 0E 21",
+     "1B 40 21 0F 41 1B 45 1B 2B 7A 1D 21"},
+    {"LS3R in an 8-bit file: a GR name", "A4 C0 C0 C0 1B 40 21 41 1B 45 1B 2B 7A 1B 7C A1",
+     "A4 C0 C0 C0 1B 40 21 41 1B 45 1B 2B 7A 1D 21"},
+};
+
+TEST(FaithfulSets, AMacroSetShiftedInRunsItsMacros) {
+  for (const MacroShiftCase& c : kMacroShifts) {
+    SCOPED_TRACE(c.name);
+    const LoadOutcome single = LoadFaithful(c.single);
+    EXPECT_NE(single.dump, "") << "the single shift runs the macro";
+    EXPECT_EQ(LoadFaithful(c.shifted).dump, single.dump);
+  }
 }
 
 // ---- the bounds ----------------------------------------------------------------------------
