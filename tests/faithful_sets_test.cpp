@@ -261,4 +261,39 @@ TEST(FaithfulDrcs, TheCellBoundIsMetHarmlessly) {
             std::vector<std::string>{"Default Layer"});
 }
 
+TEST(FaithfulDrcs, ManyBlockCharactersStayWithinTheAllowances) {
+  // A checkerboard of 1/64 pels (2048 blocks a character) shown 2000 times in one place: the
+  // load stops at the object allowance (or the DRCS one), names it, and keeps what it drew.
+  std::string body = " 39 41";
+  for (int r = 0; r < 64; ++r) {
+    for (int b = 0; b < 11; ++b) body += r % 2 == 0 ? " 6A" : " 55";
+  }
+  std::string shows;
+  for (int i = 0; i < 2000; ++i) shows += " 19 21 08";
+  const std::string hex = "0E 21 48 40 40 64 22 40 40 40 52 40 " + Define("21", body) + kAt512 +
+                          kDrcsInG2 + " 0F " + shows + " 0E";
+  const LoadOutcome out = LoadFaithful(hex);
+  ASSERT_EQ(out.layers.size(), 2u);
+  EXPECT_EQ(out.layers[1].rfind("Limit met: ", 0), 0u) << out.layers[1];
+  EXPECT_NE(out.dump.find("polygon"), std::string::npos);
+}
+
+TEST(FaithfulDrcs, TheRunBoundIsMetHarmlessly) {
+  // Cells 8..63 of every row in a checkerboard (1792 runs a character), the field at x 2040:
+  // every block lies beyond the display's right side, so no object counts against the
+  // allowance while each character looks at its runs. 2300 of them pass 4000000 runs.
+  std::string body = " 39 41";
+  for (int r = 0; r < 64; ++r) {
+    body += " 40 4A";
+    for (int b = 2; b < 11; ++b) body += " 6A";
+  }
+  std::string shows;
+  for (int i = 0; i < 2300; ++i) shows += " 19 21 08";
+  const std::string hex = "0E 21 48 40 40 64 22 40 40 40 52 40 " + Define("21", body) +
+                          " 24 59 78 78" + kDrcsInG2 + " 0F " + shows + " 0E";
+  const LoadOutcome out = LoadFaithful(hex);
+  const std::vector<std::string> want{"Default Layer", "Limit met: 4000000 DRCS runs shown"};
+  EXPECT_EQ(out.layers, want);
+}
+
 }  // namespace

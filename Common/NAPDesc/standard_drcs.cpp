@@ -107,6 +107,7 @@ void ClearDrcs(DrcsStore* d) {
   d->spaceWidth = 0;
   d->spaceHeight = 0;
   d->cellsLeft = kDrcsCellLimit;
+  d->runsLeft = kDrcsRunLimit;
 }
 
 void DeleteAllDrcs(NapContext* ctx) {
@@ -185,6 +186,18 @@ bool ChargeDrcsCells(NapContext* ctx, int64_t cells) {
     return false;
   }
   d->cellsLeft -= cells;
+  return true;
+}
+
+bool ChargeDrcsRuns(NapContext* ctx, int64_t runs) {
+  DrcsStore* d = ctx->standard != nullptr ? ctx->standard->drcs : nullptr;
+  if (d == nullptr) return false;
+  if (runs > d->runsLeft) {
+    d->runsLeft = 0;
+    ctx->standard->limitsMet |= kLimitDrcsRuns;
+    return false;
+  }
+  d->runsLeft -= runs;
   return true;
 }
 

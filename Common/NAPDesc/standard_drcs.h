@@ -14,7 +14,10 @@
 // - kDrcsSide cells along a bitmap's longer side: finer drawing lands on whole cells;
 // - kDrcsCharacters characters, the set's codes: a definition replaces the code's last one;
 // - kDrcsCellLimit cells tested while bodies are drawn in one walk: past it further drawing
-//   into bitmaps is dropped and the bound named (kLimitDrcsCells).
+//   into bitmaps is dropped and the bound named (kLimitDrcsCells);
+// - kDrcsRunLimit runs of cells looked at while characters are shown in one walk (a
+//   character of a few bytes may hold thousands of blocks): past it no more DRCS characters
+//   are drawn and the bound named (kLimitDrcsRuns).
 #pragma once
 
 #include <cstdint>
@@ -27,9 +30,11 @@ constexpr int32_t kDrcsCharacters = 96;         // codes 0x20..0x7F
 constexpr int32_t kFirstDrcsCode = 0x20;
 constexpr int32_t kDrcsSide = 64;               // cells along a bitmap's longer side
 constexpr int64_t kDrcsCellLimit = 4000000;     // cells tested by bodies' drawing per walk
+constexpr int64_t kDrcsRunLimit = 4000000;      // runs looked at while showing, per walk
 
-// A bit of StandardState::limitsMet, beside the macros' (standard_macro.h).
-constexpr int32_t kLimitDrcsCells = 32;
+// Bits of StandardState::limitsMet, beside the macros' (standard_macro.h).
+constexpr int32_t kLimitDrcsCells = 256;
+constexpr int32_t kLimitDrcsRuns = 512;
 
 struct DrcsGlyph {
   uint64_t rows[kDrcsSide];   // bit c of row r: cell c from the left, r from the bottom
@@ -45,6 +50,7 @@ struct DrcsStore {
   double spaceWidth;      // the body's unit screen while recording, units (longer side 2048)
   double spaceHeight;
   int64_t cellsLeft;      // cells the bodies of this walk may still test
+  int64_t runsLeft;       // runs the characters shown in this walk may still look at
 };
 
 // The store, allocated at the first definition of a parse; null when it cannot be.
@@ -92,6 +98,9 @@ void CellSize(const DrcsStore* d, double* w, double* h);
 
 // Every cell of the glyph being recorded clear again (CS or a screen clear in its body).
 void ClearRecordedGlyph(DrcsStore* d);
+
+// Charges runs looked at while a character is shown: false (the bound noted) once spent.
+[[nodiscard]] bool ChargeDrcsRuns(NapContext* ctx, int64_t runs);
 
 // Sets cell (c, r) of the glyph being recorded.
 void SetDrcsCell(DrcsStore* d, int32_t c, int32_t r);

@@ -55,6 +55,7 @@ constexpr LimitName kLimitNames[] = {
     {kLimitExpansion, "Limit met: 4000000 macro bytes processed"},
     {kLimitObjects, "Limit met: objects over 32768 and 4 a byte of the file (262144 at most)"},
     {kLimitDrcsCells, "Limit met: 4000000 DRCS cells drawn"},
+    {kLimitDrcsRuns, "Limit met: 4000000 DRCS runs shown"},
 };
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDraw/builder_common.h"
+#include "Common/NAPDraw/builders.h"
 #include "Common/NAPDraw/draw_memory.h"
 #include "Common/nap_status.h"
 #include "platform/object_records.h"
@@ -94,6 +96,39 @@ bool HoldsRun(uint64_t row, int32_t c0, int32_t c1) {
   return c1 >= 64 || ((row >> c1) & 1) == 0;
 }
 
+// A block wholly beyond the display is passed over before any object work: a character of
+// a few bytes may hold thousands of blocks. Inside a bitmap being recorded the display's
+// bounds do not hold.
+bool PartBeyondDisplay(const NapContext* ctx, const GlyphField& f, double u0, double v0,
+                       double u1, double v1) {
+  if (DrcsRecording(ctx)) return false;
+  const double us[2] = {u0, u1};
+  const double vs[2] = {v0, v1};
+  double x0 = INFINITY;
+  double y0 = INFINITY;
+  double x1 = -INFINITY;
+  double y1 = -INFINITY;
+  for (const double u : us) {
+    for (const double v : vs) {
+      const double x = f.x + u * f.ux + v * f.vx;
+      const double y = f.y + u * f.uy + v * f.vy;
+      x0 = std::fmin(x0, x);
+      y0 = std::fmin(y0, y);
+      x1 = std::fmax(x1, x);
+      y1 = std::fmax(y1, y);
+    }
+  }
+  return BeyondDisplay(ctx, x0, y0, x1, y1);
+}
+
+// The load's object allowance is spent: nothing more is drawn, the bound is named.
+bool AllowanceSpent(NapContext* ctx) {
+  const StandardState* s = ctx->standard;
+  if (s == nullptr || s->objectsLeft > 0 || DrcsRecording(ctx)) return false;
+  (void)TakeObjectAllowance(ctx);   // false: it notes the bound
+  return true;
+}
+
 }  // namespace
 
 int32_t CaptureDrcsBox(NapContext* ctx, double x1, double y1, double x2, double y2) {
@@ -171,6 +206,7 @@ int32_t CaptureDrcsRecord(NapContext* ctx, uint32_t type, const void* record) {
 
 int32_t AddDrcsCharacter(NapContext* ctx, const GlyphField& f, const DrcsGlyph& g,
                          StandardColor ink) {
+  if (LearningMap(ctx) || PartBeyondDisplay(ctx, f, 0, 0, 1, 1)) return kNapOk;
   int32_t result = kNapOk;
   for (int32_t r = 0; r < g.rowCount; ++r) {
     const uint64_t row = g.rows[r];
@@ -181,14 +217,20 @@ int32_t AddDrcsCharacter(NapContext* ctx, const GlyphField& f, const DrcsGlyph& 
       }
       int32_t end = c;
       while (end < g.columns && ((row >> end) & 1) != 0) ++end;
+      if (!ChargeDrcsRuns(ctx, 1)) return result;   // the bound is named
       // A block starts on the lowest row of its run; the rows above with the same run join it.
       if (r == 0 || !HoldsRun(g.rows[r - 1], c, end)) {
+        if (AllowanceSpent(ctx)) return result;
         int32_t top = r + 1;
         while (top < g.rowCount && HoldsRun(g.rows[top], c, end)) ++top;
-        const int32_t added =
-            AddFieldPart(ctx, f, double(c) / g.columns, double(r) / g.rowCount,
-                         double(end) / g.columns, double(top) / g.rowCount, ink);
-        if (added != kNapOk) result = added;
+        const double u0 = double(c) / g.columns;
+        const double v0 = double(r) / g.rowCount;
+        const double u1 = double(end) / g.columns;
+        const double v1 = double(top) / g.rowCount;
+        if (!PartBeyondDisplay(ctx, f, u0, v0, u1, v1)) {
+          const int32_t added = AddFieldPart(ctx, f, u0, v0, u1, v1, ink);
+          if (added != kNapOk) result = added;
+        }
       }
       c = end;
     }

@@ -30,7 +30,9 @@
 [[nodiscard]] int32_t CaptureDrcsRecord(NapContext* ctx, uint32_t type, const void* record);
 
 // The character g at field f in colour ink: each block of set cells (a run along a row, with
-// the same run on the rows above it) one filled part of the field. The last failing result,
-// else 1.
+// the same run on the rows above it) one filled part of the field. A character wholly beyond
+// the display draws nothing; every run looked at is charged to the walk's allowance of runs
+// (standard_drcs.h), so a page of thousands of many-block characters stays bounded. The last failing
+// result, else 1.
 [[nodiscard]] int32_t AddDrcsCharacter(NapContext* ctx, const GlyphField& f, const DrcsGlyph& g,
                                        StandardColor ink);
