@@ -125,6 +125,34 @@ const DrcsCase kDrcs[] = {
      {{512, 512, 546, 514}}},
 };
 
+TEST(FaithfulDrcs, ShapesOfABodyLandOnTheBitmap) {
+  // The power-up field (51.2 by 80 units, 41 by 64 cells) is taller than wide: its unit
+  // screen reaches y 2048, above the display's 1600, and a filled rectangle there (y 0.875 to
+  // 0.9375) is kept: rows 56..59, columns 0..16 (the cell at 511.5 is touched).
+  const std::vector<Box> top =
+      Polygons("0E 1B 43 21 33 43 44 40 48 42 40 1B 45 24 49 40 40 1B 2A 7B 0F 19 21 0E");
+  ASSERT_EQ(top.size(), 1u);
+  EXPECT_NEAR(top[0].x0, 512, kNear);
+  EXPECT_NEAR(top[0].y0, 512 + 80 * 56 / 64.0, kNear);
+  EXPECT_NEAR(top[0].x1, 512 + 51.2 * 17 / 41, kNear);
+  EXPECT_NEAR(top[0].y1, 512 + 80 * 60 / 64.0, kNear);
+  // A filled circle (SET & ARC with one step: the diameter from (0.25, 0.5) to (0.75, 0.5))
+  // in the 1/16 field: centre (576, 576), radius 32, and the fill's pen (the pel, 16 units)
+  // half on either side, to whole cells of 2 units; its blocks are rows of runs.
+  const std::vector<Box> disc =
+      Polygons(kSetUp + Define("21", " 2F 4A 40 40 50 40 40") + kAt512 + Show("19 21"));
+  ASSERT_GT(disc.size(), 8u);
+  Box all{1e30, 1e30, -1e30, -1e30};
+  for (const Box& b : disc) {
+    all = {std::min(all.x0, b.x0), std::min(all.y0, b.y0), std::max(all.x1, b.x1),
+           std::max(all.y1, b.y1)};
+  }
+  EXPECT_NEAR(all.x0, 534, kNear);
+  EXPECT_NEAR(all.y0, 534, kNear);
+  EXPECT_NEAR(all.x1, 618, kNear);
+  EXPECT_NEAR(all.y1, 618, kNear);
+}
+
 TEST(FaithfulDrcs, CharactersShowTheirBitmaps) {
   for (const DrcsCase& c : kDrcs) {
     SCOPED_TRACE(c.name);

@@ -215,7 +215,8 @@ int32_t AddHatchedEdge(NapContext* ctx, const VertexEntry* points, int32_t count
 }
 
 bool BeyondDisplay(const NapContext* ctx, double minX, double minY, double maxX, double maxY) {
-  return ctx->standard != nullptr &&
+  // A DEF DRCS body draws in a unit screen of its own, which may be taller than the display.
+  return ctx->standard != nullptr && !DrcsRecording(ctx) &&
          (maxX < 0 || minX > kUnitScreen || maxY < 0 || minY > kDisplayHeight);
 }
 
