@@ -126,6 +126,27 @@ TEST(FaithfulBlink, RepaintsStayWithinTheirBytes) {
   EXPECT_EQ(Colours(out.dump), (std::vector<std::string>{kViolet, kYellow, kViolet}));
 }
 
+// A repaint walks the file again from its start: a DRCS character defined and shown before the
+// WAIT is defined again on the way and drawn in the phase's colours, every part of it, while the
+// draw walk's own definitions stay (the character after the WAIT is drawn as before it).
+TEST(FaithfulBlink, RepaintsDrawDrcsCharactersInThePhaseColours) {
+  const std::string defineAndShow =
+      "1B 43 21 37 40 40 40 48 40 40 41 40 40 1B 45 "   // '!' a filled triangle
+      "0E 3E 64 0F 1B 2A 7B 1B 6E 21 ";                  // entry 9; G2 = DRCS, LS2, '!'
+  const LoadOutcome out =
+      Faithful(defineAndShow + "0E 3F 70 42 42 40 3D 5C 44 0F 1B 6E 21");
+  const std::vector<std::string> colours = Colours(out.dump);
+  size_t parts = 0;   // the parts of one '!', before the first frame
+  while (parts < colours.size() && colours[parts] == kViolet) ++parts;
+  ASSERT_GT(parts, 0u);
+  size_t yellow = 0;
+  for (const std::string& c : colours) yellow += c == kYellow ? 1 : 0;
+  // A WAIT of 4 at ON 2, OFF 2: the on phase, then the off phase, each the whole '!' again;
+  // then the '!' after the WAIT.
+  EXPECT_EQ(yellow, parts);
+  EXPECT_EQ(colours.size(), 4 * parts);
+}
+
 // The compatible reading knows no blinking: no frames.
 TEST(FaithfulBlink, CompatibleReadingCutsNoFrames) {
   const ReadingScope scope("compatible");

@@ -1,7 +1,7 @@
 // Text in the faithful reading, rule by rule, through whole vector loads of small inline
 // streams checked on the places of the strokes: each path and rotation, each spacing, the C0
-// cursor moves, the end of a line, REPEAT, the sizes, the shifts, an accent, a mosaic cell, a
-// DRCS character's replacement; and a few raster checks of the font at two sizes.
+// cursor moves, the end of a line, REPEAT, the sizes, the shifts, an accent, a mosaic cell, an
+// undefined DRCS character; and a few raster checks of the font at two sizes.
 //
 // Most streams draw '-', whose one stroke runs across the grid (x 0..6) on row 5: at the
 // power-up field (51.2 by 80 units, pen 6.4) its box is 44.8 by 6.4 units, 40 units above the
@@ -194,8 +194,9 @@ const SetCase kSets[] = {
     {"SS3: a mosaic cell", "0E 24 49 40 40 0F 1D 21 0E", 1},
     {"SS3: the full block, six cells", "0E 24 49 40 40 0F 1D 5F 0E", 6},
     {"SS3: a blank mosaic code", "0E 24 49 40 40 0F 1D 45 0E", 0},
-    {"G2 as DRCS: a hollow box", "0E 24 49 40 40 1B 2A 7B 0F 19 41 0E", 4},
-    {"G2 as DRCS with the tolerated 0x20", "0E 24 49 40 40 1B 2A 20 7B 0F 19 41 0E", 4},
+    // An undefined DRCS character is a space (faithful_sets_test.cpp draws defined ones).
+    {"G2 as DRCS, the code undefined: a space", "0E 24 49 40 40 1B 2A 7B 0F 19 41 0E", 0},
+    {"G2 as DRCS with the tolerated 0x20", "0E 24 49 40 40 1B 2A 20 7B 0F 19 41 0E", 0},
     {"G0 designated the mosaic set", "0E 24 49 40 40 1B 28 7D 0F 21 0E", 1},
     {"G3 a multi-byte set: a box for each byte", "0E 24 49 40 40 1B 24 2B 40 1B 6F 21 22 0E",
      8},

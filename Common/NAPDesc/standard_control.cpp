@@ -5,6 +5,7 @@
 
 #include "Common/NAPDesc/handlers.h"
 #include "Common/NAPDesc/operands.h"
+#include "Common/NAPDesc/standard_drcs.h"
 #include "Common/NAPDesc/standard_macro.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDesc/standard_text_scroll.h"
@@ -108,7 +109,8 @@ void StandardDefaults(NapContext* ctx) {
 }
 
 // Actions in the standard's order: DOMAIN, colour, screen, then the second byte's text and
-// texture attributes, blinking and the macros. Protection and DRCS have nothing to reset here.
+// texture attributes, blinking, the macros and the DRCS characters. Protection has nothing to
+// reset here.
 // readPosition on the last of the (at most two) bytes read. The screen clear's result, else 1.
 int32_t PdiResetStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   const int32_t count = CountOperands(in, bytes);
@@ -130,6 +132,7 @@ int32_t PdiResetStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
     ctx->standard->maskHeight = kUnitScreen * 5 / 128;
   }
   if ((second & 0x10) != 0) DeleteAllMacros(ctx);
+  if ((second & 0x20) != 0) DeleteAllDrcs(ctx);
   in->readPosition += static_cast<uint32_t>(count < 2 ? count : 2);
   return cleared;
 }

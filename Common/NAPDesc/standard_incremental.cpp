@@ -22,6 +22,7 @@
 #include "Common/NAPDesc/desc_memory.h"
 #include "Common/NAPDesc/handlers.h"
 #include "Common/NAPDesc/operands.h"
+#include "Common/NAPDesc/standard_drcs.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDraw/builders.h"
 #include "Common/nap_status.h"
@@ -238,6 +239,7 @@ int32_t PdiIncrementalPoint(NapInput* in, const uint8_t* bytes, NapContext* ctx)
   const int32_t bits = count >= 1 ? bytes[in->readPosition + 1] & 0x3F : 0;
   in->readPosition += static_cast<uint32_t>(count);
   if (bits < 1 || bits > 48) return kNapNoOperands;
+  if (DrcsRecording(ctx)) return LayDrcsPels(ctx, r.bytes, r.position, r.end, bits);
   const int32_t result = LayPels(ctx, &r, bits);
   ctx->currentX = ctx->standard->fieldX;
   ctx->currentY = ctx->standard->fieldY;

@@ -37,6 +37,7 @@ struct StandardColor {
 
 struct MacroStore;       // standard_macro.h
 struct TextScrollStore;  // standard_text_scroll.h
+struct DrcsStore;        // standard_drcs.h
 struct RepaintScratch;   // Common/NAPParser/parse_nap.cpp
 struct NapContext;
 
@@ -80,6 +81,7 @@ struct StandardState {
   FillPattern patterns[kPatterns];         // A to D from DEF TEXTURE (standard_pattern.h)
   MacroStore* macros;                      // recorded bodies and the running macros
   TextScrollStore* scrolled;               // characters kept for scroll mode, or null
+  DrcsStore* drcs;                         // DRCS bitmaps, from the first DEF DRCS; or null
   int32_t limitsMet;                       // kLimit* bits (standard_macro.h) met in this walk
   int64_t hatchBoxesLeft;                  // boxes hatched fills may still add (draw walk)
   int64_t patternBoxesWanted;              // boxes the pattern fills took (learnt in walk 1)

@@ -3,8 +3,9 @@
 //
 // Primary characters are the stroke font's; the supplementary set draws its accents as marks
 // over the next letter and its letters and symbols as the nearest primary glyph where there is
-// one; the mosaic set draws 2 by 3 cells. What cannot be drawn (a DRCS character, a code of no
-// glyph) shows a hollow box, so a page never loses a character without a trace.
+// one; the mosaic set draws 2 by 3 cells; a defined DRCS character draws its bitmap's set cells
+// and an undefined one is a space. What cannot be drawn (a code of no glyph, a set this
+// terminal lacks) shows a hollow box, so a page never loses a character without a trace.
 #include "Common/NAPDesc/standard_text.h"
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDesc/standard_text_scroll.h"
 #include "Common/NAPDraw/builders_glyphs.h"
+#include "Common/NAPDraw/drcs_capture.h"
 #include "Common/NAPDraw/glyph_table.h"
 #include "Common/nap_status.h"
 
@@ -160,17 +162,18 @@ StandardColor FieldColor(const NapContext* ctx) {
   return EntryColor(ctx, s->colorMode == 2 ? s->background : kNominalBlack);
 }
 
-// How the character looks: its glyph (primary code), a box, a mosaic, or nothing.
-enum class Look { kNothing, kGlyph, kBox, kMosaic };
+// How the character looks: its glyph (primary code), a box, a mosaic, a DRCS bitmap, or nothing.
+enum class Look { kNothing, kGlyph, kBox, kMosaic, kDrcs };
 Look LookOf(int32_t set, int32_t code, int32_t* glyph) {
   *glyph = code;
-  if (code == kSpace && set != kSetMosaic) return Look::kNothing;
+  if (code == kSpace && set != kSetMosaic && set != kSetDrcs) return Look::kNothing;
   switch (set) {
     case kSetPrimary: return Look::kGlyph;
     case kSetSupplementary:
       *glyph = SupplementaryGlyph(code);
       return *glyph != 0 ? Look::kGlyph : Look::kBox;
     case kSetMosaic: return Look::kMosaic;
+    case kSetDrcs: return Look::kDrcs;
     default: return Look::kBox;
   }
 }
@@ -200,6 +203,10 @@ int32_t DrawLook(NapContext* ctx, const GlyphField& f, Look look, int32_t glyph,
     case Look::kGlyph: return AddGlyphObjects(&inked, f, glyph, shift);
     case Look::kBox: return DrawBox(&inked, f);
     case Look::kMosaic: return DrawMosaic(ctx, f, glyph, ink);
+    case Look::kDrcs: {
+      const DrcsGlyph* g = DrcsGlyphOf(ctx, glyph);
+      return g != nullptr ? AddDrcsCharacter(ctx, f, *g, ink) : kNapOk;   // undefined: a space
+    }
     case Look::kNothing: break;
   }
   return kNapOk;
@@ -270,7 +277,7 @@ void StandardTextDefaults(StandardText* t) {
 
 int32_t DrawTextCharacter(NapContext* ctx, int32_t set, int32_t code) {
   StandardText* t = &ctx->standard->text;
-  if (code == kDelete && set != kSetMosaic) return kNapOk;
+  if (code == kDelete && set != kSetMosaic && set != kSetDrcs) return kNapOk;   // 96-code sets
   if (set == kSetPdi || set == kSetMacro) return kNapOk;   // names, not characters
   if (set == kSetSupplementary && IsAccent(code)) {
     t->accent = code;   // drawn with the next letter, without a step of its own

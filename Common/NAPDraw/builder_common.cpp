@@ -84,3 +84,8 @@ bool TakeObjectAllowance(NapContext* ctx) {
   --s->objectsLeft;
   return true;
 }
+
+int32_t AddRecord(NapContext* ctx, uint32_t type, void* record) {
+  if (DrcsRecording(ctx)) return CaptureDrcsRecord(ctx, type, record);
+  return ObjectAdd(ctx->vector, nullptr, type, record, 0);
+}

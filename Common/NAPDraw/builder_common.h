@@ -8,6 +8,8 @@
 #include <cstdint>
 
 #include "Common/NAPDesc/nap_context.h"
+#include "Common/NAPDesc/standard_drcs.h"
+#include "Common/NAPDraw/drcs_capture.h"
 #include "Common/nap_status.h"
 #include "platform/vextrel.h"
 #include "platform/object_records.h"
@@ -56,8 +58,17 @@ template <class Record>
 // compatible reading.
 [[nodiscard]] bool TakeObjectAllowance(NapContext* ctx);
 
+// ObjectAdd of a record the builder made, or, while a DEF DRCS body is drawn, the record set
+// into its character's bitmap (drcs_capture.h).
+[[nodiscard]] int32_t AddRecord(NapContext* ctx, uint32_t type, void* record);
+
 template <class Record>
 [[nodiscard]] int32_t AddWithVertexCopy(NapContext* ctx, Record* record, uint32_t type) {
+  if (DrcsRecording(ctx)) {   // a DEF DRCS body draws into its character's bitmap
+    record->vertices = ctx->points;
+    record->vertexCount = ctx->pointCount;
+    return CaptureDrcsRecord(ctx, type, record);
+  }
   if (!TakeObjectAllowance(ctx)) return kNapOk;   // the bound is named, the walk goes on
   VertexEntry* vertices = CopyVertices(ctx);
   if (vertices == nullptr) return kNapNoMemory;

@@ -54,7 +54,7 @@ int32_t AddCircleFigure(NapContext* ctx, double centerX, double centerY, double 
   if (ctx->standard != nullptr && ctx->fillNext == 1) record.pen.width = ctx->standard->fillPen;
   WriteBrush(&record.brush, ctx, ConsumeFillNext(ctx), BrushWord4::kLeave);
   record.radius = radius;
-  return ObjectAdd(ctx->vector, nullptr, kObjectCircle, &record, 0);
+  return AddRecord(ctx, kObjectCircle, &record);
 }
 
 // A filled arc is always filled, and always clears fillNext, whatever it held.
@@ -90,7 +90,7 @@ int32_t AddArcObject(NapContext* ctx) {
   WriteArcGeometry(&record, ctx);
   record.radius = SnapCircle(ctx, &record.center, record.radius);
   WritePen(&record.pen, ctx, ctx->lineStyle, PenWord60::kLeave);
-  return ObjectAdd(ctx->vector, nullptr, kObjectArc, &record, 0);
+  return AddRecord(ctx, kObjectArc, &record);
 }
 
 namespace {
@@ -119,7 +119,7 @@ int32_t AddFilledArcFigure(NapContext* ctx) {
   if (ctx->standard != nullptr) record.pen.width = ctx->standard->fillPen;
   WriteBrush(&record.brush, ctx, true, BrushWord4::kLeave);
   ctx->fillNext = 0;
-  return ObjectAdd(ctx->vector, nullptr, kObjectFilledArc, &record, 0);
+  return AddRecord(ctx, kObjectFilledArc, &record);
 }
 
 }  // namespace

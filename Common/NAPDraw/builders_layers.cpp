@@ -11,6 +11,7 @@
 // picture cut short from a whole one.
 #include "Common/NAPDraw/builders_layers.h"
 
+#include "Common/NAPDesc/standard_drcs.h"
 #include "Common/NAPDesc/standard_macro.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/nap_status.h"
@@ -53,6 +54,8 @@ constexpr LimitName kLimitNames[] = {
     {kLimitMacroDepth, "Limit met: macros nested over 16"},
     {kLimitExpansion, "Limit met: 4000000 macro bytes processed"},
     {kLimitObjects, "Limit met: objects over 32768 and 4 a byte of the file (262144 at most)"},
+    {kLimitDrcsCells, "Limit met: 4000000 DRCS cells drawn"},
+    {kLimitDrcsRuns, "Limit met: 4000000 DRCS runs shown"},
 };
 
 }  // namespace

@@ -76,10 +76,19 @@ int32_t ClipToSide(const HullPoint* in, int32_t n, int32_t side, HullPoint* out)
   return k;
 }
 
+// A hull drawn by a DEF DRCS body: into its character's bitmap, uncut (the body's unit screen
+// may be taller than the display).
+int32_t CaptureHull(NapContext* ctx, const HullPoint* hull, int32_t count) {
+  VertexEntry points[24];
+  for (int32_t i = 0; i < count && i < 24; ++i) points[i] = {hull[i].x, hull[i].y, 0.0, 0};
+  return CaptureDrcsOutline(ctx, points, count < 24 ? count : 24, true, true, 0.0);
+}
+
 // A solid polygon of the drawing colour with the thinnest pen, from count (at most 8) convex
 // hull points, cut to the display: a period screen showed nothing beyond it, and points far
 // outside would mislead a painter that frames the drawing by where its points lie.
 int32_t AddSolidPolygon(NapContext* ctx, const HullPoint* whole, int32_t count) {
+  if (DrcsRecording(ctx)) return CaptureHull(ctx, whole, count);
   HullPoint a[24];
   HullPoint b[24];
   for (int32_t i = 0; i < count; ++i) a[i] = whole[i];
@@ -206,7 +215,8 @@ int32_t AddHatchedEdge(NapContext* ctx, const VertexEntry* points, int32_t count
 }
 
 bool BeyondDisplay(const NapContext* ctx, double minX, double minY, double maxX, double maxY) {
-  return ctx->standard != nullptr &&
+  // A DEF DRCS body draws in a unit screen of its own, which may be taller than the display.
+  return ctx->standard != nullptr && !DrcsRecording(ctx) &&
          (maxX < 0 || minX > kUnitScreen || maxY < 0 || minY > kDisplayHeight);
 }
 
@@ -258,6 +268,7 @@ int32_t AddFilledBoxObject(NapContext* ctx, double x1, double y1, double x2, dou
 
 int32_t AddBoxObject(NapContext* ctx, double x1, double y1, double x2, double y2, bool snap) {
   if (LearningMap(ctx)) return kNapOk;
+  if (DrcsRecording(ctx)) return CaptureDrcsBox(ctx, x1, y1, x2, y2);   // uncut, as hulls
   if (std::max(x1, x2) < 0 || std::min(x1, x2) > kUnitScreen || std::max(y1, y2) < 0 ||
       std::min(y1, y2) > kDisplayHeight) {
     return kNapOk;   // wholly beyond the display
@@ -302,6 +313,10 @@ int32_t AddPelObject(NapContext* ctx, double x, double y) {
 }
 
 int32_t AddScreenClearObject(NapContext* ctx, StandardColor color) {
+  if (DrcsRecording(ctx)) {   // inside a DEF DRCS body a clear clears the character instead
+    ClearRecordedGlyph(ctx->standard->drcs);
+    return kNapOk;
+  }
   (void)CutFrame(ctx, -1);   // a replay's frame ends before the clear; a refusal cuts none
   NapContext clear = *ctx;
   clear.red = color.red;

@@ -13,6 +13,7 @@
 #include "Common/NAPDesc/standard_pattern.h"
 #include "Common/NAPParser/dispatch_table.h"
 #include "Common/NAPParser/macro_run.h"
+#include "Common/NAPParser/shifted_sets.h"
 
 namespace {
 
@@ -155,7 +156,8 @@ void DispatchByte(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   const uint8_t b = bytes[in->readPosition];
   NoteCoding(in, bytes, b);
   if (ctx->standard != nullptr &&
-      (TakeDefinitionControl(in, bytes, ctx) || TakeMacroSetBytes(in, bytes, ctx))) {
+      (TakeDefinitionControl(in, bytes, ctx) || TakeMacroSetBytes(in, bytes, ctx) ||
+       TakeShiftedSetByte(in, bytes, ctx))) {
     return;
   }
   if (ctx->standard != nullptr && DispatchStandardCharacter(in, bytes, ctx, b)) return;

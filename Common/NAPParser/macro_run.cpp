@@ -6,6 +6,7 @@
 #include "Common/NAPDesc/standard_pattern.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPParser/dispatch.h"
+#include "Common/NAPParser/drcs_run.h"
 #include "Common/nap_status.h"
 
 namespace {
@@ -20,6 +21,7 @@ constexpr uint8_t kMacroSetFinal = 0x7A;
 constexpr int32_t kDefMacro = 0;
 constexpr int32_t kDefpMacro = 1;
 constexpr int32_t kDeftMacro = 2;
+constexpr int32_t kDefDrcs = 3;
 constexpr int32_t kDefTexture = 4;
 constexpr int32_t kEnd = 5;
 
@@ -134,6 +136,16 @@ bool TakeDefinitionControl(NapInput* in, const uint8_t* bytes, NapContext* ctx) 
   if (m == nullptr || m->depth > 0 || code < kDefMacro) return false;
   EndRecording(ctx, bytes, in->readPosition);
   uint64_t pos = uint64_t{in->readPosition} + len;
+  if (code == kDefDrcs) {
+    bool takesByte = false;
+    const int32_t drcsCode = DrcsCodeAt(ctx, in, bytes, pos, &takesByte);
+    if (takesByte) ++pos;
+    const uint64_t bodyEnd = BodyEnd(in, bytes, pos);
+    RunDrcsDefinition(ctx, in, bytes, drcsCode, pos, bodyEnd);
+    in->readPosition = static_cast<uint32_t>(bodyEnd);   // the ending control is dispatched next
+    return true;
+  }
+  CloseDrcsDefinitions(ctx);
   if (code == kEnd) {
     in->readPosition = static_cast<uint32_t>(pos);
     return true;

@@ -17,8 +17,9 @@
 
 // At file level, a DEF control (DEF MACRO, DEFP MACRO, DEFT MACRO, DEF DRCS, DEF TEXTURE) or
 // END, as one byte 0x80-0x85 or ESC 0x40-0x45: a macro's body is recorded, DEFP's as it is
-// drawn; the other definitions' bodies are passed over. True when the byte in hand was such a
-// control; readPosition then rests on the next byte to dispatch.
+// drawn; a DEF DRCS body is drawn into its character (drcs_run.h) and a DEF TEXTURE body
+// recorded as its pattern. True when the byte in hand was such a control; readPosition then
+// rests on the next byte to dispatch.
 [[nodiscard]] bool TakeDefinitionControl(NapInput* in, const uint8_t* bytes, NapContext* ctx);
 
 // A designation (ESC, 0x28-0x2F, an optional 0x20, a final byte) is noted (where the macro set

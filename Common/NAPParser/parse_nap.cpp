@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "Common/NAPDesc/handlers.h"
+#include "Common/NAPDesc/standard_drcs.h"
 #include "Common/NAPDesc/standard_macro.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDesc/standard_text_scroll.h"
@@ -76,6 +77,7 @@ void StartStandardWalk(NapInput* in, NapContext* ctx, int32_t walk) {
   ctx->standard->waits = 0;
   ClearMacros(ctx->standard->macros);
   ForgetScrolledText(ctx);
+  ClearDrcs(ctx->standard->drcs);
   StandardPowerUp(ctx->standard);
   StandardDefaults(ctx);
 }
@@ -92,7 +94,8 @@ int32_t RepaintFromStart(NapContext* ctx, int32_t stopAtWait) {
   const NapContext savedContext = *ctx;
   (void)BlockFill(&scratch->macros, 0, sizeof(MacroStore));
   s->macros = &scratch->macros;
-  s->scrolled = nullptr;   // the draw walk's kept characters stay as they are
+  s->scrolled = nullptr;   // the draw walk's kept characters and DRCS stay as they are: the
+  s->drcs = nullptr;       // repaint defines its own on the way
   NapInput in{};
   in.fileLength = s->fileLength;
   StartStandardWalk(&in, ctx, kWalkDraw);
@@ -105,6 +108,7 @@ int32_t RepaintFromStart(NapContext* ctx, int32_t stopAtWait) {
   const int32_t objectsMet = s->limitsMet & kLimitObjects;
   ReleaseMacroBytes(&scratch->macros);
   FreeTextScrollStore(s);
+  ReleaseDrcs(s);
   *s = scratch->saved;
   s->objectsLeft = objectsLeft;
   s->limitsMet |= objectsMet;
@@ -172,6 +176,7 @@ int32_t NewStandardState(NapContext* ctx) {
 void FreeStandardState(NapContext* ctx) {
   ReleaseMacroBytes(ctx->standard->macros);
   FreeTextScrollStore(ctx->standard);
+  ReleaseDrcs(ctx->standard);
   PARSER_FREE(ctx->standard->macros);
   PARSER_FREE(ctx->standard->scratch);
   PARSER_FREE(ctx->standard);

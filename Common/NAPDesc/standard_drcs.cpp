@@ -1,0 +1,239 @@
+// The DRCS store of the faithful reading: its bitmaps, the cells of the body's unit screen,
+// and INCREMENTAL POINT laid into a bitmap (standard_drcs.h).
+#include "Common/NAPDesc/standard_drcs.h"
+
+#include <cmath>
+
+#include "Common/NAPDesc/desc_memory.h"
+#include "Common/NAPDesc/standard_state.h"
+#include "Common/nap_status.h"
+
+namespace {
+
+DrcsGlyph* Recorded(DrcsStore* d) {
+  return d->recording >= kFirstDrcsCode && d->recording < kFirstDrcsCode + kDrcsCharacters
+             ? &d->glyphs[d->recording - kFirstDrcsCode]
+             : nullptr;
+}
+
+const DrcsGlyph* Recorded(const DrcsStore* d) {
+  return d->recording >= kFirstDrcsCode && d->recording < kFirstDrcsCode + kDrcsCharacters
+             ? &d->glyphs[d->recording - kFirstDrcsCode]
+             : nullptr;
+}
+
+// Cells along a side of span units when the longer side has kDrcsSide: at least one.
+int32_t CellsAlong(double span, double longer) {
+  const double cells = std::floor(kDrcsSide * span / longer + 0.5);
+  return cells < 1 ? 1 : cells > kDrcsSide ? kDrcsSide : static_cast<int32_t>(cells);
+}
+
+// The bits of the operand bytes six to a byte, as INCREMENTAL POINT reads them.
+struct DrcsBits {
+  const uint8_t* bytes;
+  uint64_t position;
+  uint64_t end;
+  int32_t bit;   // bits of the byte in hand already taken, 0..5
+};
+
+bool HasBits(const DrcsBits* r, int32_t n) {
+  if (r->position >= r->end) return false;
+  return (r->end - r->position) * 6 - static_cast<uint64_t>(r->bit) >= static_cast<uint64_t>(n);
+}
+
+uint64_t TakeGroup(DrcsBits* r, int32_t n) {
+  uint64_t value = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    value = (value << 1) | static_cast<uint64_t>(((r->bytes[r->position] & 0x3F) >> (5 - r->bit)) & 1);
+    if (++r->bit == 6) {
+      r->bit = 0;
+      ++r->position;
+    }
+  }
+  return value;
+}
+
+// The cells of one pel at (x, y) of w by h units: those whose centres it covers, else the one
+// under its centre (a pel finer than a cell).
+void SetPelCells(NapContext* ctx, DrcsStore* d, double x, double y, double w, double h) {
+  CellSpan s{};
+  if (!CellsOf(d, x, y, x + w, y + h, &s) || !ChargeDrcsCells(ctx, (s.c1 - s.c0) * (s.r1 - s.r0))) {
+    return;
+  }
+  bool any = false;
+  for (int32_t r = s.r0; r < s.r1; ++r) {
+    for (int32_t c = s.c0; c < s.c1; ++c) {
+      double cx = 0;
+      double cy = 0;
+      CellCentre(d, c, r, &cx, &cy);
+      if (cx < x || cx >= x + w || cy < y || cy >= y + h) continue;
+      SetDrcsCell(d, c, r);
+      any = true;
+    }
+  }
+  if (!any && CellsOf(d, x + w / 2, y + h / 2, x + w / 2, y + h / 2, &s)) {
+    SetDrcsCell(d, s.c0, s.r0);
+  }
+}
+
+}  // namespace
+
+DrcsStore* DrcsStoreFor(NapContext* ctx) {
+  StandardState* s = ctx->standard;
+  if (s == nullptr) return nullptr;
+  if (s->drcs == nullptr) {
+    s->drcs = static_cast<DrcsStore*>(DESC_ALLOC(sizeof(DrcsStore), 1));
+    if (s->drcs == nullptr) return nullptr;
+    ClearDrcs(s->drcs);
+  }
+  return s->drcs;
+}
+
+void ReleaseDrcs(StandardState* s) {
+  if (s->drcs != nullptr) DESC_FREE(s->drcs);
+  s->drcs = nullptr;
+}
+
+void ClearDrcs(DrcsStore* d) {
+  if (d == nullptr) return;
+  for (DrcsGlyph& g : d->glyphs) {
+    for (uint64_t& row : g.rows) row = 0;
+    g.columns = 0;
+    g.rowCount = 0;
+  }
+  d->recording = -1;
+  d->lastCode = -1;
+  d->open = 0;
+  d->spaceWidth = 0;
+  d->spaceHeight = 0;
+  d->cellsLeft = kDrcsCellLimit;
+  d->runsLeft = kDrcsRunLimit;
+}
+
+void DeleteAllDrcs(NapContext* ctx) {
+  DrcsStore* d = ctx->standard != nullptr ? ctx->standard->drcs : nullptr;
+  if (d == nullptr) return;
+  for (DrcsGlyph& g : d->glyphs) g.columns = 0;
+}
+
+bool DrcsRecording(const NapContext* ctx) {
+  return ctx->standard != nullptr && ctx->standard->drcs != nullptr &&
+         ctx->standard->drcs->recording >= 0;
+}
+
+const DrcsGlyph* DrcsGlyphOf(const NapContext* ctx, int32_t code) {
+  const DrcsStore* d = ctx->standard != nullptr ? ctx->standard->drcs : nullptr;
+  if (d == nullptr || code < kFirstDrcsCode || code >= kFirstDrcsCode + kDrcsCharacters) {
+    return nullptr;
+  }
+  const DrcsGlyph* g = &d->glyphs[code - kFirstDrcsCode];
+  return g->columns > 0 ? g : nullptr;
+}
+
+int32_t BeginDrcsGlyph(DrcsStore* d, int32_t code, double width, double height) {
+  if (code < kFirstDrcsCode || code >= kFirstDrcsCode + kDrcsCharacters) return kNapNoOperands;
+  const double w = width > 0 ? width : kUnitScreen / 40.0;   // the power-up field
+  const double h = height > 0 ? height : kUnitScreen * 5.0 / 128.0;
+  const double longer = w > h ? w : h;
+  DrcsGlyph* g = &d->glyphs[code - kFirstDrcsCode];
+  for (uint64_t& row : g->rows) row = 0;
+  g->columns = CellsAlong(w, longer);
+  g->rowCount = CellsAlong(h, longer);
+  d->spaceWidth = kUnitScreen * w / longer;
+  d->spaceHeight = kUnitScreen * h / longer;
+  d->recording = code;
+  d->lastCode = code;
+  return kNapOk;
+}
+
+bool CellsOf(const DrcsStore* d, double x0, double y0, double x1, double y1, CellSpan* span) {
+  const DrcsGlyph* g = Recorded(d);
+  if (g == nullptr || !(d->spaceWidth > 0) || !(d->spaceHeight > 0)) return false;
+  const double cw = d->spaceWidth / g->columns;
+  const double ch = d->spaceHeight / g->rowCount;
+  const double c0 = std::floor(std::fmin(x0, x1) / cw);
+  const double c1 = std::floor(std::fmax(x0, x1) / cw) + 1;
+  const double r0 = std::floor(std::fmin(y0, y1) / ch);
+  const double r1 = std::floor(std::fmax(y0, y1) / ch) + 1;
+  if (!(c1 > 0 && r1 > 0 && c0 < g->columns && r0 < g->rowCount)) return false;   // NaN too
+  span->c0 = c0 < 0 ? 0 : static_cast<int32_t>(c0);
+  span->c1 = c1 > g->columns ? g->columns : static_cast<int32_t>(c1);
+  span->r0 = r0 < 0 ? 0 : static_cast<int32_t>(r0);
+  span->r1 = r1 > g->rowCount ? g->rowCount : static_cast<int32_t>(r1);
+  return true;
+}
+
+void CellCentre(const DrcsStore* d, int32_t c, int32_t r, double* x, double* y) {
+  double w = 0;
+  double h = 0;
+  CellSize(d, &w, &h);
+  *x = (c + 0.5) * w;
+  *y = (r + 0.5) * h;
+}
+
+void CellSize(const DrcsStore* d, double* w, double* h) {
+  const DrcsGlyph* g = Recorded(d);
+  *w = g != nullptr ? d->spaceWidth / g->columns : 1.0;
+  *h = g != nullptr ? d->spaceHeight / g->rowCount : 1.0;
+}
+
+bool ChargeDrcsCells(NapContext* ctx, int64_t cells) {
+  DrcsStore* d = ctx->standard != nullptr ? ctx->standard->drcs : nullptr;
+  if (d == nullptr) return false;
+  if (cells > d->cellsLeft) {
+    d->cellsLeft = 0;
+    ctx->standard->limitsMet |= kLimitDrcsCells;
+    return false;
+  }
+  d->cellsLeft -= cells;
+  return true;
+}
+
+bool ChargeDrcsRuns(NapContext* ctx, int64_t runs) {
+  DrcsStore* d = ctx->standard != nullptr ? ctx->standard->drcs : nullptr;
+  if (d == nullptr) return false;
+  if (runs > d->runsLeft) {
+    d->runsLeft = 0;
+    ctx->standard->limitsMet |= kLimitDrcsRuns;
+    return false;
+  }
+  d->runsLeft -= runs;
+  return true;
+}
+
+void ClearRecordedGlyph(DrcsStore* d) {
+  DrcsGlyph* g = Recorded(d);
+  if (g == nullptr) return;
+  for (uint64_t& row : g->rows) row = 0;
+}
+
+void SetDrcsCell(DrcsStore* d, int32_t c, int32_t r) {
+  DrcsGlyph* g = Recorded(d);
+  if (g == nullptr || c < 0 || r < 0 || c >= g->columns || r >= g->rowCount) return;
+  g->rows[r] |= uint64_t{1} << c;
+}
+
+int32_t LayDrcsPels(NapContext* ctx, const uint8_t* bytes, uint64_t first, uint64_t end,
+                    int32_t bits) {
+  DrcsStore* d = ctx->standard->drcs;
+  const double w = ctx->standard->pelX == 0 ? 1.0 : std::fabs(double(ctx->standard->pelX));
+  const double h = ctx->standard->pelY == 0 ? 1.0 : std::fabs(double(ctx->standard->pelY));
+  DrcsBits r{bytes, first, end, 0};
+  double x = 0;
+  double y = 0;
+  while (y < d->spaceHeight && HasBits(&r, bits) && d->cellsLeft > 0) {
+    if (TakeGroup(&r, bits) != 0) SetPelCells(ctx, d, x, y, w, h);
+    x += w;
+    if (x + w > d->spaceWidth + 1e-9) {
+      x = 0;
+      y += h;
+      if (r.bit != 0) {   // the rest of the byte pads the row
+        r.bit = 0;
+        ++r.position;
+      }
+    }
+  }
+  ctx->currentX = 0;
+  ctx->currentY = 0;
+  return kNapOk;
+}
