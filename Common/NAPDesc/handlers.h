@@ -56,6 +56,10 @@
 // The four POINT instructions: to each operand (relative: by each), drawing a pel when draw.
 [[nodiscard]] int32_t PdiPointStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx,
                                        bool relative, bool draw);
+// RECT (set false) and SET & RECT (set true), every size operand a rectangle, adjoining
+// (standard_rect.cpp). The last failing builder result, else 1; -506 without the operands.
+[[nodiscard]] int32_t PdiRectStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx,
+                                      bool set);
 // WAIT: the picture so far becomes a frame held for the sum of the intervals (standard_wait.cpp).
 [[nodiscard]] int32_t PdiWaitStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx);
 // BLINK (standard_blink.cpp): the blinking entries recorded; readPosition on the last operand

@@ -68,6 +68,8 @@ bool RunHandler(NapOp op, NapInput* in, const uint8_t* bytes, NapContext* ctx) {
     case NapOp::kSetColorStandard: (void)PdiSetColorStandard(in, bytes, ctx); break;
     case NapOp::kSelectColorStandard: (void)PdiSelectColorStandard(in, bytes, ctx); break;
     case NapOp::kClearScreen: (void)PdiClearScreen(ctx); break;
+    case NapOp::kRectStandard: (void)PdiRectStandard(in, bytes, ctx, false); break;
+    case NapOp::kSetRectStandard: (void)PdiRectStandard(in, bytes, ctx, true); break;
     case NapOp::kNonSelectiveReset: (void)PdiNonSelectiveReset(in, bytes, ctx); break;
     case NapOp::kTextStandard: (void)PdiTextStandard(in, bytes, ctx); break;
     case NapOp::kFieldStandard: (void)PdiFieldStandard(in, bytes, ctx); break;

@@ -48,6 +48,8 @@ enum class NapOp : uint8_t {
   kIncrementalPoint,
   kIncrementalLine,
   kIncrementalPolygon,
+  kRectStandard,
+  kSetRectStandard,
 };
 
 struct DispatchEntry {
@@ -103,6 +105,8 @@ inline constexpr Row kStandardRows[] = {
     {0x3F, NapOp::kBlinkStandard, false},
     {0x39, NapOp::kIncrementalPoint, false},  {0x3A, NapOp::kIncrementalLine, false},
     {0x3B, NapOp::kIncrementalPolygon, false},
+    {0x30, NapOp::kRectStandard, false},      {0x31, NapOp::kRectStandard, true},
+    {0x32, NapOp::kSetRectStandard, false},   {0x33, NapOp::kSetRectStandard, true},
 };
 
 constexpr std::array<DispatchEntry, 256> BuildStandardTable() {

@@ -1,0 +1,53 @@
+// RECT and SET & RECT in the faithful reading. The standard repeats the size operand: each
+// rectangle has one corner at the drawing point, which then moves across by the width, so
+// further sizes draw adjoining rectangles (the bars of a chart). SET & RECT first sets the
+// point. Prodigy's pages write SET & RECT's operands as pairs instead, an absolute corner and a
+// size for each rectangle (their lists alternate the two: read as sizes, the corners would
+// draw bars across the page), so in the Prodigy profile every pair is a rectangle of its own.
+#include "Common/NAPDesc/handlers.h"
+#include "Common/NAPDesc/operands.h"
+#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDraw/builders.h"
+#include "Common/nap_status.h"
+
+namespace {
+
+// One rectangle of the operand just decoded as its size, from the drawing point; the point
+// moves across by the width. fillNext is the instruction's for every rectangle of it.
+int32_t SizedRectangle(NapContext* ctx, int32_t filled) {
+  const int32_t x0 = ctx->currentX;
+  const int32_t y0 = ctx->currentY;
+  const int32_t x1 = WrapToInt32(int64_t{x0} + ctx->deltaX);
+  const int32_t y1 = WrapToInt32(int64_t{y0} + ctx->deltaY);
+  ctx->currentX = x1;
+  ctx->fillNext = filled;
+  return AddRectangleObject(ctx, x0, y0, x1, y1);
+}
+
+}  // namespace
+
+int32_t PdiRectStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool set) {
+  const int32_t n = CountOperands(in, bytes) / ctx->multiValueLength;
+  if (n == 0 || (set && n < 2)) return kNapNoOperands;
+  const int32_t filled = ctx->fillNext;
+  const bool pairs = set && ctx->standard->prodigy == 1;
+  int32_t result = kNapOk;
+  for (int32_t i = 0; i < n; ++i) {
+    (void)DecodeMultiValue(in, bytes, ctx);   // always 1
+    if (set && (i == 0 || pairs)) {
+      if (pairs && i + 1 == n) break;   // a corner without its size
+      ctx->currentX = ctx->deltaX;
+      ctx->currentY = ctx->deltaY;
+      if (pairs) {
+        (void)DecodeMultiValue(in, bytes, ctx);
+        ++i;
+      } else {
+        continue;
+      }
+    }
+    const int32_t r = SizedRectangle(ctx, filled);
+    if (r != kNapOk) result = r;
+  }
+  ctx->fillNext = 0;
+  return result;
+}
