@@ -27,6 +27,23 @@ bool ArcBeyondDisplay(const NapContext* ctx) {
                        ctx->centerY + r);
 }
 
+// The arc in hand pixel for pixel, from its three points; without them (never during an arc
+// instruction) from its angles.
+int32_t AddPixelArc(NapContext* ctx) {
+  if (ctx->arc != nullptr) {
+    const ArcPoint* p = ctx->arc->point;
+    return AddPixelArcOutline(ctx, p[1], p[2], p[3]);
+  }
+  constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+  auto at = [ctx](double degrees) {
+    const double a = degrees * kRadiansPerDegree;
+    return ArcPoint{ctx->centerX + ctx->radius * std::cos(a),
+                    ctx->centerY + ctx->radius * std::sin(a)};
+  };
+  return AddPixelArcOutline(ctx, at(ctx->startAngle), at(ctx->startAngle + 0.5 * ctx->sweepAngle),
+                            at(ctx->startAngle + ctx->sweepAngle));
+}
+
 }  // namespace
 
 // A circle is fillable like a rectangle: only fillNext == 1 fills it, and is consumed.
@@ -42,7 +59,8 @@ int32_t AddCircleObject(NapContext* ctx, double centerX, double centerY, double 
     return AddHatchedCircle(ctx, centerX, centerY, radius);
   }
   if (DrawsEllipses(ctx)) {
-    return AddStandardEllipse(ctx, centerX, centerY, radius, 0.0, 360.0, ConsumeFillNext(ctx));
+    return ConsumeFillNext(ctx) ? AddPixelCircleFill(ctx, centerX, centerY, radius)
+                                : AddPixelCircleOutline(ctx, centerX, centerY, radius);
   }
   CircleRecord record;
   const int32_t init = StartRecord(&record, kObjectCircle);
@@ -61,6 +79,7 @@ int32_t AddCircleObject(NapContext* ctx, double centerX, double centerY, double 
 int32_t AddArcObject(NapContext* ctx) {
   if (LearningMap(ctx)) return kNapOk;
   if (ArcBeyondDisplay(ctx)) return kNapOk;
+  if (DrawsEllipses(ctx) && ctx->lineStyle == 0) return AddPixelArc(ctx);
   ArcRecord record;
   const int32_t init = StartRecord(&record, kObjectArc);
   if (init != kNapOk) return init;
