@@ -63,14 +63,15 @@ int32_t DecodeSingleInRun(const uint8_t* bytes, uint64_t first, int32_t count, i
 void LoadDefaultMap(StandardState* s) {
   const StandardColor* from = s->prodigy == 1 ? kProdigyMap : kStandardMap;
   for (int32_t e = 0; e < kMapEntries; ++e) s->map[e] = from[e];
+  s->usedEntries = 0;
 }
 
 void StandardPowerUp(StandardState* s) {
   s->colorMode = 0;
   s->foreground = kMapEntries / 2 - 1;   // white, for a later mode 1 without a selection
   s->background = 0;
-  s->direct = kWhite;
   LoadDefaultMap(s);
+  SelectDirectColor(s, kWhite);
   s->pelX = 0;
   s->pelY = 0;
   s->fillPattern = 0;
@@ -91,7 +92,7 @@ StandardColor EntryColor(const NapContext* ctx, int32_t e) {
 
 void ApplyDrawingColor(NapContext* ctx) {
   const StandardState* s = ctx->standard;
-  const StandardColor c = s->colorMode == 0 ? s->direct : EntryColor(ctx, s->foreground);
+  const StandardColor c = EntryColor(ctx, s->colorMode == 0 ? s->directEntry : s->foreground);
   ctx->red = c.red;
   ctx->green = c.green;
   ctx->blue = c.blue;
@@ -121,16 +122,19 @@ int32_t PdiSetColorStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx)
   const int32_t len = ctx->multiValueLength;
   const uint64_t first = uint64_t{in->readPosition} + 1;
   if (n == 0) {
-    s->direct = kBlack;
-    if (s->colorMode == 0) ApplyDrawingColor(ctx);
+    if (s->colorMode == 0) {
+      SelectDirectColor(s, kBlack);
+      ApplyDrawingColor(ctx);
+    }
     return kNapOk;
   }
   if (s->colorMode == 0) {
-    s->direct = DecodeColorOperand(bytes, first, n, len);
+    SelectDirectColor(s, DecodeColorOperand(bytes, first, n, len));
   } else if (s->prodigy != 1) {
     int32_t e = s->foreground;
     for (int32_t at = 0; at < n; at += len) {
       s->map[e] = DecodeColorOperand(bytes, first + static_cast<uint32_t>(at), n - at, len);
+      MarkEntryUsed(s, e);
       e = NextEntry(e);
     }
   }
@@ -152,10 +156,12 @@ int32_t PdiSelectColorStandard(NapInput* in, const uint8_t* bytes, NapContext* c
   } else {
     s->colorMode = n > len ? 2 : 1;
     s->foreground = EntryOfSingleValue(DecodeSingleInRun(bytes, first, n, len), len);
+    MarkEntryUsed(s, s->foreground);
     if (n > len) {
       const int32_t rest = n - len;
       s->background = EntryOfSingleValue(
           DecodeSingleInRun(bytes, first + static_cast<uint32_t>(len), rest, len), len);
+      MarkEntryUsed(s, s->background);
     }
   }
   ApplyDrawingColor(ctx);

@@ -49,7 +49,7 @@ void ResetColor(NapContext* ctx, int32_t bits) {
   LoadDefaultMap(s);
   if (bits == 1) {
     s->colorMode = 0;
-    s->direct = {255, 255, 255};
+    SelectDirectColor(s, {255, 255, 255});
   } else if (bits == 3 || s->colorMode == 0) {
     s->colorMode = 1;
     s->foreground = kNominalWhite;
@@ -148,7 +148,7 @@ int32_t PdiNonSelectiveReset(NapInput* in, const uint8_t* bytes, NapContext* ctx
   ctx->lineStyle = 0;
   ctx->standard->fillPattern = 0;
   ctx->standard->colorMode = 0;
-  ctx->standard->direct = {255, 255, 255};
+  SelectDirectColor(ctx->standard, {255, 255, 255});
   ApplyDrawingColor(ctx);
   HomeCursor(ctx);
   const uint64_t at = uint64_t{in->readPosition} + 1;

@@ -42,7 +42,9 @@ struct StandardState {
   int32_t colorMode;                       // 0 RGB, 1 map entry, 2 map entry on a background
   int32_t foreground;                      // entry drawn with in modes 1 and 2, 0..15
   int32_t background;                      // mode 2's background entry, 0..15
-  StandardColor direct;                    // mode 0's drawing colour
+  StandardColor direct;                    // mode 0's drawing colour as the file gave it
+  int32_t directEntry;                     // the entry mode 0 draws it with
+  uint32_t usedEntries;                    // bit e: entry e defined or named since the map was loaded
   StandardColor map[kMapEntries];          // the map as the walk has defined it so far
   StandardColor finalMap[kMapEntries];     // the map at the end of the file (second walk)
   int32_t pelX;                            // logical pel, units (negative: leftward)
@@ -100,8 +102,17 @@ void StandardDefaults(NapContext* ctx);
 // The default map of the page's system (the standard's, or Prodigy's fixed palette).
 void LoadDefaultMap(StandardState* s);
 
-// Sets ctx's drawing colour (red, green, blue) from the colour mode: mode 0's direct colour,
-// else the foreground entry in the map that the walk draws with.
+// Mode 0's drawing colour c, on an entry as a screen of map entries shows it
+// (standard_direct_color.cpp): the lowest entry holding c, else the lowest entry neither
+// defined nor named since the map was loaded (never nominal black or white) defined to c, else
+// (every entry taken, or a fixed palette) the entry nearest c.
+void SelectDirectColor(StandardState* s, StandardColor c);
+
+// Notes that entry e has been defined or named: mode 0 no longer takes it for a colour of its own.
+void MarkEntryUsed(StandardState* s, int32_t e);
+
+// Sets ctx's drawing colour (red, green, blue) from the colour mode: mode 0's entry, else the
+// foreground entry, in the map that the walk draws with.
 void ApplyDrawingColor(NapContext* ctx);
 
 // The colour that entry e shows in the walk in hand.
