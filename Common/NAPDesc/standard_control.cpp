@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int32_t kNominalBlack = 0;   // entry 0
-constexpr int32_t kNominalWhite = 7;   // the last grey of a 16-entry map
 
 // The character field at power-up, in units: 1/40 by 5/128 of the unit screen; Prodigy's
 // pages assume its own 3/128 by 5/128.
@@ -52,7 +51,7 @@ void ResetColor(NapContext* ctx, int32_t bits) {
     SelectDirectColor(s, {255, 255, 255});
   } else if (bits == 3 || s->colorMode == 0) {
     s->colorMode = 1;
-    s->foreground = kNominalWhite;
+    s->foreground = NominalWhite(s);
   }
   ApplyDrawingColor(ctx);
 }

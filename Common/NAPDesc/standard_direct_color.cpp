@@ -8,7 +8,6 @@
 namespace {
 
 constexpr int32_t kNominalBlack = 0;
-constexpr int32_t kNominalWhite = kMapEntries / 2 - 1;   // the last grey
 
 bool Same(StandardColor a, StandardColor b) {
   return a.red == b.red && a.green == b.green && a.blue == b.blue;
@@ -21,8 +20,12 @@ int32_t Distance(StandardColor a, StandardColor b) {
   return r * r + g * g + bl * bl;
 }
 
+bool Used(const StandardState* s, int32_t e) {
+  return (s->usedEntries[e / 32] & (uint32_t{1} << (e % 32))) != 0;
+}
+
 int32_t HoldingEntry(const StandardState* s, StandardColor c) {
-  for (int32_t e = 0; e < kMapEntries; ++e) {
+  for (int32_t e = 0; e < s->mapEntries; ++e) {
     if (Same(s->map[e], c)) return e;
   }
   return -1;
@@ -30,16 +33,16 @@ int32_t HoldingEntry(const StandardState* s, StandardColor c) {
 
 int32_t FreeEntry(const StandardState* s) {
   if (s->prodigy == 1) return -1;   // a fixed palette is never loaded
-  for (int32_t e = 0; e < kMapEntries; ++e) {
-    if (e == kNominalBlack || e == kNominalWhite) continue;
-    if ((s->usedEntries & (uint32_t{1} << e)) == 0) return e;
+  for (int32_t e = 0; e < s->mapEntries; ++e) {
+    if (e == kNominalBlack || e == NominalWhite(s)) continue;
+    if (!Used(s, e)) return e;
   }
   return -1;
 }
 
 int32_t NearestEntry(const StandardState* s, StandardColor c) {
   int32_t best = 0;
-  for (int32_t e = 1; e < kMapEntries; ++e) {
+  for (int32_t e = 1; e < s->mapEntries; ++e) {
     if (Distance(s->map[e], c) < Distance(s->map[best], c)) best = e;
   }
   return best;
@@ -48,7 +51,8 @@ int32_t NearestEntry(const StandardState* s, StandardColor c) {
 }  // namespace
 
 void MarkEntryUsed(StandardState* s, int32_t e) {
-  s->usedEntries |= uint32_t{1} << (e & (kMapEntries - 1));
+  const int32_t i = e & (s->mapEntries - 1);
+  s->usedEntries[i / 32] |= uint32_t{1} << (i % 32);
 }
 
 void SelectDirectColor(StandardState* s, StandardColor c) {
