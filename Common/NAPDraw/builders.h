@@ -72,6 +72,7 @@ void SnapVertex(const NapContext* ctx, VertexEntry* v);
 // A faithful raster load's outlined circle, outlined arc (the arc in hand, kept on the
 // intermediate point's side of its chord) and filled circle, pixel for pixel as a period screen
 // lit them (builders_pixel_ellipse.cpp). The last failing result, else 1.
+[[nodiscard]] bool DrawsPixelCurves(const NapContext* ctx);   // a raster load of a sane size
 [[nodiscard]] int32_t AddPixelCircleOutline(NapContext* ctx, double cx, double cy, double radius);
 [[nodiscard]] int32_t AddPixelArcOutline(NapContext* ctx, const ArcPoint& start,
                                          const ArcPoint& through, const ArcPoint& end);

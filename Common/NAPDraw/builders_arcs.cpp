@@ -58,9 +58,12 @@ int32_t AddCircleObject(NapContext* ctx, double centerX, double centerY, double 
     ctx->fillNext = 0;
     return AddHatchedCircle(ctx, centerX, centerY, radius);
   }
-  if (DrawsEllipses(ctx)) {
+  if (DrawsPixelCurves(ctx)) {
     return ConsumeFillNext(ctx) ? AddPixelCircleFill(ctx, centerX, centerY, radius)
                                 : AddPixelCircleOutline(ctx, centerX, centerY, radius);
+  }
+  if (DrawsEllipses(ctx)) {
+    return AddStandardEllipse(ctx, centerX, centerY, radius, 0.0, 360.0, ConsumeFillNext(ctx));
   }
   CircleRecord record;
   const int32_t init = StartRecord(&record, kObjectCircle);
@@ -79,7 +82,7 @@ int32_t AddCircleObject(NapContext* ctx, double centerX, double centerY, double 
 int32_t AddArcObject(NapContext* ctx) {
   if (LearningMap(ctx)) return kNapOk;
   if (ArcBeyondDisplay(ctx)) return kNapOk;
-  if (DrawsEllipses(ctx) && ctx->lineStyle == 0) return AddPixelArc(ctx);
+  if (DrawsPixelCurves(ctx) && ctx->lineStyle == 0) return AddPixelArc(ctx);
   ArcRecord record;
   const int32_t init = StartRecord(&record, kObjectArc);
   if (init != kNapOk) return init;

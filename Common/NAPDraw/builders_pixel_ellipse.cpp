@@ -22,6 +22,9 @@ namespace {
 
 // Centres and radii are held within this many pixels, so that their sums stay in 32 bits.
 constexpr double kMostPixels = double{1 << 28};
+// Bitmaps up to this many pixels a side are lit pixel by pixel; a larger one (no period screen
+// came near) keeps the curve as chords, so that the work never grows with the bitmap.
+constexpr int32_t kMostPixelSide = 1 << 16;
 
 struct Pixel {
   int32_t col;
@@ -124,8 +127,8 @@ int32_t AddMergedBoxes(NapContext* ctx, const Grid& g, PixelBox* boxes, int32_t 
 }
 
 // The outline pixels of the ellipse (centre on a pixel, whole radii) that can touch the screen
-// with the pel stamped from them, into out (room for 2 * (columns + rows) of the screen and the
-// pel); the number kept.
+// with the pel stamped from them, into out (room for two a column and two a row of the curve
+// on or near the screen); the number kept.
 int32_t OutlinePixels(const Grid& g, int32_t cx, int32_t cy, int32_t rx, int32_t ry,
                       const ChordSide* side, Pixel* out) {
   int32_t n = 0;
@@ -182,7 +185,8 @@ int32_t StampedRuns(const Grid& g, Pixel* pixels, int32_t count, PixelBox* boxes
 
 bool UsableCircle(const NapContext* ctx, double cx, double cy, double radius) {
   return ctx->standard != nullptr && std::isfinite(cx) && std::isfinite(cy) &&
-         std::isfinite(radius) && ctx->rasterWidth > 0 && ctx->rasterHeight > 0;
+         std::isfinite(radius) && ctx->rasterWidth > 0 && ctx->rasterHeight > 0 &&
+         ctx->rasterWidth <= kMostPixelSide && ctx->rasterHeight <= kMostPixelSide;
 }
 
 int32_t AddOutline(NapContext* ctx, double cx, double cy, double radius,
@@ -193,8 +197,12 @@ int32_t AddOutline(NapContext* ctx, double cx, double cy, double radius,
   const int32_t row = Nearest(std::clamp(RowOf(g, cy), -kMostPixels, kMostPixels));
   const auto rx = static_cast<int32_t>(std::clamp(std::floor(r * g.sx + 1e-9), 1.0, kMostPixels));
   const auto ry = static_cast<int32_t>(std::clamp(std::floor(r * g.sy + 0.5), 1.0, kMostPixels));
-  const int32_t room =
-      2 * (g.width + 2 * g.pelW + 3) + 2 * (g.height + 2 * g.pelH + 3);
+  // Two pixels for each column and row the curve crosses on or near the screen.
+  const int32_t columns = static_cast<int32_t>(
+      std::min<int64_t>(2 * int64_t{rx} + 1, int64_t{g.width} + 2 * g.pelW + 1));
+  const int32_t rows = static_cast<int32_t>(
+      std::min<int64_t>(2 * int64_t{ry} + 1, int64_t{g.height} + 2 * g.pelH + 1));
+  const int32_t room = 2 * (columns + rows) + 4;
   void* block = DRAW_ALLOC(room, sizeof(Pixel) + sizeof(PixelBox));
   if (block == nullptr) return kNapNoMemory;
   auto* boxes = static_cast<PixelBox*>(block);
@@ -207,6 +215,11 @@ int32_t AddOutline(NapContext* ctx, double cx, double cy, double radius,
 }
 
 }  // namespace
+
+bool DrawsPixelCurves(const NapContext* ctx) {
+  return DrawsEllipses(ctx) && ctx->rasterWidth <= kMostPixelSide &&
+         ctx->rasterHeight <= kMostPixelSide;
+}
 
 int32_t AddPixelCircleOutline(NapContext* ctx, double cx, double cy, double radius) {
   if (LearningMap(ctx) || !UsableCircle(ctx, cx, cy, radius)) return kNapOk;
