@@ -214,6 +214,25 @@ int32_t AddOutline(NapContext* ctx, double cx, double cy, double radius,
   return result;
 }
 
+// A filled ellipse as it lies, in pixels: centre (col, row), radii rx across and ry down.
+struct FilledEllipse {
+  double col;
+  double row;
+  double rx;
+  double ry;
+};
+
+// The pixels of row y whose centres lie on or inside the ellipse, cut a pixel beyond the
+// screen's sides; c0 > c1 when there are none.
+PixelBox RowSpan(const Grid& g, const FilledEllipse& e, int32_t y) {
+  const double t = (y - e.row) / e.ry;
+  const double d = e.rx * std::sqrt(std::max(0.0, 1.0 - t * t));
+  const auto c0 = static_cast<int32_t>(std::max(std::ceil(e.col - d - 1e-9), -1.0));
+  const auto c1 = static_cast<int32_t>(
+      std::min(std::floor(e.col + d + 1e-9), static_cast<double>(g.width)));
+  return {c0, c1, y, y};
+}
+
 }  // namespace
 
 bool DrawsPixelCurves(const NapContext* ctx) {
@@ -239,33 +258,27 @@ int32_t AddPixelCircleFill(NapContext* ctx, double cx, double cy, double radius)
   if (LearningMap(ctx) || !UsableCircle(ctx, cx, cy, radius)) return kNapOk;
   const Grid g = GridOf(ctx);
   const double r = std::fabs(radius);
-  const double col = ColumnOf(g, cx);
-  const double row = RowOf(g, cy);
-  const double rx = std::max(1.0, r * g.sx);
-  const double ry = std::max(1.0, r * g.sy);
-  const double top = std::max(std::ceil(row - ry), 0.0);
-  const double bottom = std::min(std::floor(row + ry), g.height - 1.0);
+  const FilledEllipse e{ColumnOf(g, cx), RowOf(g, cy), std::max(1.0, r * g.sx),
+                        std::max(1.0, r * g.sy)};
+  const double top = std::max(std::ceil(e.row - e.ry), 0.0);
+  const double bottom = std::min(std::floor(e.row + e.ry), g.height - 1.0);
   if (top > bottom) return kNapOk;
   int32_t result = kNapOk;
+  auto add = [&](const PixelBox& box) {
+    if (box.c0 > box.c1) return;   // a row without a pixel centre inside
+    const int32_t added = AddPixelBox(ctx, g, box);
+    if (added != kNapOk) result = added;   // the later rows are drawn all the same
+  };
   PixelBox run{0, -1, 0, -1};   // rows of the same span make one box
   for (auto y = static_cast<int32_t>(top); y <= static_cast<int32_t>(bottom); ++y) {
-    const double t = (y - row) / ry;
-    const double d = rx * std::sqrt(std::max(0.0, 1.0 - t * t));
-    const auto c0 = static_cast<int32_t>(std::max(std::ceil(col - d - 1e-9), -1.0));
-    const auto c1 = static_cast<int32_t>(std::min(std::floor(col + d + 1e-9), static_cast<double>(g.width)));
-    if (c0 == run.c0 && c1 == run.c1 && y == run.r1 + 1) {
+    const PixelBox span = RowSpan(g, e, y);
+    if (span.c0 == run.c0 && span.c1 == run.c1 && y == run.r1 + 1) {
       run.r1 = y;
       continue;
     }
-    if (run.c0 <= run.c1) {
-      const int32_t added = AddPixelBox(ctx, g, run);
-      if (added != kNapOk) result = added;
-    }
-    run = {c0, c1, y, y};
+    add(run);
+    run = span;
   }
-  if (run.c0 <= run.c1) {
-    const int32_t added = AddPixelBox(ctx, g, run);
-    if (added != kNapOk) result = added;
-  }
+  add(run);
   return result;
 }
