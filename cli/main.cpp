@@ -57,6 +57,17 @@ void AddScreenOptions(CLI::App* command, ScreenOption& screen) {
       ->check(CLI::Range(1, 8));
 }
 
+// --palette-bits on a command that paints.
+void AddPaletteOption(CLI::App* command, ReadingOption& option) {
+  command->add_option("--palette-bits", option.paletteBits,
+                      "The faithful reading's colour map has 2^N entries (4 to 8): a map entry "
+                      "is the top N bits of SELECT COLOR's value. Default: NAP_PALETTE_BITS "
+                      "when set, else 4 (16 entries, as a VGA screen held); Prodigy pages keep "
+                      "their sixteen colours")
+      ->option_text("N")
+      ->check(CLI::Range(4, 8));
+}
+
 // --reading and --profile, which every command takes.
 void AddReadingOptions(CLI::App* command, ReadingOption& option) {
   command
@@ -231,6 +242,7 @@ int Run(int argc, char** argv) {
   AddScreenOptions(renderCmd, render.screen);
   AddScreenOptions(svgCmd, svg.screen);
   AddScreenOptions(galleryCmd, gallery.screen);
+  for (CLI::App* command : {renderCmd, svgCmd, galleryCmd}) AddPaletteOption(command, reading);
 
   if (IsCompletionRequest(argc, argv)) return WriteCompletion(app, argv[2]);
   try {

@@ -35,6 +35,9 @@ void SettleReading(const ReadingOption& option) {
     setenv("NAP_READING", "faithful", 1);   // nap's own default; the filter's is compatible
   }
   if (!option.profile.empty()) setenv("NAP_PROFILE", option.profile.c_str(), 1);
+  if (option.paletteBits != 0) {
+    setenv("NAP_PALETTE_BITS", std::to_string(option.paletteBits).c_str(), 1);
+  }
 }
 
 std::string ReadingInForce() {

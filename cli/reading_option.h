@@ -1,6 +1,7 @@
 // The reading of NAPLPS that `nap` asks of the filter, and the system profile of a page.
 //
-// The filter chooses its reading from the environment (NAP_READING, NAP_PROFILE) once per
+// The filter chooses its reading from the environment (NAP_READING, NAP_PROFILE, and the
+// faithful reading's map size NAP_PALETTE_BITS) once per
 // call, so nap settles both variables once, before any worker thread starts.
 #pragma once
 
@@ -12,9 +13,10 @@ namespace napcli {
 struct ReadingOption {
   std::string reading;   // "faithful", "compatible", or empty: NAP_READING, else faithful
   std::string profile;   // "standard", "prodigy", or empty: NAP_PROFILE, else the page decides
+  int paletteBits = 0;   // entry bits of the faithful reading's colour map; 0: NAP_PALETTE_BITS, else 4
 };
 
-// Sets NAP_READING (and NAP_PROFILE when given) for the rest of the run.
+// Sets NAP_READING (and NAP_PROFILE and NAP_PALETTE_BITS when given) for the rest of the run.
 void SettleReading(const ReadingOption& option);
 
 // The reading in force after SettleReading: "faithful" or "compatible".

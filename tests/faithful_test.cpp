@@ -131,9 +131,9 @@ TEST(FaithfulColor, RedefinedEntryRecoloursWhatWasDrawn) {
   // Entry 1 drawn with, then redefined: both points show the final colour.
   EXPECT_EQ(Faithful("3E 44 26 40 40 40 3C 50 40 40 26 48 40 40"),
             PointAt(0, 0, red) + PointAt(512, 0, red));
-  // Mode 0's colours are drawn as given and never recoloured.
-  EXPECT_EQ(Faithful("3C 60 40 40 26 40 40 40 3E 47 3C 50 40 40"),
-            PointAt(0, 0, Word(0, 129, 0)));
+  // Mode 0's colour takes an entry of the map (here entry 1, the lowest free one), so
+  // redefining that entry recolours it as well, as on a screen of map entries.
+  EXPECT_EQ(Faithful("3C 60 40 40 26 40 40 40 3E 47 3C 50 40 40"), PointAt(0, 0, red));
   // The screen cleared to nominal black takes entry 0's final colour: a background.
   EXPECT_EQ(Faithful("20 4E 3E 40 3C 48 40 40"), ScreenClear(Word(0, 0, 129)));
   // Compatible: no recolouring, no clear (RESET does nothing), no point.
@@ -511,9 +511,9 @@ TEST(FaithfulProfile, ProdigyPagesUseTheFixedPalette) {
   const char* page = "A1 C8 BE C4 BC D0 C0 C0 A6 C0 C0 C0";
   EXPECT_EQ(Faithful(page), PointAt(0, 0, Word(0xAA, 0, 0)));
   EXPECT_EQ(Faithful(page, "standard"), PointAt(0, 0, Word(129, 0, 0)));
-  // The profile can be forced on any page; mode 0 still draws its colour as given.
+  // The profile can be forced on any page; mode 0 takes the nearest of the fixed colours.
   EXPECT_EQ(Faithful("3E 44 26 40 40 40", "prodigy"), PointAt(0, 0, Word(0xAA, 0, 0)));
-  EXPECT_EQ(Faithful("3C 50 40 40 26 40 40 40", "prodigy"), PointAt(0, 0, Word(129, 0, 0)));
+  EXPECT_EQ(Faithful("3C 50 40 40 26 40 40 40", "prodigy"), PointAt(0, 0, Word(0xAA, 0, 0)));
 }
 
 // ---- selection ------------------------------------------------------------------------------

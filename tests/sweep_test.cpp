@@ -63,6 +63,8 @@ const SweepFile kFaithfulFiles[] = {
      "0E 38 49 40 40 40 62 44 0F 1B 57 2D 0A 2D 0E"},
     {"faithful: a DRCS store, a body's filled polygon, the character shown",
      "1B 43 21 37 40 40 40 48 40 40 41 40 40 1B 45 1B 2A 7B 1B 6E 21"},
+    {"faithful: a circle's pixels in a raster load",
+     "20 48 21 4D 40 40 40 40 2E 49 40 40 40 50 40 40 50"},
 };
 
 const Entry kEntries[] = {Entry::kRaster, Entry::kVector, Entry::kInfo};

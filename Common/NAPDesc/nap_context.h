@@ -31,6 +31,9 @@ constexpr int32_t kProfileGuess = 0;
 constexpr int32_t kProfileStandard = 1;
 constexpr int32_t kProfileProdigy = 2;
 
+// Entry bits of the faithful reading's colour map unless NAP_PALETTE_BITS offers more.
+constexpr int32_t kDefaultPaletteBits = 4;   // 16 entries, as a VGA screen held
+
 // One colour-map entry; all three 0 counts as undefined.
 struct ColorMapEntry {
   int32_t blue;    // 0..255
@@ -82,6 +85,7 @@ struct NapContext {
   StandardState* standard;     // faithful reading during a parse, else null
   int32_t rasterWidth;         // pixels of a raster load's bitmap; 0 for other calls
   int32_t rasterHeight;        // pixels of a raster load's bitmap; 0 for other calls
+  int32_t paletteBits;         // entry bits of the faithful reading's colour map, set by the entry point
 };
 
 // The drawing state is allocated at this size; the record must fit on every target.

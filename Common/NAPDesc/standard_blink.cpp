@@ -39,7 +39,7 @@ bool OnAt(const BlinkRecord& b, int64_t t) {
 // The colours every entry shows at time t: the final map with the blinks that are on applied
 // in the order defined (one can take the colour another has just given).
 void PhaseMapAt(const StandardState* s, int64_t t, StandardColor* out) {
-  for (int32_t e = 0; e < kMapEntries; ++e) out[e] = s->finalMap[e];
+  for (int32_t e = 0; e < kMostMapEntries; ++e) out[e] = s->finalMap[e];
   for (int32_t i = 0; i < s->blinkCount; ++i) {
     const BlinkRecord& b = s->blinks[i];
     if (OnAt(b, t)) out[b.entry] = out[b.to];
@@ -56,7 +56,7 @@ int64_t NextChange(const BlinkRecord& b, int64_t t) {
 }
 
 bool SameMap(const StandardColor* a, const StandardColor* b) {
-  for (int32_t e = 0; e < kMapEntries; ++e) {
+  for (int32_t e = 0; e < kMostMapEntries; ++e) {
     if (a[e].red != b[e].red || a[e].green != b[e].green || a[e].blue != b[e].blue) return false;
   }
   return true;
@@ -88,7 +88,7 @@ bool RoomForRepaint(const StandardState* s) {
 // The picture so far drawn again in the colours of map.
 int32_t Repaint(NapContext* ctx, const StandardColor* map) {
   StandardState* s = ctx->standard;
-  for (int32_t e = 0; e < kMapEntries; ++e) s->phaseMap[e] = map[e];
+  for (int32_t e = 0; e < kMostMapEntries; ++e) s->phaseMap[e] = map[e];
   s->phaseMapOn = SameMap(map, s->finalMap) ? 0 : 1;
   s->repaintBytesLeft -= RepaintCost(s);   // the last one may pass what is left once
   const int32_t drawn = s->repaint(ctx, s->waits);
@@ -110,7 +110,7 @@ int32_t PdiBlinkStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   for (int32_t g = 0; g + sv + 3 <= count; g += sv + 3) {
     int32_t value = 0;
     for (int32_t i = 0; i < sv; ++i) value = (value << 6) | (op[g + i] & 0x3F);
-    BlinkRecord b{entry, EntryOfSingleValue(value, sv), op[g + sv] & 0x3F,
+    BlinkRecord b{entry, EntryOfSingleValue(value, sv, s->mapBits), op[g + sv] & 0x3F,
                   op[g + sv + 1] & 0x3F, 0};
     const int32_t delay = op[g + sv + 2] & 0x3F;
     StopBlink(s, entry);
@@ -119,7 +119,7 @@ int32_t PdiBlinkStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
       s->lastBlinkStart = b.start;
       s->blinks[s->blinkCount++] = b;
     }
-    entry = NextEntry(entry);
+    entry = NextEntry(entry, s->mapBits);
   }
   return kNapOk;
 }
@@ -137,19 +137,19 @@ int32_t CutWaitFrames(NapContext* ctx, int32_t tenths) {
   if (LearningMap(ctx) || s->repaint == nullptr || s->blinkCount == 0 || tenths <= 0) {
     return CutFrame(ctx, tenths);
   }
-  StandardColor shown[kMapEntries];
-  for (int32_t e = 0; e < kMapEntries; ++e) shown[e] = s->finalMap[e];
+  StandardColor shown[kMostMapEntries];
+  for (int32_t e = 0; e < kMostMapEntries; ++e) shown[e] = s->finalMap[e];
   int32_t result = kNapOk;
   int64_t last = begin;
   int64_t t = begin;
   for (int32_t n = 0; n < kMaxChanges && t < end && RoomForRepaint(s); ++n) {
-    StandardColor now[kMapEntries];
+    StandardColor now[kMostMapEntries];
     PhaseMapAt(s, t, now);
     if (!SameMap(now, shown)) {
       const int32_t cut = CutFrame(ctx, static_cast<int32_t>(t - last));
       const int32_t drawn = Repaint(ctx, now);
       if (result == kNapOk) result = cut != kNapOk ? cut : drawn;
-      for (int32_t e = 0; e < kMapEntries; ++e) shown[e] = now[e];
+      for (int32_t e = 0; e < kMostMapEntries; ++e) shown[e] = now[e];
       last = t;
       s->phaseFramesLeft -= 1;
     }

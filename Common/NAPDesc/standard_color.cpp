@@ -9,14 +9,39 @@
 
 namespace {
 
-// The standard's default map: the lower half greys from black to white, the upper half
-// saturated hues going round from blue.
-constexpr StandardColor kStandardMap[kMapEntries] = {
-    {0, 0, 0},       {36, 36, 36},    {72, 72, 72},     {109, 109, 109},
-    {145, 145, 145}, {182, 182, 182}, {218, 218, 218},  {255, 255, 255},
-    {0, 0, 255},     {191, 0, 255},   {255, 0, 127},    {255, 63, 0},
-    {255, 255, 0},   {63, 255, 0},    {0, 255, 127},    {0, 191, 255},
-};
+// The standard's default map of n entries: the lower half greys from black to white, the upper
+// half saturated hues equally spaced round the colour circle from blue (blue at 0 degrees, red
+// at 120, green at 240): the nearest primary full, the next one 255 x its distance / 60 degrees.
+// For 16 entries: the greys 0, 36, 72, 109, 145, 182, 218, 255; then blue, (191, 0, 255),
+// (255, 0, 127), (255, 63, 0), yellow, (63, 255, 0), (0, 255, 127), (0, 191, 255).
+StandardColor Grey(int32_t i, int32_t half) {
+  const auto level = static_cast<uint8_t>(i * 255 / (half - 1));
+  return {level, level, level};
+}
+
+StandardColor Hue(int32_t i, int32_t half) {
+  const int32_t angle = i * 360;   // degrees x half, so that every angle is whole
+  const int32_t full = 360 * half;
+  auto distance = [&](int32_t primaryDegrees) {
+    const int32_t d = angle > primaryDegrees * half ? angle - primaryDegrees * half
+                                                    : primaryDegrees * half - angle;
+    return d < full - d ? d : full - d;
+  };
+  const int32_t d[3] = {distance(120), distance(240), distance(0)};   // red, green, blue
+  int32_t first = 0;
+  for (int32_t p = 1; p < 3; ++p) {
+    if (d[p] < d[first]) first = p;
+  }
+  int32_t second = first == 0 ? 1 : 0;
+  for (int32_t p = 0; p < 3; ++p) {
+    if (p != first && d[p] < d[second]) second = p;
+  }
+  int32_t level[3] = {0, 0, 0};
+  level[first] = 255;
+  level[second] = d[first] * 255 / (60 * half);
+  return {static_cast<uint8_t>(level[0]), static_cast<uint8_t>(level[1]),
+          static_cast<uint8_t>(level[2])};
+}
 
 // Prodigy's reception system: sixteen fixed colours in the order of its palette.
 constexpr StandardColor kProdigyMap[kMapEntries] = {
@@ -61,16 +86,23 @@ int32_t DecodeSingleInRun(const uint8_t* bytes, uint64_t first, int32_t count, i
 }  // namespace
 
 void LoadDefaultMap(StandardState* s) {
-  const StandardColor* from = s->prodigy == 1 ? kProdigyMap : kStandardMap;
-  for (int32_t e = 0; e < kMapEntries; ++e) s->map[e] = from[e];
+  const int32_t half = s->mapEntries / 2;
+  for (int32_t e = 0; e < s->mapEntries; ++e) {
+    if (s->prodigy == 1) {
+      s->map[e] = kProdigyMap[e & (kMapEntries - 1)];
+    } else {
+      s->map[e] = e < half ? Grey(e, half) : Hue(e - half, half);
+    }
+  }
+  for (uint32_t& word : s->usedEntries) word = 0;
 }
 
 void StandardPowerUp(StandardState* s) {
   s->colorMode = 0;
-  s->foreground = kMapEntries / 2 - 1;   // white, for a later mode 1 without a selection
+  s->foreground = NominalWhite(s);   // white, for a later mode 1 without a selection
   s->background = 0;
-  s->direct = kWhite;
   LoadDefaultMap(s);
+  SelectDirectColor(s, kWhite);
   s->pelX = 0;
   s->pelY = 0;
   s->fillPattern = 0;
@@ -86,31 +118,33 @@ void StandardPowerUp(StandardState* s) {
 
 StandardColor EntryColor(const NapContext* ctx, int32_t e) {
   const StandardState* s = ctx->standard;
-  const int32_t i = e & (kMapEntries - 1);
+  const int32_t i = e & (s->mapEntries - 1);
   if (s->walk != kWalkDraw) return s->map[i];
   return s->phaseMapOn == 1 ? s->phaseMap[i] : s->finalMap[i];
 }
 
 void ApplyDrawingColor(NapContext* ctx) {
   const StandardState* s = ctx->standard;
-  const StandardColor c = s->colorMode == 0 ? s->direct : EntryColor(ctx, s->foreground);
+  const StandardColor c = EntryColor(ctx, s->colorMode == 0 ? s->directEntry : s->foreground);
   ctx->red = c.red;
   ctx->green = c.green;
   ctx->blue = c.blue;
 }
 
-int32_t EntryOfSingleValue(int32_t value, int32_t singleValueLength) {
-  const int32_t bits = 6 * singleValueLength;   // 6..24, always more than the entry's 4
-  return (value >> (bits - kMapEntryBits)) & (kMapEntries - 1);
+int32_t EntryOfSingleValue(int32_t value, int32_t singleValueLength, int32_t bits) {
+  const int32_t width = 6 * singleValueLength;   // 6..24
+  const int32_t entry = width >= bits ? value >> (width - bits) : value << (bits - width);
+  return entry & ((1 << bits) - 1);
 }
 
-int32_t NextEntry(int32_t e) {
-  auto reverse = [](int32_t v) {
+int32_t NextEntry(int32_t e, int32_t bits) {
+  const int32_t mask = (1 << bits) - 1;
+  auto reverse = [bits](int32_t v) {
     int32_t r = 0;
-    for (int32_t b = 0; b < kMapEntryBits; ++b) r |= ((v >> b) & 1) << (kMapEntryBits - 1 - b);
+    for (int32_t b = 0; b < bits; ++b) r |= ((v >> b) & 1) << (bits - 1 - b);
     return r;
   };
-  return reverse((reverse(e & (kMapEntries - 1)) + 1) & (kMapEntries - 1));
+  return reverse((reverse(e & mask) + 1) & mask);
 }
 
 // Mode 0: the first colour is drawn with. Modes 1 and 2: the selected entry takes the first
@@ -123,17 +157,20 @@ int32_t PdiSetColorStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx)
   const int32_t len = ctx->multiValueLength;
   const uint64_t first = uint64_t{in->readPosition} + 1;
   if (n == 0) {
-    s->direct = kBlack;
-    if (s->colorMode == 0) ApplyDrawingColor(ctx);
+    if (s->colorMode == 0) {
+      SelectDirectColor(s, kBlack);
+      ApplyDrawingColor(ctx);
+    }
     return kNapOk;
   }
   if (s->colorMode == 0) {
-    s->direct = DecodeColorOperand(bytes, first, n, len);
+    SelectDirectColor(s, DecodeColorOperand(bytes, first, n, len));
   } else if (s->prodigy != 1) {
     int32_t e = s->foreground;
     for (int32_t at = 0; at < n; at += len) {
       s->map[e] = DecodeColorOperand(bytes, first + static_cast<uint32_t>(at), n - at, len);
-      e = NextEntry(e);
+      MarkEntryUsed(s, e);
+      e = NextEntry(e, s->mapBits);
     }
   }
   ApplyDrawingColor(ctx);
@@ -153,11 +190,14 @@ int32_t PdiSelectColorStandard(NapInput* in, const uint8_t* bytes, NapContext* c
     s->colorMode = 0;
   } else {
     s->colorMode = n > len ? 2 : 1;
-    s->foreground = EntryOfSingleValue(DecodeSingleInRun(bytes, first, n, len), len);
+    s->foreground = EntryOfSingleValue(DecodeSingleInRun(bytes, first, n, len), len, s->mapBits);
+    MarkEntryUsed(s, s->foreground);
     if (n > len) {
       const int32_t rest = n - len;
       s->background = EntryOfSingleValue(
-          DecodeSingleInRun(bytes, first + static_cast<uint32_t>(len), rest, len), len);
+          DecodeSingleInRun(bytes, first + static_cast<uint32_t>(len), rest, len), len,
+          s->mapBits);
+      MarkEntryUsed(s, s->background);
     }
   }
   ApplyDrawingColor(ctx);

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int32_t kNominalBlack = 0;   // entry 0
-constexpr int32_t kNominalWhite = 7;   // the last grey of a 16-entry map
 
 // The character field at power-up, in units: 1/40 by 5/128 of the unit screen; Prodigy's
 // pages assume its own 3/128 by 5/128.
@@ -51,10 +49,10 @@ void ResetColor(NapContext* ctx, int32_t bits) {
   LoadDefaultMap(s);
   if (bits == 1) {
     s->colorMode = 0;
-    s->direct = {255, 255, 255};
+    SelectDirectColor(s, {255, 255, 255});
   } else if (bits == 3 || s->colorMode == 0) {
     s->colorMode = 1;
-    s->foreground = kNominalWhite;
+    s->foreground = NominalWhite(s);
   }
   ApplyDrawingColor(ctx);
 }
@@ -158,7 +156,7 @@ int32_t PdiNonSelectiveReset(NapInput* in, const uint8_t* bytes, NapContext* ctx
   ctx->standard->fillPattern = 0;
   ctx->standard->highlight = 0;
   ctx->standard->colorMode = 0;
-  ctx->standard->direct = {255, 255, 255};
+  SelectDirectColor(ctx->standard, {255, 255, 255});
   ApplyDrawingColor(ctx);
   HomeCursor(ctx);
   const uint64_t at = uint64_t{in->readPosition} + 1;

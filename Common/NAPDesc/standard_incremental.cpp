@@ -77,8 +77,8 @@ StandardColor GroupColor(uint64_t group, int32_t bits) {
 
 StandardColor PelColor(const NapContext* ctx, uint64_t group, int32_t bits) {
   if (ctx->standard->colorMode == 0) return GroupColor(group, bits);
-  const auto entry = static_cast<int32_t>(bits <= kMapEntryBits ? group
-                                                                : group >> (bits - kMapEntryBits));
+  const int32_t mapBits = ctx->standard->mapBits;
+  const auto entry = static_cast<int32_t>(bits <= mapBits ? group : group >> (bits - mapBits));
   return EntryColor(ctx, entry);
 }
 

@@ -24,6 +24,8 @@ constexpr int32_t kDisplayHeight = 1600;       // 25/32 of the unit screen
 constexpr int32_t kUnitOperandLength = 4;      // operands of this length are already in units
 constexpr int32_t kMapEntries = 16;            // a map of 16 entries, as a VGA screen held
 constexpr int32_t kMapEntryBits = 4;
+constexpr int32_t kMostMapEntryBits = 8;       // NAP_PALETTE_BITS may offer up to 256 entries
+constexpr int32_t kMostMapEntries = 1 << kMostMapEntryBits;
 
 // The walk in hand: the first learns the final colour map and adds nothing.
 constexpr int32_t kWalkLearnMap = 0;
@@ -62,9 +64,13 @@ struct StandardState {
   int32_t colorMode;                       // 0 RGB, 1 map entry, 2 map entry on a background
   int32_t foreground;                      // entry drawn with in modes 1 and 2, 0..15
   int32_t background;                      // mode 2's background entry, 0..15
-  StandardColor direct;                    // mode 0's drawing colour
-  StandardColor map[kMapEntries];          // the map as the walk has defined it so far
-  StandardColor finalMap[kMapEntries];     // the map at the end of the file (second walk)
+  StandardColor direct;                    // mode 0's drawing colour as the file gave it
+  int32_t directEntry;                     // the entry mode 0 draws it with
+  uint32_t usedEntries[kMostMapEntries / 32];   // bit e: entry e defined or named since the map was loaded
+  int32_t mapBits;                         // entry bits: 4 (16 entries) unless NAP_PALETTE_BITS
+  int32_t mapEntries;                      // 2^mapBits
+  StandardColor map[kMostMapEntries];      // the map as the walk has defined it so far
+  StandardColor finalMap[kMostMapEntries]; // the map at the end of the file (second walk)
   int32_t pelX;                            // logical pel, units (negative: leftward)
   int32_t pelY;                            // logical pel, units (negative: downward)
   int32_t outlinePen;                      // pen width of circles and arcs (painter steps)
@@ -97,7 +103,7 @@ struct StandardState {
   int32_t repaintStop;                     // the WAIT at which that walk ends, 1 on
   int32_t repaintHalted;                   // 1: it reached that WAIT
   int32_t phaseMapOn;                      // 1: entries show phaseMap, not finalMap
-  StandardColor phaseMap[kMapEntries];
+  StandardColor phaseMap[kMostMapEntries];
   int32_t phaseFramesLeft;                 // blink phase frames the page may still cut
   RepaintWalk repaint;                     // the driver's repaint walk, or null
   RepaintScratch* scratch;                 // its records (the driver's)
@@ -162,17 +168,30 @@ void StandardDefaults(NapContext* ctx);
 // The default map of the page's system (the standard's, or Prodigy's fixed palette).
 void LoadDefaultMap(StandardState* s);
 
-// Sets ctx's drawing colour (red, green, blue) from the colour mode: mode 0's direct colour,
-// else the foreground entry in the map that the walk draws with.
+// Mode 0's drawing colour c, on an entry as a screen of map entries shows it
+// (standard_direct_color.cpp): the lowest entry holding c, else the lowest entry neither
+// defined nor named since the map was loaded (never nominal black or white) defined to c, else
+// (every entry taken, or a fixed palette) the entry nearest c.
+void SelectDirectColor(StandardState* s, StandardColor c);
+
+// Notes that entry e has been defined or named: mode 0 no longer takes it for a colour of its own.
+void MarkEntryUsed(StandardState* s, int32_t e);
+
+// Sets ctx's drawing colour (red, green, blue) from the colour mode: mode 0's entry, else the
+// foreground entry, in the map that the walk draws with.
 void ApplyDrawingColor(NapContext* ctx);
 
 // The colour that entry e shows in the walk in hand.
 [[nodiscard]] StandardColor EntryColor(const NapContext* ctx, int32_t e);
 
-// An entry of the 16-entry map from a single value of singleValueLength bytes: its most
-// significant four bits.
-[[nodiscard]] int32_t EntryOfSingleValue(int32_t value, int32_t singleValueLength);
+// An entry of the map (bits entry bits) from a single value of singleValueLength bytes: its
+// most significant bits, padded with zero bits when the value has fewer.
+[[nodiscard]] int32_t EntryOfSingleValue(int32_t value, int32_t singleValueLength, int32_t bits);
 
 // The entry after e in the standard's order of further colours (bit-reversed counting:
 // 0, 8, 4, 12, 2, ...).
-[[nodiscard]] int32_t NextEntry(int32_t e);
+[[nodiscard]] int32_t NextEntry(int32_t e, int32_t bits);
+
+// Nominal white of a map of 2^bits entries: the last grey, 011...1.
+constexpr int32_t kNominalBlack = 0;   // entry 0, at every map size
+[[nodiscard]] inline int32_t NominalWhite(const StandardState* s) { return s->mapEntries / 2 - 1; }

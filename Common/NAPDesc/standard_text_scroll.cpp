@@ -10,7 +10,6 @@
 namespace {
 
 constexpr double kSlack = 1e-6;   // units: a field that ends on the area's edge is inside
-constexpr int32_t kNominalBlack = 0;
 
 struct FieldBox {
   double loX;   // units, the field's corners' least x

@@ -69,6 +69,14 @@ void SnapVertex(const NapContext* ctx, VertexEntry* v);
 // filled, a polygon closed by the chord with its edge stamped. The last failing result, else 1.
 [[nodiscard]] int32_t AddStandardEllipse(NapContext* ctx, double cx, double cy, double radius,
                                          double startDegrees, double sweepDegrees, bool filled);
+// A faithful raster load's outlined circle, outlined arc (the arc in hand, kept on the
+// intermediate point's side of its chord) and filled circle, pixel for pixel as a period screen
+// lit them (builders_pixel_ellipse.cpp). The last failing result, else 1.
+[[nodiscard]] bool DrawsPixelCurves(const NapContext* ctx);   // a raster load of a sane size
+[[nodiscard]] int32_t AddPixelCircleOutline(NapContext* ctx, double cx, double cy, double radius);
+[[nodiscard]] int32_t AddPixelArcOutline(NapContext* ctx, const ArcPoint& start,
+                                         const ArcPoint& through, const ArcPoint& end);
+[[nodiscard]] int32_t AddPixelCircleFill(NapContext* ctx, double cx, double cy, double radius);
 // TEXTURE's hatching in force for fills (builders_hatch.cpp).
 [[nodiscard]] bool HatchesFills(const NapContext* ctx);
 // The closed outline through n points filled with the hatching in force (mode 2: on the

@@ -28,6 +28,23 @@ bool ArcBeyondDisplay(const NapContext* ctx) {
                        ctx->centerY + r);
 }
 
+// The arc in hand pixel for pixel, from its three points; without them (never during an arc
+// instruction) from its angles.
+int32_t AddPixelArc(NapContext* ctx) {
+  if (ctx->arc != nullptr) {
+    const ArcPoint* p = ctx->arc->point;
+    return AddPixelArcOutline(ctx, p[1], p[2], p[3]);
+  }
+  constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+  auto at = [ctx](double degrees) {
+    const double a = degrees * kRadiansPerDegree;
+    return ArcPoint{ctx->centerX + ctx->radius * std::cos(a),
+                    ctx->centerY + ctx->radius * std::sin(a)};
+  };
+  return AddPixelArcOutline(ctx, at(ctx->startAngle), at(ctx->startAngle + 0.5 * ctx->sweepAngle),
+                            at(ctx->startAngle + ctx->sweepAngle));
+}
+
 // A circle is fillable like a rectangle: only fillNext == 1 fills it, and is consumed.
 // The first walk goes on only to count a pattern's boxes (standard_state.h).
 int32_t AddCircleFigure(NapContext* ctx, double centerX, double centerY, double radius) {
@@ -40,6 +57,10 @@ int32_t AddCircleFigure(NapContext* ctx, double centerX, double centerY, double 
   if (ctx->fillNext == 1 && HatchesFills(ctx)) {
     ctx->fillNext = 0;
     return AddHatchedCircle(ctx, centerX, centerY, radius);
+  }
+  if (DrawsPixelCurves(ctx)) {
+    return ConsumeFillNext(ctx) ? AddPixelCircleFill(ctx, centerX, centerY, radius)
+                                : AddPixelCircleOutline(ctx, centerX, centerY, radius);
   }
   if (DrawsEllipses(ctx)) {
     return AddStandardEllipse(ctx, centerX, centerY, radius, 0.0, 360.0, ConsumeFillNext(ctx));
@@ -84,6 +105,7 @@ int32_t AddFilledArcObject(NapContext* ctx) {
 int32_t AddArcObject(NapContext* ctx) {
   if (LearningMap(ctx)) return kNapOk;
   if (ArcBeyondDisplay(ctx)) return kNapOk;
+  if (DrawsPixelCurves(ctx) && ctx->lineStyle == 0) return AddPixelArc(ctx);
   ArcRecord record;
   const int32_t init = StartRecord(&record, kObjectArc);
   if (init != kNapOk) return init;

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int32_t kNominalBlack = 0;
 constexpr double kDegreesToRadians = 3.14159265358979323846 / 180.0;
 
 // The drawing state of the outline: the highlight colour, solid, nothing filled next.

@@ -124,12 +124,15 @@ void WalkStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool obje
                        (ctx->profile == kProfileGuess && OpensAsProdigyPage(in, bytes))
                    ? 1
                    : 0;
+  // Prodigy's palette is its fixed sixteen colours, whatever map a viewer could offer.
+  s->mapBits = s->prodigy == 1 ? kMapEntryBits : ctx->paletteBits;
+  s->mapEntries = 1 << s->mapBits;
   StartStandardWalk(in, ctx, kWalkLearnMap);
   s->patternBoxesWanted = 0;
   s->patternsSolid = 0;
   Walk(in, bytes, ctx);
   FinishDefinitions(in, bytes, ctx);
-  for (int32_t e = 0; e < kMapEntries; ++e) s->finalMap[e] = s->map[e];
+  for (int32_t e = 0; e < s->mapEntries; ++e) s->finalMap[e] = s->map[e];
   StartStandardWalk(in, ctx, kWalkDraw);
   const int64_t allowed =
       std::min(kObjectsMax, kObjectsFixed + kObjectsPerByte * int64_t{in->fileLength});

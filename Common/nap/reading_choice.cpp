@@ -14,6 +14,13 @@ bool Is(const char* value, const char* word) {
   return value != nullptr && std::strcmp(value, word) == 0;
 }
 
+int32_t PaletteBits(const char* value) {
+  if (value != nullptr && value[0] >= '4' && value[0] <= '8' && value[1] == '\0') {
+    return value[0] - '0';
+  }
+  return kDefaultPaletteBits;
+}
+
 }  // namespace
 
 void ChooseReading(NapContext* ctx) {
@@ -27,4 +34,5 @@ void ChooseReading(NapContext* ctx) {
   } else {
     ctx->profile = kProfileGuess;
   }
+  ctx->paletteBits = PaletteBits(std::getenv("NAP_PALETTE_BITS"));
 }

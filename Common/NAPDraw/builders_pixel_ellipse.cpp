@@ -1,0 +1,284 @@
+// Outlined circles and arcs, and filled circles, of a faithful raster load drawn pixel for pixel
+// as PP3's 640 x 480 screen drew them, measured on its test pages:
+// - an outline lights, for each column of the ellipse, the row nearest the curve above and
+//   below the centre, and for each row the nearest column left and right; the pel is stamped
+//   from every pixel so lit. The centre goes to the nearest pixel, the radius across is cut
+//   down to whole pixels and the radius down rounded to the nearest (a circle 111.9 pixels
+//   across and 107.5 down is 111 by 107, an arc 51.0 by 48.96 is 51 by 49). An arc keeps the
+//   pixels on its intermediate point's side of the chord.
+// - a filled circle lights the pixels whose centres lie on or inside the ellipse as it lies,
+//   without the pel stamped round it.
+// The pixels come out as boxes of pixel runs, so any painter shows them as the screen did.
+#include <algorithm>
+#include <cmath>
+
+#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDraw/builder_common.h"
+#include "Common/NAPDraw/builders.h"
+#include "Common/NAPDraw/draw_memory.h"
+#include "Common/nap_status.h"
+
+namespace {
+
+// Centres and radii are held within this many pixels, so that their sums stay in 32 bits.
+constexpr double kMostPixels = double{1 << 28};
+// Bitmaps up to this many pixels a side are lit pixel by pixel; a larger one (no period screen
+// came near) keeps the curve as chords, so that the work never grows with the bitmap.
+constexpr int32_t kMostPixelSide = 1 << 16;
+
+struct Pixel {
+  int32_t col;
+  int32_t row;
+};
+
+// A box of whole pixels, columns c0..c1 and rows r0..r1 counted from the top.
+struct PixelBox {
+  int32_t c0;
+  int32_t c1;
+  int32_t r0;
+  int32_t r1;
+};
+
+// The raster's pixel grid: pixels per unit both ways, and the pel in whole pixels.
+struct Grid {
+  double sx;
+  double sy;
+  int32_t width;
+  int32_t height;
+  int32_t pelW;   // the pel's pixels, at most a screen and one across
+  int32_t pelH;
+  bool pelLeft;   // a negative pel reaches left from its pixel
+  bool pelDown;   // and down
+};
+
+Grid GridOf(const NapContext* ctx) {
+  Grid g;
+  g.width = ctx->rasterWidth;
+  g.height = ctx->rasterHeight;
+  g.sx = static_cast<double>(g.width) / kUnitScreen;
+  g.sy = static_cast<double>(g.height) / kDisplayHeight;
+  const StandardState* s = ctx->standard;
+  g.pelW = std::min(PelPixels(s->pelX, g.width, kUnitScreen), g.width + 1);
+  g.pelH = std::min(PelPixels(s->pelY, g.height, kDisplayHeight), g.height + 1);
+  g.pelLeft = s->pelX < 0;
+  g.pelDown = s->pelY < 0;
+  return g;
+}
+
+// A unit-screen point in pixels, x rightward and y downward, pixel centres on whole numbers.
+double ColumnOf(const Grid& g, double x) { return x * g.sx; }
+double RowOf(const Grid& g, double y) { return (g.height - 1) - y * g.sy; }
+int32_t Nearest(double v) { return static_cast<int32_t>(std::floor(v + 0.5)); }
+
+// Which side of an arc's chord is the arc's: the intermediate point's.
+struct ChordSide {
+  double x0, y0, x1, y1;   // the chord's ends in pixels
+  int32_t wanted;          // the sign of the intermediate point's side
+};
+
+int32_t SideOf(const ChordSide& c, double x, double y) {
+  const double cross = (c.x1 - c.x0) * (y - c.y0) - (c.y1 - c.y0) * (x - c.x0);
+  return cross > 0 ? 1 : cross < 0 ? -1 : 0;
+}
+
+ChordSide SideFromPoints(const Grid& g, const ArcPoint& start, const ArcPoint& through,
+                         const ArcPoint& end) {
+  ChordSide c{ColumnOf(g, start.x), RowOf(g, start.y), ColumnOf(g, end.x), RowOf(g, end.y), 0};
+  c.wanted = SideOf(c, ColumnOf(g, through.x), RowOf(g, through.y));
+  return c;
+}
+
+// A whole box of pixels as a solid box object, cut to the screen; nothing when none is on it.
+int32_t AddPixelBox(NapContext* ctx, const Grid& g, PixelBox b) {
+  b.c0 = std::max(b.c0, 0);
+  b.c1 = std::min(b.c1, g.width - 1);
+  b.r0 = std::max(b.r0, 0);
+  b.r1 = std::min(b.r1, g.height - 1);
+  if (b.c0 > b.c1 || b.r0 > b.r1) return kNapOk;
+  // The painter strokes a box's edges one pixel wide: a box from one pixel's centre to
+  // another's covers both; a quarter pixel keeps a single pixel's box from having no area.
+  const double x1 = b.c0 / g.sx;
+  const double x2 = (b.c1 == b.c0 ? b.c0 + 0.25 : b.c1) / g.sx;
+  const double y1 = (g.height - 1 - b.r1) / g.sy;
+  const double y2 = (b.r0 == b.r1 ? g.height - 1 - b.r1 + 0.25 : g.height - 1 - b.r0) / g.sy;
+  return AddBoxObject(ctx, x1, y1, x2, y2, true);
+}
+
+// Pixel runs of one row merged with the runs just below them that span the same columns, so a
+// steep stretch of curve is one box rather than one a row. boxes sorted by columns, then row.
+int32_t AddMergedBoxes(NapContext* ctx, const Grid& g, PixelBox* boxes, int32_t count) {
+  std::sort(boxes, boxes + count, [](const PixelBox& a, const PixelBox& b) {
+    if (a.c0 != b.c0) return a.c0 < b.c0;
+    if (a.c1 != b.c1) return a.c1 < b.c1;
+    return a.r0 < b.r0;
+  });
+  int32_t result = kNapOk;
+  int32_t i = 0;
+  while (i < count) {
+    PixelBox box = boxes[i++];
+    while (i < count && boxes[i].c0 == box.c0 && boxes[i].c1 == box.c1 &&
+           boxes[i].r0 <= box.r1 + 1) {
+      box.r1 = std::max(box.r1, boxes[i++].r1);
+    }
+    const int32_t r = AddPixelBox(ctx, g, box);
+    if (r != kNapOk) result = r;   // the later boxes are drawn all the same
+  }
+  return result;
+}
+
+// The outline pixels of the ellipse (centre on a pixel, whole radii) that can touch the screen
+// with the pel stamped from them, into out (room for two a column and two a row of the curve
+// on or near the screen); the number kept.
+int32_t OutlinePixels(const Grid& g, int32_t cx, int32_t cy, int32_t rx, int32_t ry,
+                      const ChordSide* side, Pixel* out) {
+  int32_t n = 0;
+  auto keep = [&](int32_t col, int32_t row) {
+    if (col < -g.pelW || col > g.width + g.pelW || row < -g.pelH || row > g.height + g.pelH) {
+      return;
+    }
+    if (side != nullptr && SideOf(*side, col, row) != side->wanted) return;
+    out[n++] = {col, row};
+  };
+  const int32_t firstCol = static_cast<int32_t>(std::max<int64_t>(int64_t{cx} - rx, -g.pelW));
+  const int32_t lastCol = static_cast<int32_t>(std::min<int64_t>(int64_t{cx} + rx, g.width + g.pelW));
+  for (int32_t col = firstCol; col <= lastCol; ++col) {
+    const double t = static_cast<double>(col - cx) / rx;
+    const double d = ry * std::sqrt(std::max(0.0, 1.0 - t * t));
+    keep(col, Nearest(cy - d));
+    keep(col, Nearest(cy + d));
+  }
+  const int32_t firstRow = static_cast<int32_t>(std::max<int64_t>(int64_t{cy} - ry, -g.pelH));
+  const int32_t lastRow = static_cast<int32_t>(std::min<int64_t>(int64_t{cy} + ry, g.height + g.pelH));
+  for (int32_t row = firstRow; row <= lastRow; ++row) {
+    const double t = static_cast<double>(row - cy) / ry;
+    const double d = rx * std::sqrt(std::max(0.0, 1.0 - t * t));
+    keep(Nearest(cx - d), row);
+    keep(Nearest(cx + d), row);
+  }
+  return n;
+}
+
+// The pixels as runs along their rows, each grown by the pel into a box (into boxes, room for
+// count); the number of boxes.
+int32_t StampedRuns(const Grid& g, Pixel* pixels, int32_t count, PixelBox* boxes) {
+  std::sort(pixels, pixels + count, [](const Pixel& a, const Pixel& b) {
+    return a.row < b.row || (a.row == b.row && a.col < b.col);
+  });
+  const int32_t left = g.pelLeft ? g.pelW - 1 : 0;
+  const int32_t right = g.pelLeft ? 0 : g.pelW - 1;
+  const int32_t up = g.pelDown ? 0 : g.pelH - 1;
+  const int32_t down = g.pelDown ? g.pelH - 1 : 0;
+  int32_t n = 0;
+  int32_t i = 0;
+  while (i < count) {
+    const int32_t row = pixels[i].row;
+    const int32_t first = pixels[i].col;
+    int32_t last = first;
+    ++i;
+    while (i < count && pixels[i].row == row && pixels[i].col <= last + 1) {
+      last = std::max(last, pixels[i++].col);
+    }
+    boxes[n++] = {first - left, last + right, row - up, row + down};
+  }
+  return n;
+}
+
+bool UsableCircle(const NapContext* ctx, double cx, double cy, double radius) {
+  return ctx->standard != nullptr && std::isfinite(cx) && std::isfinite(cy) &&
+         std::isfinite(radius) && ctx->rasterWidth > 0 && ctx->rasterHeight > 0 &&
+         ctx->rasterWidth <= kMostPixelSide && ctx->rasterHeight <= kMostPixelSide;
+}
+
+int32_t AddOutline(NapContext* ctx, double cx, double cy, double radius,
+                   const ChordSide* side) {
+  const Grid g = GridOf(ctx);
+  const double r = std::fabs(radius);
+  const int32_t col = Nearest(std::clamp(ColumnOf(g, cx), -kMostPixels, kMostPixels));
+  const int32_t row = Nearest(std::clamp(RowOf(g, cy), -kMostPixels, kMostPixels));
+  const auto rx = static_cast<int32_t>(std::clamp(std::floor(r * g.sx + 1e-9), 1.0, kMostPixels));
+  const auto ry = static_cast<int32_t>(std::clamp(std::floor(r * g.sy + 0.5), 1.0, kMostPixels));
+  // Two pixels for each column and row the curve crosses on or near the screen.
+  const int32_t columns = static_cast<int32_t>(
+      std::min<int64_t>(2 * int64_t{rx} + 1, int64_t{g.width} + 2 * g.pelW + 1));
+  const int32_t rows = static_cast<int32_t>(
+      std::min<int64_t>(2 * int64_t{ry} + 1, int64_t{g.height} + 2 * g.pelH + 1));
+  const int32_t room = 2 * (columns + rows) + 4;
+  void* block = DRAW_ALLOC(room, sizeof(Pixel) + sizeof(PixelBox));
+  if (block == nullptr) return kNapNoMemory;
+  auto* boxes = static_cast<PixelBox*>(block);
+  auto* pixels = reinterpret_cast<Pixel*>(boxes + room);
+  const int32_t n = OutlinePixels(g, col, row, rx, ry, side, pixels);
+  const int32_t runs = StampedRuns(g, pixels, n, boxes);
+  const int32_t result = AddMergedBoxes(ctx, g, boxes, runs);
+  DRAW_FREE(block);
+  return result;
+}
+
+// A filled ellipse as it lies, in pixels: centre (col, row), radii rx across and ry down.
+struct FilledEllipse {
+  double col;
+  double row;
+  double rx;
+  double ry;
+};
+
+// The pixels of row y whose centres lie on or inside the ellipse, cut a pixel beyond the
+// screen's sides; c0 > c1 when there are none.
+PixelBox RowSpan(const Grid& g, const FilledEllipse& e, int32_t y) {
+  const double t = (y - e.row) / e.ry;
+  const double d = e.rx * std::sqrt(std::max(0.0, 1.0 - t * t));
+  const auto c0 = static_cast<int32_t>(std::max(std::ceil(e.col - d - 1e-9), -1.0));
+  const auto c1 = static_cast<int32_t>(
+      std::min(std::floor(e.col + d + 1e-9), static_cast<double>(g.width)));
+  return {c0, c1, y, y};
+}
+
+}  // namespace
+
+bool DrawsPixelCurves(const NapContext* ctx) {
+  return DrawsEllipses(ctx) && ctx->rasterWidth <= kMostPixelSide &&
+         ctx->rasterHeight <= kMostPixelSide;
+}
+
+int32_t AddPixelCircleOutline(NapContext* ctx, double cx, double cy, double radius) {
+  if (LearningMap(ctx) || !UsableCircle(ctx, cx, cy, radius)) return kNapOk;
+  return AddOutline(ctx, cx, cy, radius, nullptr);
+}
+
+int32_t AddPixelArcOutline(NapContext* ctx, const ArcPoint& start, const ArcPoint& through,
+                           const ArcPoint& end) {
+  if (LearningMap(ctx) || !UsableCircle(ctx, ctx->centerX, ctx->centerY, ctx->radius)) {
+    return kNapOk;
+  }
+  const ChordSide side = SideFromPoints(GridOf(ctx), start, through, end);
+  return AddOutline(ctx, ctx->centerX, ctx->centerY, ctx->radius, &side);
+}
+
+int32_t AddPixelCircleFill(NapContext* ctx, double cx, double cy, double radius) {
+  if (LearningMap(ctx) || !UsableCircle(ctx, cx, cy, radius)) return kNapOk;
+  const Grid g = GridOf(ctx);
+  const double r = std::fabs(radius);
+  const FilledEllipse e{ColumnOf(g, cx), RowOf(g, cy), std::max(1.0, r * g.sx),
+                        std::max(1.0, r * g.sy)};
+  const double top = std::max(std::ceil(e.row - e.ry), 0.0);
+  const double bottom = std::min(std::floor(e.row + e.ry), g.height - 1.0);
+  if (top > bottom) return kNapOk;
+  int32_t result = kNapOk;
+  auto add = [&](const PixelBox& box) {
+    if (box.c0 > box.c1) return;   // a row without a pixel centre inside
+    const int32_t added = AddPixelBox(ctx, g, box);
+    if (added != kNapOk) result = added;   // the later rows are drawn all the same
+  };
+  PixelBox run{0, -1, 0, -1};   // rows of the same span make one box
+  for (auto y = static_cast<int32_t>(top); y <= static_cast<int32_t>(bottom); ++y) {
+    const PixelBox span = RowSpan(g, e, y);
+    if (span.c0 == run.c0 && span.c1 == run.c1 && y == run.r1 + 1) {
+      run.r1 = y;
+      continue;
+    }
+    add(run);
+    run = span;
+  }
+  add(run);
+  return result;
+}
