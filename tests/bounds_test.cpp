@@ -86,3 +86,24 @@ TEST(Bounds, FaithfulObjectsStopAtTheAllowance) {
   EXPECT_EQ(CountKind(out.dump, "polygon") + CountKind(out.dump, "rect"), allowance);
   EXPECT_TRUE(NoLiveBlocks());
 }
+
+// Circles and arcs count against the same allowance: after a text run that spends it, neither
+// a circle nor an arc is added.
+TEST(Bounds, FaithfulCirclesAndArcsStopAtTheAllowance) {
+  const ReadingScope scope("faithful");
+  std::vector<uint8_t> bytes = {0x0F};
+  bytes.insert(bytes.end(), 64 * 1024, static_cast<uint8_t>('W'));
+  bytes.push_back(0x0E);
+  for (int i = 0; i < 100; ++i) {
+    for (uint8_t b : {0x2E, 0x49, 0x40, 0x40, 0x40, 0x50, 0x40}) bytes.push_back(b);   // circle
+    for (uint8_t b : {0x2C, 0x48, 0x40, 0x40, 0x41, 0x40, 0x40}) bytes.push_back(b);   // arc
+  }
+  const LoadOutcome out = RunLoad(Entry::kVector, bytes);
+  ASSERT_EQ(out.result, 1);
+  const int64_t allowance =
+      std::min(kObjectsMax, kObjectsFixed + kObjectsPerByte * int64_t(bytes.size()));
+  EXPECT_EQ(CountKind(out.dump, "polygon") + CountKind(out.dump, "rect") +
+                CountKind(out.dump, "circle") + CountKind(out.dump, "arc"),
+            allowance);
+  EXPECT_TRUE(NoLiveBlocks());
+}

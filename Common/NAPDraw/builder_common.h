@@ -58,8 +58,9 @@ template <class Record>
 // compatible reading.
 [[nodiscard]] bool TakeObjectAllowance(NapContext* ctx);
 
-// ObjectAdd of a record the builder made, or, while a DEF DRCS body is drawn, the record set
-// into its character's bitmap (drcs_capture.h).
+// ObjectAdd of a record the builder made, within the faithful reading's allowance of objects,
+// or, while a DEF DRCS body is drawn, the record set into its character's bitmap
+// (drcs_capture.h).
 [[nodiscard]] int32_t AddRecord(NapContext* ctx, uint32_t type, void* record);
 
 template <class Record>
