@@ -60,14 +60,16 @@ bool WithinDisplay(const HullPoint* p, int32_t n) {
   return true;
 }
 
-// The points without one that repeats the point before, nor a last that repeats the first (as
-// ClipToSide leaves a polygon wholly inside its side); the number left.
-int32_t DropRepeats(HullPoint* p, int32_t n) {
+// The n points as vertices, without one that repeats the point before, nor a last that
+// repeats the first (as ClipToSide leaves a polygon wholly inside its side); the number left.
+int32_t VerticesWithoutRepeats(const HullPoint* p, int32_t n, VertexEntry* out) {
   int32_t k = 0;
   for (int32_t i = 0; i < n; ++i) {
-    if (k == 0 || p[k - 1].x != p[i].x || p[k - 1].y != p[i].y) p[k++] = p[i];
+    if (k == 0 || out[k - 1].x != p[i].x || out[k - 1].y != p[i].y) {
+      out[k++] = {p[i].x, p[i].y, 0.0, 0};
+    }
   }
-  if (k > 1 && p[k - 1].x == p[0].x && p[k - 1].y == p[0].y) --k;
+  if (k > 1 && out[k - 1].x == out[0].x && out[k - 1].y == out[0].y) --k;
   return k;
 }
 
@@ -76,20 +78,18 @@ int32_t DropRepeats(HullPoint* p, int32_t n) {
 // outside would mislead a painter that frames the drawing by where its points lie.
 int32_t AddSolidPolygon(NapContext* ctx, const HullPoint* whole, int32_t count) {
   HullPoint a[24];
-  HullPoint b[24];
-  for (int32_t i = 0; i < count; ++i) a[i] = whole[i];
+  const HullPoint* hull = whole;
   int32_t n = count;
-  if (WithinDisplay(a, n)) {
-    n = DropRepeats(a, n);   // what the cuts would leave of it
-  } else {
+  if (!WithinDisplay(whole, count)) {
+    HullPoint b[24];
+    for (int32_t i = 0; i < count; ++i) a[i] = whole[i];
     for (int32_t side = 0; side < 4 && n > 0; side += 2) {
       n = ClipToSide(a, n, side, b);
       n = ClipToSide(b, n, side + 1, a);
     }
+    if (n == 0) return kNapOk;   // nothing of it on the display
+    hull = a;
   }
-  if (n == 0) return kNapOk;   // nothing of it on the display
-  const HullPoint* hull = a;
-  count = n;
   PolygonRecord record;
   const int32_t init = StartRecord(&record, kObjectPolygon);
   if (init != kNapOk) return init;
@@ -102,9 +102,8 @@ int32_t AddSolidPolygon(NapContext* ctx, const HullPoint* whole, int32_t count) 
   if (!TakeObjectAllowance(ctx)) return kNapOk;   // the bound is named, the walk goes on
   // The kernel keeps a copy of its own: the points go from here, without a block of their own.
   VertexEntry points[24];
-  for (int32_t i = 0; i < count; ++i) points[i] = {hull[i].x, hull[i].y, 0.0, 0};
   record.vertices = points;
-  record.vertexCount = count;
+  record.vertexCount = VerticesWithoutRepeats(hull, n, points);
   return ObjectAdd(ctx->vector, nullptr, kObjectPolygon, &record, 0);
 }
 

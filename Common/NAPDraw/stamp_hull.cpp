@@ -33,7 +33,9 @@ int32_t FromLeast(const HullPoint* in, int32_t k, HullPoint* out) {
   for (int32_t i = 1; i < k; ++i) {
     if (Less(in[i], in[least])) least = i;
   }
-  for (int32_t i = 0; i < k; ++i) out[i] = in[(least + i) % k];
+  int32_t n = 0;
+  for (int32_t i = least; i < k; ++i) out[n++] = in[i];
+  for (int32_t i = 0; i < least; ++i) out[n++] = in[i];
   return k;
 }
 
@@ -61,8 +63,6 @@ int32_t ConvexHull(HullPoint* p, int32_t n, HullPoint* out) {
 }
 
 int32_t StampHull(HullPoint a, HullPoint b, HullPoint u, HullPoint v, HullPoint* out) {
-  HullPoint c[8];
-  Corners(a, b, u, v, c);
   if (u.x == 0 && u.y == 0 && v.x == 0 && v.y == 0) {   // a pel of one point: the segment
     const bool aFirst = !Less(b, a);
     out[0] = aFirst ? a : b;
@@ -71,37 +71,48 @@ int32_t StampHull(HullPoint a, HullPoint b, HullPoint u, HullPoint v, HullPoint*
   }
   const double turn = CrossOf(u, v);
   const HullPoint d = {b.x - a.x, b.y - a.y};
-  if (turn == 0 || (d.x == 0 && d.y == 0)) return ConvexHull(c, 8, out);
-  // The parallelogram's corners counter-clockwise (indices into c, a's end) and its sides.
-  const int32_t at[4] = {0, turn > 0 ? 1 : 2, 3, turn > 0 ? 2 : 1};
+  // The parallelogram's sides counter-clockwise: first, second, -first, -second.
   const HullPoint first = turn > 0 ? u : v;
   const HullPoint second = turn > 0 ? v : u;
-  const HullPoint side[4] = {first, second, {-first.x, -first.y}, {-second.x, -second.y}};
-  double s[4];
-  for (int32_t i = 0; i < 4; ++i) s[i] = CrossOf(side[i], d);
+  const double s0 = CrossOf(first, d);    // the sides -first and -second give -s0 and -s1
+  const double s1 = CrossOf(second, d);
+  if (turn == 0 || (d.x == 0 && d.y == 0) || (s0 == 0 && s1 == 0)) {
+    HullPoint c[8];   // a flat pel, no segment, or rounding: the long way
+    Corners(a, b, u, v, c);
+    return ConvexHull(c, 8, out);
+  }
+  // Side j of the parallelogram that the segment's direction follows (along it, or between it
+  // and side j + 1).
+  int32_t j = 0;
+  if (s0 == 0) {
+    j = first.x * d.x + first.y * d.y > 0 ? 0 : 2;
+  } else if (s1 == 0) {
+    j = second.x * d.x + second.y * d.y > 0 ? 1 : 3;
+  } else {
+    j = s0 > 0 ? (s1 < 0 ? 0 : 1) : (s1 > 0 ? 2 : 3);
+  }
+  const bool along = s0 == 0 || s1 == 0;
+  // The corners counter-clockwise, as offsets 0, u, u + v, v or 0, v, u + v, u of an end.
+  const int32_t at[4] = {0, turn > 0 ? 1 : 2, 3, turn > 0 ? 2 : 1};
+  auto corner = [&u, &v](HullPoint p, int32_t k) {
+    switch (k) {
+      case 0: return p;
+      case 1: return HullPoint{p.x + u.x, p.y + u.y};
+      case 2: return HullPoint{p.x + v.x, p.y + v.y};
+      default: return HullPoint{p.x + u.x + v.x, p.y + u.y + v.y};
+    }
+  };
   HullPoint ring[6];
   int32_t k = 0;
-  for (int32_t j = 0; j < 4; ++j) {
-    const int32_t next = (j + 1) % 4;
-    if (s[j] == 0 && side[j].x * d.x + side[j].y * d.y > 0) {   // along side j
-      ring[0] = c[at[j]];
-      ring[1] = c[4 + at[next]];
-      ring[2] = c[4 + at[(j + 2) % 4]];
-      ring[3] = c[at[(j + 3) % 4]];
-      k = 4;
-      break;
-    }
-    if (s[j] > 0 && s[next] < 0) {   // between sides j and j + 1
-      ring[0] = c[at[next]];
-      ring[1] = c[4 + at[next]];
-      ring[2] = c[4 + at[(j + 2) % 4]];
-      ring[3] = c[4 + at[(j + 3) % 4]];
-      ring[4] = c[at[(j + 3) % 4]];
-      ring[5] = c[at[j]];
-      k = 6;
-      break;
-    }
+  if (along) {   // one longer parallelogram
+    ring[k++] = corner(a, at[j]);
+  } else {       // the pel's corner before side j + 1 is at both ends
+    ring[k++] = corner(a, at[(j + 1) % 4]);
   }
-  if (k == 0) return ConvexHull(c, 8, out);   // no side found: rounding; the long way
+  ring[k++] = corner(b, at[(j + 1) % 4]);
+  ring[k++] = corner(b, at[(j + 2) % 4]);
+  if (!along) ring[k++] = corner(b, at[(j + 3) % 4]);
+  ring[k++] = corner(a, at[(j + 3) % 4]);
+  if (!along) ring[k++] = corner(a, at[j]);
   return FromLeast(ring, k, out);
 }
