@@ -7,6 +7,7 @@
 #include "kernels/vextrel/vextrel_store.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +23,9 @@
 namespace {
 
 std::mutex gRegistryMutex;
+// Counts every change of the registry (under gRegistryMutex), so that a thread may take the
+// store it last looked up again without the lock while nothing was added or freed since.
+std::atomic<uint64_t> gRegistryChanges{0};
 std::unordered_set<const DrawingStore*>& Registry() {
   static std::unordered_set<const DrawingStore*> live;
   return live;
@@ -45,6 +49,7 @@ void ReleaseStore(DrawingStore* store) {
   {
     std::lock_guard<std::mutex> lock(gRegistryMutex);
     Registry().erase(store);
+    gRegistryChanges.fetch_add(1, std::memory_order_release);
   }
   delete store;
 }
@@ -387,11 +392,25 @@ namespace {
 // The live store of a drawing record, or null: the record's magic and store pointer are read,
 // and the store must be in the registry and own the record, so that a garbage, freed or
 // foreign handle is refused.
+// A load adds every object to one drawing, so the answer for the last record a thread looked
+// up is kept with the registry's change count: while no store was made or freed since, the
+// same record and store get the same answer without the lock.
 DrawingStore* LookupStore(const DrawingHandle* drawing) {
   if (drawing == nullptr || drawing->magic != kDrawingMagic) return nullptr;
   DrawingStore* store = drawing->store;
+  struct Found {
+    const DrawingHandle* drawing;
+    const DrawingStore* store;
+    uint64_t changes;
+  };
+  thread_local Found last = {nullptr, nullptr, 0};
+  if (last.drawing == drawing && last.store == store &&
+      last.changes == gRegistryChanges.load(std::memory_order_acquire)) {
+    return store;
+  }
   std::lock_guard<std::mutex> lock(gRegistryMutex);
   if (Registry().count(store) == 0 || store->owner != drawing) return nullptr;
+  last = {drawing, store, gRegistryChanges.load(std::memory_order_relaxed)};
   return store;
 }
 
@@ -462,6 +481,7 @@ VEXTREL_API int32_t NAP_CDECL DrawingInit(DrawingHandle* drawing) {
         {
           std::lock_guard<std::mutex> lock(gRegistryMutex);
           Registry().insert(store);
+          gRegistryChanges.fetch_add(1, std::memory_order_release);
         }
         drawing->magic = kDrawingMagic;
         drawing->store = store;
