@@ -4,7 +4,7 @@
 # shows a cost that is linear in the input, whatever the caches make of the times. Then the
 # corpus figures: one pass of ParseNap over the preloaded corpus and one pass of the in-process
 # table walk, and the whole processes of the floor program and of the vector load, with the
-# start-up of each (no file loaded). Wall times on a shared machine move by tens of percent
+# start-up of each (no file loaded), and the vector load in the faithful reading. Wall times on a shared machine move by tens of percent
 # from run to run; these counts repeat to a few parts in a million, so they show what a change
 # did. They are not times: a cache miss or a page fault counts as nothing here.
 #
@@ -76,16 +76,19 @@ parse=$(count -f '*ParseCorpusOnce*' "$bin/parse_bench" --benchmark_filter='BM_P
 walk=$(count -f '*WalkCorpusOnce*' "$bin/parse_bench" --benchmark_filter='BM_TableWalkCorpus$' \
   --benchmark_min_time=0.000001)
 floor=$(count "$bin/nap_floor" "${files[@]}")
-vector=$(count "$bin/nap_load_files" --vector "${files[@]}")
+vector=$(NAP_READING=compatible count "$bin/nap_load_files" --vector "${files[@]}")
+faithful=$(NAP_READING=faithful count "$bin/nap_load_files" --vector "${files[@]}")
 floor0=$(count "$bin/nap_floor" /nonexistent)
 vector0=$(count "$bin/nap_load_files" --vector /nonexistent)
 
 echo "instructions (callgrind), corpus of ${#files[@]} files:"
 awk -v parse="$parse" -v walk="$walk" -v floor="$floor" -v vector="$vector" \
-    -v floor0="$floor0" -v vector0="$vector0" 'BEGIN {
+    -v floor0="$floor0" -v vector0="$vector0" -v faithful="$faithful" 'BEGIN {
   printf "  %-34s %13d\n", "table walk, in process", walk
   printf "  %-34s %13d  %6.1f x table walk\n", "ParseNap, in process", parse, parse / walk
   printf "  %-34s %13d  (start-up %d)\n", "floor program, whole process", floor, floor0
   printf "  %-34s %13d  %6.1f x floor  (start-up %d)\n", "vector load, whole process", vector,
          vector / floor, vector0
+  printf "  %-34s %13d  %6.1f x the vector load\n", "the same, faithful reading", faithful,
+         faithful / vector
 }'

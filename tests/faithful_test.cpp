@@ -442,6 +442,24 @@ TEST(FaithfulRaster, HatchedSidesTakeTheHatching) {
   }
 }
 
+// The bands of a hatched fill in a raster load, band columns joined into one box each where
+// their runs agree: every row of the rectangle (64, 64)-(128, 128) pixels above lights exactly
+// the columns of its bands, 64-65, 68-69 ... 128-129, and no column of a gap.
+TEST(FaithfulRaster, HatchBandsLightTheirColumnsInEveryRow) {
+  const auto lit =
+      LitPixels("20 48 21 4D 40 40 49 40 23 48 33 40 64 40 40 40 64 40 40", 512, 400);
+  std::vector<std::vector<int>> columns(400);
+  for (const auto& [x, y] : lit) columns[y].push_back(x);
+  std::vector<int> bands;
+  for (int x = 64; x <= 129; ++x) {
+    if ((x / 2) % 2 == 0) bands.push_back(x);
+  }
+  for (int y = 400 - 1 - 128; y <= 400 - 1 - 64; ++y) {
+    SCOPED_TRACE(y);
+    EXPECT_EQ(columns[y], bands);
+  }
+}
+
 // A circle on the unit screen: its centre on the nearest pixel, the radius cut down to whole
 // pixels, the smallest pel one pixel stamped rightward and upward from the curve.
 TEST(FaithfulRaster, CircleOnWholePixels) {

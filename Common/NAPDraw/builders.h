@@ -28,9 +28,13 @@ struct StandardColor;
 [[nodiscard]] int32_t AddStampedPath(NapContext* ctx, const VertexEntry* points, int32_t count,
                                      bool closed);
 // The convex hull of count (1..8) points as one solid polygon of the drawing colour, cut to
-// the display: a glyph's stroke, the square pen stamped along it. 1 for nothing to draw.
+// the display (a part of a character field). 1 for nothing to draw.
 [[nodiscard]] int32_t AddConvexHullObject(NapContext* ctx, const double* xs, const double* ys,
                                           int32_t count);
+// A glyph's stroke from (ends[0], ends[1]) to (ends[2], ends[3]), the pen of sides
+// (pel[0], pel[1]) and (pel[2], pel[3]) stamped along it: the hull of its corners at both
+// ends as one solid polygon of the drawing colour, cut to the display. 1 for nothing to draw.
+[[nodiscard]] int32_t AddStampedStroke(NapContext* ctx, const double* ends, const double* pel);
 // The area the pel covers stamped along the segment a-b: the hull of the pel's corners at
 // both ends, one solid polygon.
 [[nodiscard]] int32_t AddStampedSegment(NapContext* ctx, VertexEntry a, VertexEntry b);

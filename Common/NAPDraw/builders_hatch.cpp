@@ -124,18 +124,46 @@ int32_t AddConvexBand(NapContext* ctx, const VertexEntry* pts, int32_t n, bool v
   return vertical ? AddHatchBox(ctx, a, low, b, high) : AddHatchBox(ctx, low, a, high, b);
 }
 
-// The pixels first..last of pixel line p (vertical: column p, else row p) of a raster load.
-// A box a quarter pixel across and a quarter pixel longer, not moved to whole pixels: its
-// one-pixel stroke lights exactly those pixels (a box without area would leave its far end
-// on the edge of a pixel's centre).
-int32_t AddPixelRun(NapContext* ctx, double p, double first, double last, bool vertical) {
+// The pixels first..last of pixel lines p..through (vertical: columns, else rows) of a raster
+// load. A box a quarter pixel longer each way than from the first pixels' corner to the last
+// ones', not moved to whole pixels: its fill and one-pixel stroke light exactly those pixels
+// (a box without area would leave its far end on the edge of a pixel's centre).
+int32_t AddPixelRun(NapContext* ctx, double p, double through, double first, double last,
+                    bool vertical) {
   const double sx = static_cast<double>(ctx->rasterWidth) / kUnitScreen;
   const double sy = static_cast<double>(ctx->rasterHeight) / kDisplayHeight;
   constexpr double kQuarter = 0.25;
-  return vertical ? AddBoxObject(ctx, p / sx, first / sy, (p + kQuarter) / sx,
+  return vertical ? AddBoxObject(ctx, p / sx, first / sy, (through + kQuarter) / sx,
                                  (last + kQuarter) / sy, false)
                   : AddBoxObject(ctx, first / sx, p / sy, (last + kQuarter) / sx,
-                                 (p + kQuarter) / sy, false);
+                                 (through + kQuarter) / sy, false);
+}
+
+// The runs of pixels one pixel line of a band lights: first..last across, as many as the
+// line's crossings pair up.
+struct LineRuns {
+  int32_t count;
+  double first[kMaxCrossings / 2];
+  double last[kMaxCrossings / 2];
+};
+
+bool SameRuns(const LineRuns& a, const LineRuns& b) {
+  if (a.count != b.count) return false;
+  for (int32_t i = 0; i < a.count; ++i) {
+    if (a.first[i] != b.first[i] || a.last[i] != b.last[i]) return false;
+  }
+  return true;
+}
+
+// The runs of lines p..through, all alike, as one box each.
+int32_t AddLineRuns(NapContext* ctx, const LineRuns& runs, double p, double through,
+                    bool vertical) {
+  int32_t result = kNapOk;
+  for (int32_t i = 0; i < runs.count; ++i) {
+    const int32_t r = AddPixelRun(ctx, p, through, runs.first[i], runs.last[i], vertical);
+    if (r != kNapOk) result = r;
+  }
+  return result;
 }
 
 // One band of a raster load a pixel line at a time (vertical: a column), as a period screen
@@ -150,16 +178,33 @@ int32_t AddBandByPixels(NapContext* ctx, const VertexEntry* pts, int32_t n, bool
   const double end = std::floor((start + size) * along + 0.5);
   int32_t result = kNapOk;
   double crossing[kMaxCrossings];
+  // Lines that light the same runs as the line before (a band across a shape's straight
+  // sides) join its boxes: the same pixels in fewer objects.
+  LineRuns held{};
+  double heldFrom = first;
   for (double p = first; p < end; ++p) {
     const double c = p / along;   // the pixel line's centre
     const int32_t k = Crossings(pts, n, c, vertical, crossing);
+    LineRuns line{};
     for (int32_t i = 0; i + 1 < k; i += 2) {
       const double low = std::ceil(crossing[i] * across - 1e-9);
       const double high = std::ceil(crossing[i + 1] * across - 1e-9) - 1;
       if (high < low) continue;
-      const int32_t r = AddPixelRun(ctx, p, low, high, vertical);
+      line.first[line.count] = low;
+      line.last[line.count] = high;
+      ++line.count;
+    }
+    if (p > first && SameRuns(line, held)) continue;
+    if (p > first) {
+      const int32_t r = AddLineRuns(ctx, held, heldFrom, p - 1, vertical);
       if (r != kNapOk) result = r;
     }
+    held = line;
+    heldFrom = p;
+  }
+  if (end > first) {
+    const int32_t r = AddLineRuns(ctx, held, heldFrom, end - 1, vertical);
+    if (r != kNapOk) result = r;
   }
   return result;
 }
@@ -250,7 +295,7 @@ int32_t AddStampBands(NapContext* ctx, const VertexEntry& a, const VertexEntry& 
     if (!StripExtent(seg, 2, p - along + 0.5, p + 0.5, vertical, &low, &high)) continue;
     const double first = std::floor(low + 0.5);
     const double last = std::floor(high + 0.5) + across - 1;
-    const int32_t r = AddPixelRun(ctx, p, first, last, vertical);
+    const int32_t r = AddPixelRun(ctx, p, p, first, last, vertical);
     if (r != kNapOk) result = r;
   }
   return result;

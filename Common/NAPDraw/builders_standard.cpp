@@ -10,37 +10,11 @@
 #include "Common/NAPDraw/builders.h"
 #include "Common/NAPDraw/builders_layers.h"
 #include "Common/NAPDraw/draw_memory.h"
+#include "Common/NAPDraw/stamp_hull.h"
 #include "Common/nap_status.h"
 #include "platform/vextrel.h"
 
 namespace {
-
-struct HullPoint {
-  double x;
-  double y;
-};
-
-double Cross(const HullPoint& o, const HullPoint& a, const HullPoint& b) {
-  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-}
-
-// The convex hull of the n <= 8 points p (sorted in place), counter-clockwise, into out
-// (room for 2n); the number of hull points. A degenerate hull keeps its two ends.
-int32_t ConvexHull(HullPoint* p, int32_t n, HullPoint* out) {
-  std::sort(p, p + n, [](const HullPoint& a, const HullPoint& b) {
-    return a.x < b.x || (a.x == b.x && a.y < b.y);
-  });
-  int32_t k = 0;
-  for (int32_t i = 0; i < n; ++i) {   // lower chain
-    while (k >= 2 && Cross(out[k - 2], out[k - 1], p[i]) <= 0) --k;
-    out[k++] = p[i];
-  }
-  for (int32_t i = n - 2, lower = k + 1; i >= 0; --i) {   // upper chain
-    while (k >= lower && Cross(out[k - 2], out[k - 1], p[i]) <= 0) --k;
-    out[k++] = p[i];
-  }
-  return k > 1 ? k - 1 : k;   // the last point repeats the first
-}
 
 // The part of the convex polygon in (n points) inside one side of the display: x >= 0
 // (side 0), x <= width (1), y >= 0 (2), y <= height (3). Into out; the number of points.
@@ -84,22 +58,47 @@ int32_t CaptureHull(NapContext* ctx, const HullPoint* hull, int32_t count) {
   return CaptureDrcsOutline(ctx, points, count < 24 ? count : 24, true, true, 0.0);
 }
 
+// Whether all n points lie on the display (its edges included): no side cuts the polygon.
+bool WithinDisplay(const HullPoint* p, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) {
+    if (!(p[i].x >= 0 && p[i].x <= kUnitScreen && p[i].y >= 0 && p[i].y <= kDisplayHeight)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The n points as vertices, without one that repeats the point before, nor a last that
+// repeats the first (as ClipToSide leaves a polygon wholly inside its side); the number left.
+int32_t VerticesWithoutRepeats(const HullPoint* p, int32_t n, VertexEntry* out) {
+  int32_t k = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    if (k == 0 || out[k - 1].x != p[i].x || out[k - 1].y != p[i].y) {
+      out[k++] = {p[i].x, p[i].y, 0.0, 0};
+    }
+  }
+  if (k > 1 && out[k - 1].x == out[0].x && out[k - 1].y == out[0].y) --k;
+  return k;
+}
+
 // A solid polygon of the drawing colour with the thinnest pen, from count (at most 8) convex
 // hull points, cut to the display: a period screen showed nothing beyond it, and points far
 // outside would mislead a painter that frames the drawing by where its points lie.
 int32_t AddSolidPolygon(NapContext* ctx, const HullPoint* whole, int32_t count) {
   if (DrcsRecording(ctx)) return CaptureHull(ctx, whole, count);
   HullPoint a[24];
-  HullPoint b[24];
-  for (int32_t i = 0; i < count; ++i) a[i] = whole[i];
+  const HullPoint* hull = whole;
   int32_t n = count;
-  for (int32_t side = 0; side < 4 && n > 0; side += 2) {
-    n = ClipToSide(a, n, side, b);
-    n = ClipToSide(b, n, side + 1, a);
+  if (!WithinDisplay(whole, count)) {
+    HullPoint b[24];
+    for (int32_t i = 0; i < count; ++i) a[i] = whole[i];
+    for (int32_t side = 0; side < 4 && n > 0; side += 2) {
+      n = ClipToSide(a, n, side, b);
+      n = ClipToSide(b, n, side + 1, a);
+    }
+    if (n == 0) return kNapOk;   // nothing of it on the display
+    hull = a;
   }
-  if (n == 0) return kNapOk;   // nothing of it on the display
-  const HullPoint* hull = a;
-  count = n;
   PolygonRecord record;
   const int32_t init = StartRecord(&record, kObjectPolygon);
   if (init != kNapOk) return init;
@@ -109,11 +108,12 @@ int32_t AddSolidPolygon(NapContext* ctx, const HullPoint* whole, int32_t count) 
   WritePen(&record.pen, &solid, 0, PenWord60::kWriteZero);
   WriteBrush(&record.brush, &solid, true, BrushWord4::kLeave);
   record.word280 = 1;
+  if (!TakeObjectAllowance(ctx)) return kNapOk;   // the bound is named, the walk goes on
+  // The kernel keeps a copy of its own: the points go from here, without a block of their own.
   VertexEntry points[24];
-  for (int32_t i = 0; i < count; ++i) points[i] = {hull[i].x, hull[i].y, 0.0, 0};
-  solid.points = points;
-  solid.pointCount = count;
-  return AddWithVertexCopy(&solid, &record, kObjectPolygon);
+  record.vertices = points;
+  record.vertexCount = VerticesWithoutRepeats(hull, n, points);
+  return ObjectAdd(ctx->vector, nullptr, kObjectPolygon, &record, 0);
 }
 
 }  // namespace
@@ -131,11 +131,8 @@ int32_t StampSegment(NapContext* ctx, VertexEntry a, VertexEntry b, int32_t hatc
   }
   const double px = StampSide(ctx, true);
   const double py = StampSide(ctx, false);
-  HullPoint corners[8] = {{a.x, a.y},           {a.x + px, a.y},     {a.x, a.y + py},
-                          {a.x + px, a.y + py}, {b.x, b.y},          {b.x + px, b.y},
-                          {b.x, b.y + py},      {b.x + px, b.y + py}};
   HullPoint hull[16];
-  const int32_t n = ConvexHull(corners, 8, hull);
+  const int32_t n = StampHull({a.x, a.y}, {b.x, b.y}, {px, 0.0}, {0.0, py}, hull);
   if (hatch < 0) return AddSolidPolygon(ctx, hull, n);
   VertexEntry area[16];
   for (int32_t i = 0; i < n; ++i) area[i] = {hull[i].x, hull[i].y, 0.0, 0};
@@ -155,6 +152,14 @@ int32_t AddConvexHullObject(NapContext* ctx, const double* xs, const double* ys,
   for (int32_t i = 0; i < count; ++i) corners[i] = {xs[i], ys[i]};
   HullPoint hull[16];
   const int32_t n = ConvexHull(corners, count, hull);
+  return AddSolidPolygon(ctx, hull, n);
+}
+
+int32_t AddStampedStroke(NapContext* ctx, const double* ends, const double* pel) {
+  if (LearningMap(ctx)) return kNapOk;
+  HullPoint hull[16];
+  const int32_t n = StampHull({ends[0], ends[1]}, {ends[2], ends[3]}, {pel[0], pel[1]},
+                              {pel[2], pel[3]}, hull);
   return AddSolidPolygon(ctx, hull, n);
 }
 

@@ -23,7 +23,7 @@ struct Fit {
 bool HasGlyph(int32_t code) { return code >= kHersheyFirstCode && code <= kHersheyLastCode; }
 
 // The glyph's own stroke extent in Hershey units; false without strokes.
-bool HersheyExtent(const HersheyGlyph& g, int32_t* lo, int32_t* hi) {
+constexpr bool HersheyExtent(const HersheyGlyph& g, int32_t* lo, int32_t* hi) {
   bool any = false;
   for (int32_t i = 0; i < g.count; ++i) {
     const int8_t x = kHersheyPoints[2 * (g.offset + i)];
@@ -35,23 +35,45 @@ bool HersheyExtent(const HersheyGlyph& g, int32_t* lo, int32_t* hi) {
   return any;
 }
 
-Fit FitOf(const HersheyGlyph& g) {
+// A glyph's extent and fit, worked out once for the table rather than for every character.
+struct GlyphFit {
+  bool strokes;   // false: no strokes (lo and hi are 0)
+  int32_t lo;
+  int32_t hi;
+  Fit fit;
+};
+
+constexpr GlyphFit FitOf(const HersheyGlyph& g) {
   int32_t lo = 0;
   int32_t hi = 0;
-  if (!HersheyExtent(g, &lo, &hi)) return {0.0, kGridWidth / kCapitalWidth};
+  if (!HersheyExtent(g, &lo, &hi)) return {false, 0, 0, {0.0, kGridWidth / kCapitalWidth}};
   const double width = hi - lo;
   const double scale = width * (kGridWidth / kCapitalWidth) > kGridWidth
                            ? kGridWidth / width
                            : kGridWidth / kCapitalWidth;
-  return {(lo + hi) / 2.0, scale};
+  return {true, lo, hi, {(lo + hi) / 2.0, scale}};
 }
+
+constexpr int32_t kGlyphCount = kHersheyLastCode - kHersheyFirstCode + 1;
+
+struct GlyphFits {
+  GlyphFit of[kGlyphCount];
+};
+
+constexpr GlyphFits MakeGlyphFits() {
+  GlyphFits t{};
+  for (int32_t i = 0; i < kGlyphCount; ++i) t.of[i] = FitOf(kHersheyGlyphs[i]);
+  return t;
+}
+
+constexpr GlyphFits kGlyphFits = MakeGlyphFits();
 
 }  // namespace
 
 int32_t GlyphGridPoints(int32_t code, GridPoint* out, int32_t room) {
   if (!HasGlyph(code)) return 0;
   const HersheyGlyph& g = kHersheyGlyphs[code - kHersheyFirstCode];
-  const Fit fit = FitOf(g);
+  const Fit fit = kGlyphFits.of[code - kHersheyFirstCode].fit;
   int32_t n = 0;
   bool lift = true;
   for (int32_t i = 0; i < g.count && n < room; ++i) {
@@ -70,12 +92,9 @@ int32_t GlyphGridPoints(int32_t code, GridPoint* out, int32_t room) {
 
 bool GlyphGridExtent(int32_t code, double* minX, double* maxX) {
   if (!HasGlyph(code)) return false;
-  const HersheyGlyph& g = kHersheyGlyphs[code - kHersheyFirstCode];
-  int32_t lo = 0;
-  int32_t hi = 0;
-  if (!HersheyExtent(g, &lo, &hi)) return false;
-  const Fit fit = FitOf(g);
-  *minX = kGridWidth / 2.0 + (lo - fit.centre) * fit.scale;
-  *maxX = kGridWidth / 2.0 + (hi - fit.centre) * fit.scale;
+  const GlyphFit& f = kGlyphFits.of[code - kHersheyFirstCode];
+  if (!f.strokes) return false;
+  *minX = kGridWidth / 2.0 + (f.lo - f.fit.centre) * f.fit.scale;
+  *maxX = kGridWidth / 2.0 + (f.hi - f.fit.centre) * f.fit.scale;
   return true;
 }
