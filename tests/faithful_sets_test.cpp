@@ -39,20 +39,9 @@ struct Box {
 
 // The bounding box of every polygon of the vector load, in drawing order.
 std::vector<Box> Polygons(const std::string& hex) {
-  const LoadOutcome out = LoadFaithful(hex);
   std::vector<Box> boxes;
-  std::istringstream lines(out.dump);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.rfind("polygon ", 0) != 0) continue;
-    Box b{1e30, 1e30, -1e30, -1e30};
-    for (size_t at = line.find('('); at != std::string::npos; at = line.find('(', at + 1)) {
-      double x = 0;
-      double y = 0;
-      if (std::sscanf(line.c_str() + at, "(%lf,%lf)", &x, &y) != 2) continue;
-      b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x), std::max(b.y1, y)};
-    }
-    boxes.push_back(b);
+  for (const DumpBox& b : DumpBoxes(LoadFaithful(hex).dump, {"polygon"})) {
+    boxes.push_back({b.x0, b.y0, b.x1, b.y1});
   }
   return boxes;
 }

@@ -20,45 +20,13 @@
 
 namespace {
 
-class FaithfulScope {
- public:
-  FaithfulScope() { setenv("NAP_READING", "faithful", 1); }
-  ~FaithfulScope() { unsetenv("NAP_READING"); }
-  FaithfulScope(const FaithfulScope&) = delete;
-  FaithfulScope& operator=(const FaithfulScope&) = delete;
-};
-
-// One object of the dump: its kind and the bounding box of its points.
-struct Drawn {
-  std::string kind;
-  double x0;
-  double y0;
-  double x1;
-  double y1;
-};
+using Drawn = DumpBox;
 
 std::vector<Drawn> Objects(const char* hex) {
-  const FaithfulScope scope;
+  const ReadingScope scope("faithful");
   const LoadOutcome out = RunLoad(Entry::kVector, Hex(hex));
   EXPECT_EQ(out.result, 1);
-  std::vector<Drawn> objects;
-  std::istringstream lines(out.dump);
-  std::string line;
-  while (std::getline(lines, line)) {
-    const size_t space = line.find(' ');
-    if (space == std::string::npos) continue;
-    const std::string kind = line.substr(0, space);
-    if (kind != "polygon" && kind != "rect") continue;
-    Drawn d{kind, 1e30, 1e30, -1e30, -1e30};
-    for (size_t at = line.find('('); at != std::string::npos; at = line.find('(', at + 1)) {
-      double x = 0;
-      double y = 0;
-      if (std::sscanf(line.c_str() + at, "(%lf,%lf)", &x, &y) != 2) continue;
-      d = {kind, std::min(d.x0, x), std::min(d.y0, y), std::max(d.x1, x), std::max(d.y1, y)};
-    }
-    objects.push_back(d);
-  }
-  return objects;
+  return DumpBoxes(out.dump, {"polygon", "rect"});
 }
 
 constexpr double kNear = 1e-6;

@@ -19,41 +19,14 @@
 
 namespace {
 
-class FaithfulScope {
- public:
-  FaithfulScope() { setenv("NAP_READING", "faithful", 1); }
-  ~FaithfulScope() { unsetenv("NAP_READING"); }
-  FaithfulScope(const FaithfulScope&) = delete;
-  FaithfulScope& operator=(const FaithfulScope&) = delete;
-};
-
-struct Box {
-  double x0;
-  double y0;
-  double x1;
-  double y1;
-};
+using Box = DumpBox;
 
 // The bounding box of every polygon of the faithful vector load of hex, in drawing order.
 std::vector<Box> Polygons(const char* hex) {
-  const FaithfulScope scope;
+  const ReadingScope scope("faithful");
   const LoadOutcome out = RunLoad(Entry::kVector, Hex(hex));
   EXPECT_EQ(out.result, 1);
-  std::vector<Box> boxes;
-  std::istringstream lines(out.dump);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.rfind("polygon ", 0) != 0) continue;
-    Box b{1e30, 1e30, -1e30, -1e30};
-    for (size_t at = line.find('('); at != std::string::npos; at = line.find('(', at + 1)) {
-      double x = 0;
-      double y = 0;
-      if (std::sscanf(line.c_str() + at, "(%lf,%lf)", &x, &y) != 2) continue;
-      b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x), std::max(b.y1, y)};
-    }
-    boxes.push_back(b);
-  }
-  return boxes;
+  return DumpBoxes(out.dump, {"polygon"});
 }
 
 std::string Dump(const char* hex, const char* reading) {
@@ -267,7 +240,7 @@ TEST(FaithfulText, TheCompatibleReadingKeepsItsTextObject) {
 
 // Lit pixels of a raster load (black screen, white text) in the box [x0, x1) x [y0, y1).
 int LitIn(const char* hex, int width, int height, int x0, int y0, int x1, int y1) {
-  const FaithfulScope scope;
+  const ReadingScope scope("faithful");
   LoadOptions options;
   options.width = width;
   options.height = height;

@@ -2,8 +2,11 @@
 // ParseNap into our drawing store, and a handler rig for calling one handler directly.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -131,3 +134,33 @@ class ReadingScope {
   ReadingScope(const ReadingScope&) = delete;
   ReadingScope& operator=(const ReadingScope&) = delete;
 };
+
+// One object of a drawing dump (VxDumpDrawing): its kind and the bounding box of its points.
+struct DumpBox {
+  std::string kind;
+  double x0;
+  double y0;
+  double x1;
+  double y1;
+};
+
+// The objects of a dump whose kind is one of kinds (every object when kinds is empty), in
+// drawing order.
+inline std::vector<DumpBox> DumpBoxes(const std::string& dump,
+                                      const std::vector<std::string>& kinds = {}) {
+  std::vector<DumpBox> boxes;
+  std::istringstream lines(dump);
+  for (std::string line; std::getline(lines, line);) {
+    const std::string kind = line.substr(0, line.find(' '));
+    if (!kinds.empty() && std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) continue;
+    DumpBox b{kind, 1e30, 1e30, -1e30, -1e30};
+    for (size_t at = line.find('('); at != std::string::npos; at = line.find('(', at + 1)) {
+      double x = 0;
+      double y = 0;
+      if (std::sscanf(line.c_str() + at, "(%lf,%lf)", &x, &y) != 2) continue;
+      b = {kind, std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x), std::max(b.y1, y)};
+    }
+    boxes.push_back(b);
+  }
+  return boxes;
+}
