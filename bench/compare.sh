@@ -44,15 +44,16 @@ trap 'rm -rf "$outdir"' EXIT
 # timing), as a first render does; replacing the files of an earlier run costs more on ext4,
 # whose rename over an existing file first starts writing the new file's data out, so that
 # comes apart as its own line.
-# The loads run in the compatible reading unless named faithful (NAP_READING, read per call).
+# The loads and renders run in the compatible reading unless named faithful (NAP_READING, read
+# per call; nap itself reads faithful by default, so its renders name the compatible reading).
 names=("floor" "vector load" "raster 1024x800" "nap render (PNG)" "nap render, replacing"
        "vector load, faithful" "raster, faithful")
 commands=(
   "$bin/nap_floor"
   "env -u NAP_READING $bin/nap_load_files --vector"
   "env -u NAP_READING $bin/nap_load_files --raster 1024x800"
-  "$bin/nap render -q -f -j 1 --size 1024x800 -d $outdir/fresh"
-  "$bin/nap render -q -f -j 1 --size 1024x800 -d $outdir/replaced"
+  "$bin/nap render --reading compatible -q -f -j 1 --size 1024x800 -d $outdir/fresh"
+  "$bin/nap render --reading compatible -q -f -j 1 --size 1024x800 -d $outdir/replaced"
   "env NAP_READING=faithful $bin/nap_load_files --vector"
   "env NAP_READING=faithful $bin/nap_load_files --raster 1024x800"
 )
