@@ -108,6 +108,11 @@ void EndScrolledField(NapContext* ctx) {
   }
 }
 
+bool KeepsScrolledField(const NapContext* ctx) {
+  return ctx->standard != nullptr && ctx->standard->scrolled != nullptr &&
+         ctx->standard->scrolled->recording == 1;
+}
+
 void NoteScrolledPolygon(const NapContext* ctx, const double* xs, const double* ys,
                          int32_t count) {
   if (ctx->standard == nullptr || LearningMap(ctx)) return;

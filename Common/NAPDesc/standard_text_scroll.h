@@ -22,6 +22,9 @@ constexpr int32_t kScrolledPolygons = 8192;
 void BeginScrolledField(NapContext* ctx, double loX, double loY, double hiX, double hiY);
 void EndScrolledField(NapContext* ctx);
 
+// True while the character being drawn is kept (scroll mode on, its field in the text area).
+[[nodiscard]] bool KeepsScrolledField(const NapContext* ctx);
+
 // A polygon of the character being drawn, in ctx's drawing colour (count at most 8 points).
 void NoteScrolledPolygon(const NapContext* ctx, const double* xs, const double* ys,
                          int32_t count);

@@ -53,12 +53,13 @@ void PenEdges(const NapContext* ctx, const GlyphField& f, Vec* pu, Vec* pv) {
 int32_t AddPenStroke(NapContext* ctx, Vec a, Vec b, Vec pu, Vec pv) {
   SnapPoint(ctx, &a.x, &a.y);
   SnapPoint(ctx, &b.x, &b.y);
-  // Scroll mode keeps the stroke's area, to draw it again a row on.
-  const double xs[8] = {a.x, a.x + pu.x, a.x + pv.x, a.x + pu.x + pv.x,
-                        b.x, b.x + pu.x, b.x + pv.x, b.x + pu.x + pv.x};
-  const double ys[8] = {a.y, a.y + pu.y, a.y + pv.y, a.y + pu.y + pv.y,
-                        b.y, b.y + pu.y, b.y + pv.y, b.y + pu.y + pv.y};
-  NoteScrolledPolygon(ctx, xs, ys, 8);
+  if (KeepsScrolledField(ctx)) {   // scroll mode keeps the stroke's area, to move it later
+    const double xs[8] = {a.x, a.x + pu.x, a.x + pv.x, a.x + pu.x + pv.x,
+                          b.x, b.x + pu.x, b.x + pv.x, b.x + pu.x + pv.x};
+    const double ys[8] = {a.y, a.y + pu.y, a.y + pv.y, a.y + pu.y + pv.y,
+                          b.y, b.y + pu.y, b.y + pv.y, b.y + pu.y + pv.y};
+    NoteScrolledPolygon(ctx, xs, ys, 8);
+  }
   const double ends[4] = {a.x, a.y, b.x, b.y};
   const double pel[4] = {pu.x, pu.y, pv.x, pv.y};
   return AddStampedStroke(ctx, ends, pel);
