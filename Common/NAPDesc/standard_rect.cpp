@@ -32,19 +32,25 @@ int32_t PdiRectStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx, boo
   const int32_t filled = ctx->fillNext;
   const bool pairs = set && ctx->standard->prodigy == 1;
   int32_t result = kNapOk;
-  for (int32_t i = 0; i < n; ++i) {
+  int32_t k = 0;
+  if (set && !pairs) {   // one point, then sizes
     (void)DecodeMultiValue(in, bytes, ctx);   // always 1
-    if (set && (i == 0 || pairs)) {
-      if (pairs && i + 1 == n) break;   // a corner without its size
+    ctx->currentX = ctx->deltaX;
+    ctx->currentY = ctx->deltaY;
+    k = 1;
+  }
+  for (; k < n; ++k) {
+    if (pairs) {
+      if (k + 1 == n) {   // a corner without its size: read over, nothing drawn
+        (void)DecodeMultiValue(in, bytes, ctx);
+        break;
+      }
+      (void)DecodeMultiValue(in, bytes, ctx);
       ctx->currentX = ctx->deltaX;
       ctx->currentY = ctx->deltaY;
-      if (pairs) {
-        (void)DecodeMultiValue(in, bytes, ctx);
-        ++i;
-      } else {
-        continue;
-      }
+      ++k;
     }
+    (void)DecodeMultiValue(in, bytes, ctx);
     const int32_t r = SizedRectangle(ctx, filled);
     if (r != kNapOk) result = r;
   }
