@@ -246,15 +246,7 @@ int LitIn(const char* hex, int width, int height, int x0, int y0, int x1, int y1
   options.height = height;
   const LoadOutcome out = RunLoad(Entry::kRaster, Hex(hex), options);
   EXPECT_EQ(out.result, 1);
-  const int rowBytes = ((24 * width + 31) / 32) * 4;
-  int lit = 0;
-  for (int y = y0; y < y1 && y < out.rows; ++y) {
-    for (int x = x0; x < x1; ++x) {
-      const uint8_t* p = out.pixels.data() + static_cast<size_t>(y) * rowBytes + 3 * x;
-      if (p[0] > 128 && p[1] > 128 && p[2] > 128) ++lit;
-    }
-  }
-  return lit;
+  return WhitePixelsIn(out, width, x0, y0, x1, y1);
 }
 
 TEST(FaithfulTextPixels, AnLAtTwoSizes) {

@@ -48,6 +48,20 @@ struct LoadOutcome {
   PictureInfo info{};                 // what fltInfo filled
 };
 
+// White pixels (every channel above 128) of a raster load of the given width in the box
+// [x0, x1) x [y0, y1), rows as delivered.
+inline int WhitePixelsIn(const LoadOutcome& out, int width, int x0, int y0, int x1, int y1) {
+  const int rowBytes = ((24 * width + 31) / 32) * 4;
+  int lit = 0;
+  for (int y = y0; y < y1 && y < out.rows; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      const uint8_t* p = out.pixels.data() + static_cast<size_t>(y) * rowBytes + 3 * x;
+      if (p[0] > 128 && p[1] > 128 && p[2] > 128) ++lit;
+    }
+  }
+  return lit;
+}
+
 namespace load_rig {
 
 struct RowSink {
