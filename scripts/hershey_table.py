@@ -12,6 +12,25 @@ import sys
 
 FIRST, LAST = 0x20, 0x7E
 PEN_UP = -128
+DOT = 2
+
+
+def dots_as_points(points):
+    """A stroke that circles within DOT units both ways (the dots of i, j, ! and the stops) is
+    drawn as one point at its centre: a pen stamp, as a terminal's grid font draws a dot."""
+    out, stroke = [], []
+    for p in points + [(PEN_UP, PEN_UP)]:
+        if p != (PEN_UP, PEN_UP):
+            stroke.append(p)
+            continue
+        xs, ys = [x for x, _ in stroke], [y for _, y in stroke]
+        if len(stroke) > 1 and max(xs) - min(xs) <= DOT and max(ys) - min(ys) <= DOT:
+            stroke = [((max(xs) + min(xs)) // 2, (max(ys) + min(ys)) // 2)]
+        if out and stroke:
+            out.append((PEN_UP, PEN_UP))
+        out += stroke
+        stroke = []
+    return out
 
 
 def parse(path):
@@ -36,7 +55,7 @@ def parse(path):
                 points.append((PEN_UP, PEN_UP))
             else:
                 points.append((ord(a) - ord('R'), ord(b) - ord('R')))
-        glyphs.append((left, right, points))
+        glyphs.append((left, right, dots_as_points(points)))
     if len(glyphs) != LAST - FIRST + 1:
         sys.exit('%s: %d glyphs, want %d' % (path, len(glyphs), LAST - FIRST + 1))
     return glyphs

@@ -160,24 +160,27 @@ struct PlaceCase {
   double x1, y1;     // its upper right corner
 };
 
-// 'i' is 0.75 grid wide, so proportional spacing steps (0.75 * 2/3 + 2)/8 of the field's width
-// (16 units) after it; a space steps a whole width.
+// 'i' is a stem and a dot in one column (no width), so proportional spacing steps 2/8 of the
+// field's width (51.2 units: 12.8) after it; 'r' is 3 grid wide, so (3 * 2/3 + 2)/8 (25.6); a
+// space steps a whole width.
 const PlaceCase kVertical[] = {
-    {"rotation 90, path up: the step of the glyph", "0E 22 79 40 24 49 40 40 0F 69 2D 0E", 6, 5,
-     465.6, 528, 472, 572.8},
-    {"rotation 90, path down", "0E 22 7D 40 24 49 40 40 0F 69 2D 0E", 6, 5, 465.6, 496, 472,
-     540.8},
-    {"rotation 270, path down", "0E 22 7F 40 24 49 40 40 0F 69 2D 0E", 6, 5, 552, 451.2, 558.4,
-     496},
+    {"rotation 90, path up: the step of the glyph", "0E 22 79 40 24 49 40 40 0F 69 2D 0E", 3, 2,
+     465.6, 524.8, 472, 569.6},
+    {"rotation 90, path up: the step of a wider glyph", "0E 22 79 40 24 49 40 40 0F 72 2D 0E", 6,
+     5, 465.6, 537.6, 472, 582.4},
+    {"rotation 90, path down", "0E 22 7D 40 24 49 40 40 0F 69 2D 0E", 3, 2, 465.6, 499.2, 472,
+     544},
+    {"rotation 270, path down", "0E 22 7F 40 24 49 40 40 0F 69 2D 0E", 3, 2, 552, 454.4, 558.4,
+     499.2},
     {"rotation 90, path up: a space steps a field width", "0E 22 79 40 24 49 40 40 0F 20 2D 0E",
      1, 0, 465.6, 563.2, 472, 608},
     // Upright characters stacked on a vertical path step by the field's height.
-    {"rotation 0, path up: a field height", "0E 22 78 40 24 49 40 40 0F 69 2D 0E", 6, 5, 512,
+    {"rotation 0, path up: a field height", "0E 22 78 40 24 49 40 40 0F 69 2D 0E", 3, 2, 512,
      632, 556.8, 638.4},
-    {"rotation 0, path down: a field height", "0E 22 7C 40 24 49 40 40 0F 69 2D 0E", 6, 5, 512,
+    {"rotation 0, path down: a field height", "0E 22 7C 40 24 49 40 40 0F 69 2D 0E", 3, 2, 512,
      472, 556.8, 478.4},
     // Across the baseline on a horizontal path likewise (the step is the field's height).
-    {"rotation 90, path right: a field height", "0E 22 71 40 24 49 40 40 0F 69 2D 0E", 6, 5,
+    {"rotation 90, path right: a field height", "0E 22 71 40 24 49 40 40 0F 69 2D 0E", 3, 2,
      545.6, 512, 552, 556.8},
 };
 

@@ -66,8 +66,9 @@ const PlaceCase kPlaces[] = {
     {"rotation 270", "0E 22 43 40 24 49 40 40 0F 2D 0E", 1, 0, 552, 467.2, 558.4, 512},
     {"rotation 270 on path down steps a field width", "0E 22 4F 40 24 49 40 40 0F 2D 2D 0E", 2,
      1, 552, 416, 558.4, 460.8},
-    // Proportional: 'i' is 0.75 grid wide, so '-' starts (0.75 * 2/3 + 2)/8 of the field on.
-    {"proportional spacing", "0E 22 70 40 24 49 40 40 0F 69 2D 0E", 6, 5, 528, 552, 572.8,
+    // Proportional: 'i' is a stem and a dot (one pen stamp) in one column, no width, so '-'
+    // starts 2/8 of the field on.
+    {"proportional spacing", "0E 22 70 40 24 49 40 40 0F 69 2D 0E", 3, 2, 524.8, 552, 569.6,
      558.4},
     {"proportional space: a whole field", "0E 22 70 40 24 49 40 40 0F 20 2D 0E", 1, 0, 563.2, 552,
      608, 558.4},
@@ -264,6 +265,48 @@ TEST(FaithfulTextPixels, AnLAtTwoSizes) {
   EXPECT_EQ(LitIn(page, 1280, 1000, 28, 0, 32, 50), 0);
   EXPECT_EQ(LitIn(page, 1280, 1000, 0, 0, 9, 40), 4 * 40 + 4);
   EXPECT_EQ(LitIn(page, 1280, 1000, 9, 34, 32, 40), 16 * 4);
+}
+
+}  // namespace
+
+namespace {
+
+// The lit pixels of the field-sized box at column x0 of a raster load, row by row as '#' and '.'.
+std::string FieldPixels(const LoadOutcome& out, int width, int x0, int fieldWidth, int rows) {
+  std::string s;
+  for (int y = 0; y < rows; ++y) {
+    for (int x = x0; x < x0 + fieldWidth; ++x) s += WhitePixelsIn(out, width, x, y, x + 1, y + 1) ? '#' : '.';
+    s += '\n';
+  }
+  return s;
+}
+
+TEST(FaithfulTextPixels, OneGlyphHasTheSamePixelsWhereverItStands) {
+  // At 620 pixels across the power-up field is 15.5 pixels wide, so every second character
+  // starts half way between two pixels. Each is still drawn from a whole pixel (0, 16, 31, 47):
+  // the same pixels at each place, round letters and a dot included.
+  struct Case {
+    const char* name;
+    const char* hex;
+  };
+  const Case cases[] = {
+      {"O", "0E 20 48 0F 4F 4F 4F 4F 0E"},
+      {"s", "0E 20 48 0F 73 73 73 73 0E"},
+      {"i", "0E 20 48 0F 69 69 69 69 0E"},
+  };
+  const int starts[] = {0, 16, 31, 47};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ReadingScope scope("faithful");
+    LoadOptions options;
+    options.width = 620;
+    options.height = 500;
+    const LoadOutcome out = RunLoad(Entry::kRaster, Hex(c.hex), options);
+    ASSERT_EQ(out.result, 1);
+    const std::string first = FieldPixels(out, 620, starts[0], 15, 25);
+    EXPECT_NE(first.find('#'), std::string::npos) << "nothing drawn";
+    for (int k = 1; k < 4; ++k) EXPECT_EQ(FieldPixels(out, 620, starts[k], 15, 25), first) << k;
+  }
 }
 
 }  // namespace

@@ -50,9 +50,21 @@ void PenEdges(const NapContext* ctx, const GlyphField& f, Vec* pu, Vec* pv) {
          WholePixels(f.vy * sv, ctx->rasterHeight, kDisplayHeight)};
 }
 
-int32_t AddPenStroke(NapContext* ctx, Vec a, Vec b, Vec pu, Vec pv) {
-  SnapPoint(ctx, &a.x, &a.y);
-  SnapPoint(ctx, &b.x, &b.y);
+// In a raster load a character is drawn from its field's corner on the nearest pixel, and every
+// point of its strokes a whole number of pixels from there: one glyph then has the same pixels
+// wherever it stands, as a terminal drawing its font from the cursor's pixel showed it. (Points
+// rounded one by one give a letter a pixel more or less from one place to the next.)
+Vec SnapFromCorner(const NapContext* ctx, Vec corner, Vec p) {
+  Vec snapped = corner;
+  SnapPoint(ctx, &snapped.x, &snapped.y);
+  Vec offset = {p.x - corner.x, p.y - corner.y};
+  SnapPoint(ctx, &offset.x, &offset.y);
+  return {snapped.x + offset.x, snapped.y + offset.y};
+}
+
+int32_t AddPenStroke(NapContext* ctx, const GlyphField& f, Vec a, Vec b, Vec pu, Vec pv) {
+  a = SnapFromCorner(ctx, {f.x, f.y}, a);
+  b = SnapFromCorner(ctx, {f.x, f.y}, b);
   if (KeepsScrolledField(ctx)) {   // scroll mode keeps the stroke's area, to move it later
     const double xs[8] = {a.x, a.x + pu.x, a.x + pv.x, a.x + pu.x + pv.x,
                           b.x, b.x + pu.x, b.x + pv.x, b.x + pu.x + pv.x};
@@ -91,7 +103,7 @@ int32_t AddGlyphObjects(NapContext* ctx, const GlyphField& f, int32_t code, doub
     const GridPoint& from = lone ? points[i] : points[i - 1];
     const Vec a = GridOnField(f, from.x + shift, from.y);
     const Vec b = GridOnField(f, points[i].x + shift, points[i].y);
-    const int32_t r = AddPenStroke(ctx, a, b, pu, pv);
+    const int32_t r = AddPenStroke(ctx, f, a, b, pu, pv);
     if (r != kNapOk) result = r;   // the other strokes are drawn all the same
   }
   return result;
@@ -107,7 +119,7 @@ int32_t AddGridStrokes(NapContext* ctx, const GlyphField& f, const double* segs,
   for (int32_t i = 0; i < count; ++i) {
     const double* s = segs + 4 * i;
     const int32_t r =
-        AddPenStroke(ctx, GridOnField(f, s[0], s[1]), GridOnField(f, s[2], s[3]), pu, pv);
+        AddPenStroke(ctx, f, GridOnField(f, s[0], s[1]), GridOnField(f, s[2], s[3]), pu, pv);
     if (r != kNapOk) result = r;
   }
   return result;
