@@ -197,6 +197,35 @@ TEST(FaithfulTextLayout, ProportionalSpacingOnVerticalPaths) {
   }
 }
 
+// ---- text placed outside the text area ----------------------------------------------------
+
+// The drawing point placed past the area's end (a column of figures beside the area's own
+// lines): the line is drawn where it was placed, not wrapped into the area; a carriage return
+// brings the cursor back to the area's line start. "24 51 40 40" places it at (1024, 512).
+const PlaceCase kOutside[] = {
+    {"placed past the area's end: drawn there", "0E 38 49 40 40 40 62 44 24 51 40 40 0F 2D 0E", 1,
+     0, 1024, 552, 1068.8, 558.4},
+    {"and its line goes on past the end", "0E 38 49 40 40 40 62 44 24 51 40 40 0F 2D 2D 0E", 2, 1,
+     1075.2, 552, 1120, 558.4},
+    {"a carriage return comes back into the area",
+     "0E 38 49 40 40 40 62 44 24 51 40 40 0F 2D 0D 2D 0E", 2, 1, 512, 552, 556.8, 558.4},
+    {"a field inside the area still wraps at its end",
+     "0E 38 49 40 40 40 62 44 0F 2D 2D 2D 2D 2D 2D 0E", 6, 5, 512, 632, 556.8, 638.4},
+};
+
+TEST(FaithfulTextLayout, TextPlacedPastTheAreasEndIsDrawnWherePlaced) {
+  for (const PlaceCase& c : kOutside) {
+    SCOPED_TRACE(c.name);
+    const std::vector<Drawn> got = Objects(c.hex);
+    ASSERT_EQ(static_cast<int>(got.size()), c.count);
+    const Drawn& d = got[static_cast<size_t>(c.which)];
+    EXPECT_NEAR(d.x0, c.x0, kNear);
+    EXPECT_NEAR(d.y0, c.y0, kNear);
+    EXPECT_NEAR(d.x1, c.x1, kNear);
+    EXPECT_NEAR(d.y1, c.y1, kNear);
+  }
+}
+
 // ---- the grid in a large field ---------------------------------------------------------------
 
 TEST(FaithfulTextLayout, ALargeFieldsGridShrinksTowardsItsLowerLeftQuarter) {

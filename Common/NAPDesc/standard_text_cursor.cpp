@@ -121,6 +121,14 @@ bool InsideAreaAcross(const NapContext* ctx) {
   return along + field.lo >= area.lo - kSlack && along + field.hi <= area.hi + kSlack;
 }
 
+// True when the field at the cursor starts at or past the far end of its line in the text area.
+bool FieldBeyondLineEnd(const NapContext* ctx) {
+  const StandardText* t = TextOf(ctx);
+  const Dir p = PathDir(ctx);
+  const double along = t->cursorX * p.x + t->cursorY * p.y;
+  return along + FieldSpan(ctx, p).lo >= AreaSpan(t, p).hi - kSlack;
+}
+
 }  // namespace
 
 void NoteDrawingPointSet(NapContext* ctx) { TextOf(ctx)->pointSet = 1; }
@@ -128,8 +136,11 @@ void NoteDrawingPointSet(NapContext* ctx) { TextOf(ctx)->pointSet = 1; }
 void SyncCursor(NapContext* ctx) {
   StandardText* t = TextOf(ctx);
   if (t->coupling == 3 || t->coupling == 1) return;   // the cursor keeps its own place
+  const bool placed = ctx->currentX != t->syncedX || ctx->currentY != t->syncedY ||
+                      t->pointSet == 1;
   if (ctx->currentX != t->syncedX || t->pointSet == 1) t->cursorX = ctx->currentX;
   if (ctx->currentY != t->syncedY || t->pointSet == 1) t->cursorY = ctx->currentY;
+  if (placed) t->beyondArea = FieldBeyondLineEnd(ctx) ? 1 : 0;
   t->pointSet = 0;
   t->syncedX = ctx->currentX;
   t->syncedY = ctx->currentY;
@@ -148,11 +159,11 @@ double FixedAdvance(const NapContext* ctx) {
   return kFactor[TextOf(ctx)->spacing & 3] * (field.hi - field.lo);
 }
 
-// Text wraps in the text area only: a field placed outside it (across the path, or before
-// the line's start) is drawn where it is.
+// Text wraps in the text area only: a field placed outside it (across the path, before the
+// line's start, or by the drawing point past its end) is drawn where it is.
 bool PastLineEnd(NapContext* ctx, double advance) {
   const StandardText* t = TextOf(ctx);
-  if (!InsideAreaAcross(ctx)) return false;
+  if (!InsideAreaAcross(ctx) || t->beyondArea == 1) return false;
   const Dir p = PathDir(ctx);
   const Span field = FieldSpan(ctx, p);
   const Span area = AreaSpan(t, p);
@@ -166,6 +177,7 @@ bool PastLineEnd(NapContext* ctx, double advance) {
 void CursorLineStart(NapContext* ctx) {
   SyncCursor(ctx);
   StandardText* t = TextOf(ctx);
+  t->beyondArea = 0;
   const Dir p = PathDir(ctx);
   SetAlong(t, p, AreaSpan(t, p).lo - FieldSpan(ctx, p).lo);
   NoteCursor(ctx);
@@ -242,6 +254,7 @@ void CursorPowerUp(NapContext* ctx) {
   t->syncedX = x;
   t->syncedY = y;
   t->pointSet = 0;
+  t->beyondArea = 0;
   CursorHome(ctx);
   ctx->currentX = x;   // the drawing point stays where it is
   ctx->currentY = y;
