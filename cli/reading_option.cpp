@@ -5,6 +5,7 @@
 
 #include "Common/NAPParser/element_recipe.h"
 #include "Common/NAPParser/prodigy_object.h"
+#include "Common/NAPParser/prodigy_page.h"
 
 namespace napcli {
 
@@ -15,8 +16,8 @@ std::string EnvOr(const char* name, const char* otherwise) {
   return value != nullptr ? std::string(value) : std::string(otherwise);
 }
 
-// The filter's own tests (Common/NAPParser/prodigy_object.h, element_recipe.h), compiled into
-// nap as well.
+// The filter's own tests (Common/NAPParser/prodigy_object.h, element_recipe.h, prodigy_page.h),
+// compiled into nap as well.
 bool IsProdigyObject(std::string_view bytes) {
   if (bytes.size() > UINT32_MAX) return false;
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
@@ -48,8 +49,9 @@ std::string ProfileOf(std::string_view bytes) {
   if (ReadingInForce() != "faithful") return "";
   const std::string forced = EnvOr("NAP_PROFILE", "");
   if (forced == "standard" || forced == "prodigy") return forced;
-  const bool page = bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xA1 &&
-                    static_cast<unsigned char>(bytes[1]) == 0xC8;
+  const bool page = bytes.size() <= UINT32_MAX &&
+                    OpensAsProdigyPage(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                       static_cast<uint32_t>(bytes.size())) == 1;
   return page || IsProdigyObject(bytes) ? "prodigy" : "standard";
 }
 

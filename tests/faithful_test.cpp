@@ -529,6 +529,26 @@ TEST(FaithfulProfile, ProdigyPagesUseTheFixedPalette) {
   const char* page = "A1 C8 BE C4 BC D0 C0 C0 A6 C0 C0 C0";
   EXPECT_EQ(Faithful(page), PointAt(0, 0, Word(0xAA, 0, 0)));
   EXPECT_EQ(Faithful(page, "standard"), PointAt(0, 0, Word(129, 0, 0)));
+  // Other openings of Prodigy's pages: a picture instruction in its 8-bit form first, perhaps
+  // after an NSR and its position. Pages of other tools open with CAN or an escape, or in the
+  // 7-bit form with SO.
+  struct Opening {
+    const char* hex;
+    bool prodigy;
+  };
+  const Opening openings[] = {
+      {"BE C4 BC D0 C0 C0 A6 C0 C0 C0", true},            // SELECT COLOR
+      {"1F A4 C0 C0 C0 BE C4 BC D0 C0 C0 A6 C0 C0 C0", true},   // NSR, POINT SET
+      {"1F 40 40 A0 C0 BE C4 BC D0 C0 C0 A6 C0 C0 C0", true},   // NSR at 0 0, RESET
+      {"18 BE C4 BC D0 C0 C0 A6 C0 C0 C0", false},        // CAN first
+      {"1B 22 46 BE C4 BC D0 C0 C0 A6 C0 C0 C0", false},  // an escape first
+      {"0E 3E 44 3C 50 40 40 26 40 40 40", false},        // the 7-bit form
+      {"1F 20 BE C4 BC D0 C0 C0 A6 C0 C0 C0", false},     // NSR, then a space
+  };
+  for (const Opening& o : openings) {
+    SCOPED_TRACE(o.hex);
+    EXPECT_EQ(Faithful(o.hex), PointAt(0, 0, o.prodigy ? Word(0xAA, 0, 0) : Word(129, 0, 0)));
+  }
   // The profile can be forced on any page; mode 0 takes the nearest of the fixed colours.
   EXPECT_EQ(Faithful("3E 44 26 40 40 40", "prodigy"), PointAt(0, 0, Word(0xAA, 0, 0)));
   EXPECT_EQ(Faithful("3C 50 40 40 26 40 40 40", "prodigy"), PointAt(0, 0, Word(0xAA, 0, 0)));

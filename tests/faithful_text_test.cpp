@@ -101,11 +101,12 @@ const PlaceCase kPlaces[] = {
      40, 1632, 46.4},
     // REPEAT 2 more: three in all, the run going on after it.
     {"REPEAT", "0E 24 49 40 40 0F 2D 1B 46 42 2D 0E", 4, 3, 665.6, 552, 710.4, 558.4},
-    {"REPEAT, 8-bit count", "A4 C9 C0 C0 2D 86 C2 2D", 4, 3, 665.6, 552, 710.4, 558.4},
+    // (The 8-bit streams open with CAN: one that opens with a picture opcode is a Prodigy page.)
+    {"REPEAT, 8-bit count", "18 A4 C9 C0 C0 2D 86 C2 2D", 4, 3, 665.6, 552, 710.4, 558.4},
     // 1/8 of the screen from the right edge: five fields in all fit (2048 - 256 + 5 * 51.2).
     {"REPEAT TO EOL", "0E 24 58 60 40 0F 2D 1B 47 0E", 5, 4, 1996.8, 40, 2041.6, 46.4},
     // 8-bit: GL text straight after a picture opcode's operands.
-    {"8-bit GL text", "A4 C9 C0 C0 2D 2D", 2, 1, 563.2, 552, 608, 558.4},
+    {"8-bit GL text", "18 A4 C9 C0 C0 2D 2D", 2, 1, 563.2, 552, 608, 558.4},
 };
 
 TEST(FaithfulText, EachCharacterAtItsPlace) {

@@ -14,6 +14,7 @@
 #include "Common/NAPParser/dispatch.h"
 #include "Common/NAPParser/macro_run.h"
 #include "Common/NAPParser/object_stream.h"
+#include "Common/NAPParser/prodigy_page.h"
 #include "Common/nap_input.h"
 #include "Common/NAPParser/parser_memory.h"
 #include "Common/nap_status.h"
@@ -51,11 +52,6 @@ uint32_t MeasureFile(FileHandle file) {
   const uint32_t length = FileSeek(file, 0, kSeekEnd);
   (void)FileSeek(file, 0, kSeekStart);
   return length;
-}
-
-// Pages made for Prodigy's reception system open with the 8-bit DOMAIN of default lengths.
-bool OpensAsProdigyPage(const NapInput* in, const uint8_t* bytes) {
-  return ByteAt(in, bytes, 0) == 0xA1 && ByteAt(in, bytes, 1) == 0xC8 && HasByte(in, 1);
 }
 
 void Walk(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
@@ -121,7 +117,7 @@ int32_t RepaintFromStart(NapContext* ctx, int32_t stopAtWait) {
 void WalkStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool object) {
   StandardState* s = ctx->standard;
   s->prodigy = ctx->profile == kProfileProdigy || object ||
-                       (ctx->profile == kProfileGuess && OpensAsProdigyPage(in, bytes))
+                       (ctx->profile == kProfileGuess && OpensAsProdigyPage(bytes, in->fileLength) == 1)
                    ? 1
                    : 0;
   // Prodigy's palette is its fixed sixteen colours, whatever map a viewer could offer.
