@@ -184,17 +184,20 @@ const PlaceCase kVertical[] = {
      545.6, 512, 552, 556.8},
 };
 
+// The case's stream draws as many objects as it says, the one it names in its box.
+void ExpectPlaced(const PlaceCase& c) {
+  SCOPED_TRACE(c.name);
+  const std::vector<Drawn> got = Objects(c.hex);
+  ASSERT_EQ(static_cast<int>(got.size()), c.count);
+  const Drawn& d = got[static_cast<size_t>(c.which)];
+  EXPECT_NEAR(d.x0, c.x0, kNear);
+  EXPECT_NEAR(d.y0, c.y0, kNear);
+  EXPECT_NEAR(d.x1, c.x1, kNear);
+  EXPECT_NEAR(d.y1, c.y1, kNear);
+}
+
 TEST(FaithfulTextLayout, ProportionalSpacingOnVerticalPaths) {
-  for (const PlaceCase& c : kVertical) {
-    SCOPED_TRACE(c.name);
-    const std::vector<Drawn> got = Objects(c.hex);
-    ASSERT_EQ(static_cast<int>(got.size()), c.count);
-    const Drawn& d = got[static_cast<size_t>(c.which)];
-    EXPECT_NEAR(d.x0, c.x0, kNear);
-    EXPECT_NEAR(d.y0, c.y0, kNear);
-    EXPECT_NEAR(d.x1, c.x1, kNear);
-    EXPECT_NEAR(d.y1, c.y1, kNear);
-  }
+  for (const PlaceCase& c : kVertical) ExpectPlaced(c);
 }
 
 // ---- text placed outside the text area ----------------------------------------------------
@@ -214,16 +217,7 @@ const PlaceCase kOutside[] = {
 };
 
 TEST(FaithfulTextLayout, TextPlacedPastTheAreasEndIsDrawnWherePlaced) {
-  for (const PlaceCase& c : kOutside) {
-    SCOPED_TRACE(c.name);
-    const std::vector<Drawn> got = Objects(c.hex);
-    ASSERT_EQ(static_cast<int>(got.size()), c.count);
-    const Drawn& d = got[static_cast<size_t>(c.which)];
-    EXPECT_NEAR(d.x0, c.x0, kNear);
-    EXPECT_NEAR(d.y0, c.y0, kNear);
-    EXPECT_NEAR(d.x1, c.x1, kNear);
-    EXPECT_NEAR(d.y1, c.y1, kNear);
-  }
+  for (const PlaceCase& c : kOutside) ExpectPlaced(c);
 }
 
 // ---- the grid in a large field ---------------------------------------------------------------
