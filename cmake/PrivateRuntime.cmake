@@ -18,3 +18,16 @@ function(nap_private_cxx_runtime)
     endif()
   endforeach()
 endfunction()
+
+# Our kernels call their own exported functions (BlockAlloc from BlockResize, the store lookup
+# from every entry): bound inside the library at link time and open to inlining, rather than
+# through the PLT as if a host could replace them, which no host of ours does.
+function(nap_bind_locally)
+  if(WIN32)
+    return()
+  endif()
+  foreach(target ${ARGN})
+    target_compile_options(${target} PRIVATE -fno-semantic-interposition)
+    target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
+  endforeach()
+endfunction()
