@@ -27,7 +27,8 @@ uint8_t NextByte(const NapInput* in, const uint8_t* bytes) {
 }
 
 // Calls the handler of op. Returns false for DOMAIN, after which the driver adds nothing.
-bool RunHandler(NapOp op, NapInput* in, const uint8_t* bytes, NapContext* ctx) {
+[[gnu::always_inline]] inline bool RunHandler(NapOp op, NapInput* in, const uint8_t* bytes,
+                                              NapContext* ctx) {
   switch (op) {
     case NapOp::kIgnore: break;
     case NapOp::kTextRun: (void)CollectText(ctx, in, bytes); break;
@@ -152,7 +153,27 @@ bool PlacesDrawingPoint(NapOp op) {
   }
 }
 
+// DispatchByte without a faithful state: what the compatible reading's walk does per byte,
+// with none of the faithful reading's tests on the way.
+[[gnu::always_inline]] inline void DispatchCompatibleByte(NapInput* in, const uint8_t* bytes,
+                                                         NapContext* ctx) {
+  const uint8_t b = bytes[in->readPosition];
+  NoteCoding(in, bytes, b);
+  if (in->glText == 1 && DispatchEightBit(in, bytes, ctx, b)) return;
+  const DispatchEntry entry = kDispatchTable[b];
+  if (entry.op == NapOp::kSetArc && IsSetArcFilledEscape(in, bytes, b)) {
+    in->readPosition += 1;
+    return;
+  }
+  if (entry.filled) ctx->fillNext = 1;
+  if (RunHandler(entry.op, in, bytes, ctx)) in->readPosition += 1;
+}
+
 }  // namespace
+
+void WalkCompatible(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
+  while (in->readPosition < in->fileLength) DispatchCompatibleByte(in, bytes, ctx);
+}
 
 void DispatchByte(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   const uint8_t b = bytes[in->readPosition];
