@@ -91,12 +91,9 @@ void* PlainAlloc(uint64_t size) {
   return BytesOf(header);
 }
 
-namespace {
-
-// The block moved to fit newSize: grown, or shrunk from a large capacity. Null when growing
-// fails (the old block is untouched); a failed shrink keeps the larger block. Apart from the
-// resize in place, which most calls are.
-[[gnu::noinline]] BlockHeader* Refit(BlockHeader* header, uint32_t newSize) {
+void* PlainResize(void* block, uint32_t newSize, uint8_t tailFill) {
+  BlockHeader* header = HeaderOf(block);
+  const uint32_t oldSize = header->size;
   if (newSize > header->capacity) {
     // Half as much again at least, so that growth by one element is linear overall; when that
     // much is not to be had, exactly what was asked for.
@@ -105,21 +102,11 @@ namespace {
                                     kMaxBlockBytes);
     BlockHeader* moved = Reallocate(header, roomy);
     if (moved == nullptr && roomy > newSize) moved = Reallocate(header, newSize);
-    return moved;
-  }
-  BlockHeader* moved = Reallocate(header, newSize);
-  return moved != nullptr ? moved : header;
-}
-
-}  // namespace
-
-void* PlainResize(void* block, uint32_t newSize, uint8_t tailFill) {
-  BlockHeader* header = HeaderOf(block);
-  const uint32_t oldSize = header->size;
-  const uint32_t capacity = header->capacity;
-  if (newSize > capacity || (capacity > kShrinkAbove && newSize < capacity / 4)) {
-    header = Refit(header, newSize);
-    if (header == nullptr) return nullptr;
+    if (moved == nullptr) return nullptr;
+    header = moved;
+  } else if (header->capacity > kShrinkAbove && newSize < header->capacity / 4) {
+    // A failed shrink keeps the larger block.
+    if (BlockHeader* moved = Reallocate(header, newSize)) header = moved;
   }
   if (newSize > oldSize) {
     FillTail(static_cast<unsigned char*>(BytesOf(header)) + oldSize, tailFill, newSize - oldSize);
