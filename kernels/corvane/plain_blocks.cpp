@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "kernels/corvane/block_cache.h"
-
 namespace corvane {
 namespace {
 
@@ -70,19 +68,8 @@ void* PlainAlloc(uint64_t size) {
   if (size > kMaxBlockBytes) return nullptr;
   const size_t bytes = AllocationBytes(size);
   if (bytes == 0) return nullptr;
-  // A small block is made in its 16-byte step, so that a kept one of the same step can serve
-  // it (and a block grown by a little grows in place).
-  if (bytes <= kCachedBlockBytes) {
-    const size_t stepped = (bytes + 15) & ~size_t{15};
-    auto* kept = static_cast<BlockHeader*>(TakeCachedBlock(stepped));
-    auto* header = kept != nullptr ? kept : static_cast<BlockHeader*>(std::malloc(stepped));
-    if (header == nullptr) return nullptr;
-    if (kept == nullptr) header->capacity = static_cast<uint32_t>(stepped - sizeof(BlockHeader));
-    std::memset(header + 1, 0, bytes - sizeof(BlockHeader));
-    header->size = static_cast<uint32_t>(size);
-    return BytesOf(header);
-  }
-  // malloc and memset rather than calloc: glibc's calloc bypasses its per-thread cache.
+  // malloc and memset rather than calloc: glibc's calloc bypasses its per-thread cache, and a
+  // load makes a few small blocks per instruction.
   auto* header = static_cast<BlockHeader*>(std::malloc(bytes));
   if (header == nullptr) return nullptr;
   std::memset(header + 1, 0, bytes - sizeof(BlockHeader));
@@ -116,9 +103,7 @@ void* PlainResize(void* block, uint32_t newSize, uint8_t tailFill) {
 }
 
 void PlainFree(void* block) {
-  if (block == nullptr) return;
-  BlockHeader* header = HeaderOf(block);
-  if (!KeepCachedBlock(header, size_t{header->capacity} + sizeof(BlockHeader))) std::free(header);
+  if (block != nullptr) std::free(HeaderOf(block));
 }
 
 uint32_t PlainSize(const void* block) { return HeaderOf(block)->size; }
