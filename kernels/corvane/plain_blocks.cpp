@@ -39,29 +39,6 @@ BlockHeader* Reallocate(BlockHeader* header, uint64_t capacity) {
   return moved;
 }
 
-// Writes fill into the n bytes at tail (n >= 1). A string grown one character at a time asks
-// for two bytes a call; a library memset costs several times the stores for that, so up to 16
-// bytes are written as two overlapping stores (or three single bytes under 4).
-void FillTail(unsigned char* tail, uint8_t fill, uint32_t n) {
-  if (n > 16) {
-    std::memset(tail, fill, n);
-    return;
-  }
-  const uint64_t pattern = 0x0101010101010101ull * fill;
-  if (n >= 8) {
-    std::memcpy(tail, &pattern, 8);
-    std::memcpy(tail + n - 8, &pattern, 8);
-  } else if (n >= 4) {
-    const auto half = static_cast<uint32_t>(pattern);
-    std::memcpy(tail, &half, 4);
-    std::memcpy(tail + n - 4, &half, 4);
-  } else {
-    tail[0] = fill;
-    tail[n / 2] = fill;
-    tail[n - 1] = fill;
-  }
-}
-
 }  // namespace
 
 void* PlainAlloc(uint64_t size) {
@@ -96,7 +73,8 @@ void* PlainResize(void* block, uint32_t newSize, uint8_t tailFill) {
     if (BlockHeader* moved = Reallocate(header, newSize)) header = moved;
   }
   if (newSize > oldSize) {
-    FillTail(static_cast<unsigned char*>(BytesOf(header)) + oldSize, tailFill, newSize - oldSize);
+    std::memset(static_cast<unsigned char*>(BytesOf(header)) + oldSize, tailFill,
+                newSize - oldSize);
   }
   header->size = newSize;
   return BytesOf(header);
