@@ -7,7 +7,6 @@
 #include "kernels/vextrel/vextrel_store.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -28,12 +27,6 @@ std::unordered_set<const DrawingStore*>& Registry() {
   return live;
 }
 
-// The store that the registry last vouched for, or null: ObjectAdd looks its drawing up once
-// per object, and a load adds thousands to one drawing, so a handle whose store is this one is
-// taken without the lock and the set. Set under the lock after a registry hit, cleared under
-// it before any store leaves the registry, so it never names a store that is not live.
-std::atomic<const DrawingStore*> gVouched{nullptr};
-
 const char* KindName(uint32_t type) {
   switch (type) {
     case kObjectLine: return "line";
@@ -51,7 +44,6 @@ const char* KindName(uint32_t type) {
 void ReleaseStore(DrawingStore* store) {
   {
     std::lock_guard<std::mutex> lock(gRegistryMutex);
-    gVouched.store(nullptr, std::memory_order_release);
     Registry().erase(store);
   }
   delete store;
@@ -398,12 +390,8 @@ namespace {
 DrawingStore* LookupStore(const DrawingHandle* drawing) {
   if (drawing == nullptr || drawing->magic != kDrawingMagic) return nullptr;
   DrawingStore* store = drawing->store;
-  if (store != nullptr && store == gVouched.load(std::memory_order_acquire)) {
-    return store->owner == drawing ? store : nullptr;
-  }
   std::lock_guard<std::mutex> lock(gRegistryMutex);
   if (Registry().count(store) == 0 || store->owner != drawing) return nullptr;
-  gVouched.store(store, std::memory_order_release);
   return store;
 }
 
