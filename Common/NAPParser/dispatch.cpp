@@ -153,20 +153,27 @@ bool PlacesDrawingPoint(NapOp op) {
   }
 }
 
-// DispatchByte without a faithful state: what the compatible reading's walk does per byte,
-// with none of the faithful reading's tests on the way.
+// The byte's table entry: SET ARC's filled-arc escape passed over (false), or the fill flag
+// and the handler, readPosition moved on unless the handler was DOMAIN's (true).
+[[gnu::always_inline]] inline bool RunEntry(DispatchEntry entry, uint8_t b, NapInput* in,
+                                            const uint8_t* bytes, NapContext* ctx) {
+  if (entry.op == NapOp::kSetArc && IsSetArcFilledEscape(in, bytes, b)) {
+    in->readPosition += 1;
+    return false;
+  }
+  if (entry.filled) ctx->fillNext = 1;
+  if (RunHandler(entry.op, in, bytes, ctx)) in->readPosition += 1;
+  return true;
+}
+
+// A byte of the compatible reading (no faithful state): the 8-bit code's own reading of GL
+// bytes and ESC, else the byte's entry in the table.
 [[gnu::always_inline]] inline void DispatchCompatibleByte(NapInput* in, const uint8_t* bytes,
                                                          NapContext* ctx) {
   const uint8_t b = bytes[in->readPosition];
   NoteCoding(in, bytes, b);
   if (in->glText == 1 && DispatchEightBit(in, bytes, ctx, b)) return;
-  const DispatchEntry entry = kDispatchTable[b];
-  if (entry.op == NapOp::kSetArc && IsSetArcFilledEscape(in, bytes, b)) {
-    in->readPosition += 1;
-    return;
-  }
-  if (entry.filled) ctx->fillNext = 1;
-  if (RunHandler(entry.op, in, bytes, ctx)) in->readPosition += 1;
+  (void)RunEntry(kDispatchTable[b], b, in, bytes, ctx);
 }
 
 }  // namespace
@@ -176,22 +183,19 @@ void WalkCompatible(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
 }
 
 void DispatchByte(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
+  if (ctx->standard == nullptr) {
+    DispatchCompatibleByte(in, bytes, ctx);
+    return;
+  }
   const uint8_t b = bytes[in->readPosition];
   NoteCoding(in, bytes, b);
-  if (ctx->standard != nullptr &&
-      (TakeDefinitionControl(in, bytes, ctx) || TakeMacroSetBytes(in, bytes, ctx) ||
-       TakeShiftedSetByte(in, bytes, ctx))) {
+  if (TakeDefinitionControl(in, bytes, ctx) || TakeMacroSetBytes(in, bytes, ctx) ||
+      TakeShiftedSetByte(in, bytes, ctx)) {
     return;
   }
-  if (ctx->standard != nullptr && DispatchStandardCharacter(in, bytes, ctx, b)) return;
-  if (in->glText == 1 && ctx->standard == nullptr && DispatchEightBit(in, bytes, ctx, b)) return;
-  const DispatchEntry entry =
-      ctx->standard != nullptr ? kStandardDispatchTable[b] : kDispatchTable[b];
-  if (entry.op == NapOp::kSetArc && IsSetArcFilledEscape(in, bytes, b)) {
-    in->readPosition += 1;
-    return;
+  if (DispatchStandardCharacter(in, bytes, ctx, b)) return;
+  const DispatchEntry entry = kStandardDispatchTable[b];
+  if (RunEntry(entry, b, in, bytes, ctx) && PlacesDrawingPoint(entry.op)) {
+    NoteDrawingPointSet(ctx);
   }
-  if (entry.filled) ctx->fillNext = 1;
-  if (RunHandler(entry.op, in, bytes, ctx)) in->readPosition += 1;
-  if (ctx->standard != nullptr && PlacesDrawingPoint(entry.op)) NoteDrawingPointSet(ctx);
 }
