@@ -27,7 +27,8 @@ uint8_t NextByte(const NapInput* in, const uint8_t* bytes) {
 }
 
 // Calls the handler of op. Returns false for DOMAIN, after which the driver adds nothing.
-bool RunHandler(NapOp op, NapInput* in, const uint8_t* bytes, NapContext* ctx) {
+[[gnu::always_inline]] inline bool RunHandler(NapOp op, NapInput* in, const uint8_t* bytes,
+                                              NapContext* ctx) {
   switch (op) {
     case NapOp::kIgnore: break;
     case NapOp::kTextRun: (void)CollectText(ctx, in, bytes); break;
@@ -152,25 +153,49 @@ bool PlacesDrawingPoint(NapOp op) {
   }
 }
 
-}  // namespace
-
-void DispatchByte(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
-  const uint8_t b = bytes[in->readPosition];
-  NoteCoding(in, bytes, b);
-  if (ctx->standard != nullptr &&
-      (TakeDefinitionControl(in, bytes, ctx) || TakeMacroSetBytes(in, bytes, ctx) ||
-       TakeShiftedSetByte(in, bytes, ctx))) {
-    return;
-  }
-  if (ctx->standard != nullptr && DispatchStandardCharacter(in, bytes, ctx, b)) return;
-  if (in->glText == 1 && ctx->standard == nullptr && DispatchEightBit(in, bytes, ctx, b)) return;
-  const DispatchEntry entry =
-      ctx->standard != nullptr ? kStandardDispatchTable[b] : kDispatchTable[b];
+// The byte's table entry: SET ARC's filled-arc escape passed over (false), or the fill flag
+// and the handler, readPosition moved on unless the handler was DOMAIN's (true).
+[[gnu::always_inline]] inline bool RunEntry(DispatchEntry entry, uint8_t b, NapInput* in,
+                                            const uint8_t* bytes, NapContext* ctx) {
   if (entry.op == NapOp::kSetArc && IsSetArcFilledEscape(in, bytes, b)) {
     in->readPosition += 1;
-    return;
+    return false;
   }
   if (entry.filled) ctx->fillNext = 1;
   if (RunHandler(entry.op, in, bytes, ctx)) in->readPosition += 1;
-  if (ctx->standard != nullptr && PlacesDrawingPoint(entry.op)) NoteDrawingPointSet(ctx);
+  return true;
+}
+
+// A byte of the compatible reading (no faithful state): the 8-bit code's own reading of GL
+// bytes and ESC, else the byte's entry in the table.
+[[gnu::always_inline]] inline void DispatchCompatibleByte(NapInput* in, const uint8_t* bytes,
+                                                         NapContext* ctx) {
+  const uint8_t b = bytes[in->readPosition];
+  NoteCoding(in, bytes, b);
+  if (in->glText == 1 && DispatchEightBit(in, bytes, ctx, b)) return;
+  (void)RunEntry(kDispatchTable[b], b, in, bytes, ctx);
+}
+
+}  // namespace
+
+void WalkCompatible(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
+  while (in->readPosition < in->fileLength) DispatchCompatibleByte(in, bytes, ctx);
+}
+
+void DispatchByte(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
+  if (ctx->standard == nullptr) {
+    DispatchCompatibleByte(in, bytes, ctx);
+    return;
+  }
+  const uint8_t b = bytes[in->readPosition];
+  NoteCoding(in, bytes, b);
+  if (TakeDefinitionControl(in, bytes, ctx) || TakeMacroSetBytes(in, bytes, ctx) ||
+      TakeShiftedSetByte(in, bytes, ctx)) {
+    return;
+  }
+  if (DispatchStandardCharacter(in, bytes, ctx, b)) return;
+  const DispatchEntry entry = kStandardDispatchTable[b];
+  if (RunEntry(entry, b, in, bytes, ctx) && PlacesDrawingPoint(entry.op)) {
+    NoteDrawingPointSet(ctx);
+  }
 }

@@ -10,3 +10,6 @@
 // leaves readPosition on the next byte to dispatch.
 void DispatchByte(NapInput* in, const uint8_t* bytes, NapContext* ctx);
 
+// The walk of the compatible reading (no faithful state): every byte from readPosition to the
+// end, each as DispatchByte takes it.
+void WalkCompatible(NapInput* in, const uint8_t* bytes, NapContext* ctx);

@@ -248,7 +248,7 @@ int32_t ParseNap(FileHandle file, NapContext* ctx) {
     WalkStandard(in, bytes, ctx, object == 1);
     FreeStandardState(ctx);
   } else {
-    Walk(in, bytes, ctx);
+    WalkCompatible(in, bytes, ctx);
   }
 
   PARSER_FREE(bytes);

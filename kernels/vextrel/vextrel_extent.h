@@ -49,19 +49,21 @@ class VxBoxTally {
 template <class ForEach>
 VxExtent VxChooseExtentOver(size_t count, ForEach forEach) {
   if (count == 0) return {0.0, 0.0, 256.0, 200.0};
+  // A screen holds once need points lie inside (the least k with 5k >= 4 count); it cannot
+  // once more than count - need lie outside.
+  const size_t need = (count * 4 + 4) / 5;
   for (int32_t length = 1; length <= 8; ++length) {
     const VxScreen s = VxScreenOf(length);
     size_t inside = 0;
-    size_t seen = 0;
+    size_t outside = 0;
     bool holds = false;
     forEach([&](double x, double y) {
-      ++seen;
       if (x >= s.loX && x <= s.hiX && y >= s.loY && y <= s.hiY) {   // NaN: never inside
-        if (++inside * 5 >= count * 4) {
+        if (++inside >= need) {
           holds = true;
           return false;
         }
-      } else if ((inside + (count - seen)) * 5 < count * 4) {
+      } else if (++outside > count - need) {
         return false;
       }
       return true;
