@@ -8,6 +8,7 @@
 // A file's boxes are held to kHatchBoxesFixed and kHatchBoxesPerByte (standard_state.h): a
 // hatched shape of a few bytes can take up to 32 boxes a band.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "Common/NAPDesc/standard_pattern.h"
@@ -301,6 +302,19 @@ int32_t AddStampBands(NapContext* ctx, const VertexEntry& a, const VertexEntry& 
   return result;
 }
 
+// The first cell from k on whose pel is set (wantSet) or clear in a row of columns pels
+// (mask: the row's bits, the columns' bits only), the row repeating every columns cells; -1
+// when there is none. A jump to the next such bit instead of a walk over the cells between.
+int64_t NextCell(uint64_t mask, int32_t columns, int64_t k, bool wantSet) {
+  const uint64_t all = columns >= 64 ? ~uint64_t{0} : (uint64_t{1} << columns) - 1;
+  const uint64_t want = wantSet ? mask : ~mask & all;
+  if (want == 0) return -1;
+  const int32_t c = static_cast<int32_t>(((k % columns) + columns) % columns);
+  const uint64_t ahead = want >> c;
+  if (ahead != 0) return k + std::countr_zero(ahead);
+  return k + (columns - c) + std::countr_zero(want);
+}
+
 // A defined pattern's boxes along one pel row from y0 to y1, inside [xa, xb]: a box per run of
 // set pels, the pattern repeating every mask width from x = 0. Counts them in *boxes, and adds
 // them only when add is true.
@@ -309,15 +323,15 @@ int32_t AddPatternRow(NapContext* ctx, uint64_t bits, const FillPattern& p, doub
   int32_t result = kNapOk;
   const int64_t first = static_cast<int64_t>(std::floor(xa / cell));
   const int64_t last = static_cast<int64_t>(std::floor(xb / cell));
-  int64_t runStart = -1;
-  for (int64_t k = first; k <= last + 1 && *boxes < kMaxPatternBoxes; ++k) {
-    const int64_t c = ((k % p.columns) + p.columns) % p.columns;
-    const bool set = k <= last && ((bits >> c) & 1) != 0;
-    if (set && runStart < 0) runStart = k;
-    if (set || runStart < 0) continue;
+  const uint64_t mask = p.columns >= 64 ? bits : bits & ((uint64_t{1} << p.columns) - 1);
+  int64_t k = first;
+  while (k <= last && *boxes < kMaxPatternBoxes) {
+    const int64_t runStart = NextCell(mask, p.columns, k, true);
+    if (runStart < 0 || runStart > last) break;
+    const int64_t clear = NextCell(mask, p.columns, runStart, false);
+    k = clear < 0 || clear > last ? last + 1 : clear;   // the run ends there, or at the row's end
     const double x0 = std::max(xa, static_cast<double>(runStart) * cell);
     const double x1 = std::min(xb, static_cast<double>(k) * cell);
-    runStart = -1;
     if (x1 <= x0) continue;
     ++*boxes;
     if (!add) continue;
