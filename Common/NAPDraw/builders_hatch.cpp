@@ -302,17 +302,20 @@ int32_t AddStampBands(NapContext* ctx, const VertexEntry& a, const VertexEntry& 
   return result;
 }
 
-// The first cell from k on whose pel is set (wantSet) or clear in a row of columns pels
-// (mask: the row's bits, the columns' bits only), the row repeating every columns cells; -1
-// when there is none. A jump to the next such bit instead of a walk over the cells between.
-int64_t NextCell(uint64_t mask, int32_t columns, int64_t k, bool wantSet) {
-  const uint64_t all = columns >= 64 ? ~uint64_t{0} : (uint64_t{1} << columns) - 1;
-  const uint64_t want = wantSet ? mask : ~mask & all;
-  if (want == 0) return -1;
-  const int32_t c = static_cast<int32_t>(((k % columns) + columns) % columns);
-  const uint64_t ahead = want >> c;
-  if (ahead != 0) return k + std::countr_zero(ahead);
-  return k + (columns - c) + std::countr_zero(want);
+// A cell of a pattern row: its index from x = 0 and its column in the row's pels.
+struct PatternCell {
+  int64_t k;
+  int32_t column;
+};
+
+// The first cell from at on whose column want (not 0) has a bit, the row repeating every
+// columns cells: a jump to that bit instead of a walk over the cells between.
+PatternCell NextCell(uint64_t want, int32_t columns, PatternCell at) {
+  const uint64_t ahead = want >> at.column;
+  const int32_t step = ahead != 0 ? std::countr_zero(ahead)
+                                  : columns - at.column + std::countr_zero(want);
+  const int32_t column = at.column + step;
+  return {at.k + step, column >= columns ? column - columns : column};
 }
 
 // A defined pattern's boxes along one pel row from y0 to y1, inside [xa, xb]: a box per run of
@@ -323,15 +326,19 @@ int32_t AddPatternRow(NapContext* ctx, uint64_t bits, const FillPattern& p, doub
   int32_t result = kNapOk;
   const int64_t first = static_cast<int64_t>(std::floor(xa / cell));
   const int64_t last = static_cast<int64_t>(std::floor(xb / cell));
-  const uint64_t mask = p.columns >= 64 ? bits : bits & ((uint64_t{1} << p.columns) - 1);
-  int64_t k = first;
-  while (k <= last && *boxes < kMaxPatternBoxes) {
-    const int64_t runStart = NextCell(mask, p.columns, k, true);
-    if (runStart < 0 || runStart > last) break;
-    const int64_t clear = NextCell(mask, p.columns, runStart, false);
-    k = clear < 0 || clear > last ? last + 1 : clear;   // the run ends there, or at the row's end
-    const double x0 = std::max(xa, static_cast<double>(runStart) * cell);
-    const double x1 = std::min(xb, static_cast<double>(k) * cell);
+  const uint64_t all = p.columns >= 64 ? ~uint64_t{0} : (uint64_t{1} << p.columns) - 1;
+  const uint64_t set = bits & all;
+  const uint64_t clear = ~bits & all;
+  if (set == 0) return kNapOk;
+  PatternCell at = {first, static_cast<int32_t>(((first % p.columns) + p.columns) % p.columns)};
+  while (at.k <= last && *boxes < kMaxPatternBoxes) {
+    const PatternCell start = NextCell(set, p.columns, at);
+    if (start.k > last) break;
+    // The run ends at the next clear pel, or at the row's end.
+    at = clear != 0 ? NextCell(clear, p.columns, start) : PatternCell{last + 1, 0};
+    if (at.k > last) at.k = last + 1;
+    const double x0 = std::max(xa, static_cast<double>(start.k) * cell);
+    const double x1 = std::min(xb, static_cast<double>(at.k) * cell);
     if (x1 <= x0) continue;
     ++*boxes;
     if (!add) continue;
@@ -361,11 +368,15 @@ FillPattern ShownPattern(const NapContext* ctx, const FillPattern& p) {
   FillPattern shown{};
   shown.columns = columns;
   shown.rowCount = rowCount;
+  uint64_t bitOf[kPatternSide];   // the shown pel of each pel across, as its bit
+  for (int32_t c = 0; c < p.columns; ++c) bitOf[c] = uint64_t{1} << (c * columns / p.columns);
   for (int32_t r = 0; r < p.rowCount; ++r) {
-    const int32_t to = r * rowCount / p.rowCount;
-    for (int32_t c = 0; c < p.columns; ++c) {
-      if (((p.rows[r] >> c) & 1) != 0) shown.rows[to] |= uint64_t{1} << (c * columns / p.columns);
+    uint64_t shownRow = 0;
+    for (uint64_t left = p.rows[r]; left != 0; left &= left - 1) {   // the set pels only
+      const int32_t c = std::countr_zero(left);
+      if (c < p.columns) shownRow |= bitOf[c];
     }
+    shown.rows[r * rowCount / p.rowCount] |= shownRow;
   }
   return shown;
 }
