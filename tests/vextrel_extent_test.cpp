@@ -62,7 +62,7 @@ TEST(VextrelExtent, ChoiceMatchesThePlainRule) {
     for (VxPoint& q : points) q = {Coordinate(rng, false), Coordinate(rng, true)};
     SCOPED_TRACE(set);
     const VxExtent want = PlainRule(points);
-    const VxExtent got = VxChooseExtentOver(points.size(), [&points](auto&& visit) {
+    const VxExtent got = VxChooseExtentOver([&points](auto&& visit) {
       for (const VxPoint& q : points) {
         if (!visit(q.x, q.y)) return;
       }

@@ -8,6 +8,7 @@
 // A file's boxes are held to kHatchBoxesFixed and kHatchBoxesPerByte (standard_state.h): a
 // hatched shape of a few bytes can take up to 32 boxes a band.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "Common/NAPDesc/standard_pattern.h"
@@ -301,6 +302,22 @@ int32_t AddStampBands(NapContext* ctx, const VertexEntry& a, const VertexEntry& 
   return result;
 }
 
+// A cell of a pattern row: its index from x = 0 and its column in the row's pels.
+struct PatternCell {
+  int64_t k;
+  int32_t column;
+};
+
+// The first cell from at on whose column want (not 0) has a bit, the row repeating every
+// columns cells: a jump to that bit instead of a walk over the cells between.
+PatternCell NextCell(uint64_t want, int32_t columns, PatternCell at) {
+  const uint64_t ahead = want >> at.column;
+  const int32_t step = ahead != 0 ? std::countr_zero(ahead)
+                                  : columns - at.column + std::countr_zero(want);
+  const int32_t column = at.column + step;
+  return {at.k + step, column >= columns ? column - columns : column};
+}
+
 // A defined pattern's boxes along one pel row from y0 to y1, inside [xa, xb]: a box per run of
 // set pels, the pattern repeating every mask width from x = 0. Counts them in *boxes, and adds
 // them only when add is true.
@@ -309,15 +326,19 @@ int32_t AddPatternRow(NapContext* ctx, uint64_t bits, const FillPattern& p, doub
   int32_t result = kNapOk;
   const int64_t first = static_cast<int64_t>(std::floor(xa / cell));
   const int64_t last = static_cast<int64_t>(std::floor(xb / cell));
-  int64_t runStart = -1;
-  for (int64_t k = first; k <= last + 1 && *boxes < kMaxPatternBoxes; ++k) {
-    const int64_t c = ((k % p.columns) + p.columns) % p.columns;
-    const bool set = k <= last && ((bits >> c) & 1) != 0;
-    if (set && runStart < 0) runStart = k;
-    if (set || runStart < 0) continue;
-    const double x0 = std::max(xa, static_cast<double>(runStart) * cell);
-    const double x1 = std::min(xb, static_cast<double>(k) * cell);
-    runStart = -1;
+  const uint64_t all = p.columns >= 64 ? ~uint64_t{0} : (uint64_t{1} << p.columns) - 1;
+  const uint64_t set = bits & all;
+  const uint64_t clear = ~bits & all;
+  if (set == 0) return kNapOk;
+  PatternCell at = {first, static_cast<int32_t>(((first % p.columns) + p.columns) % p.columns)};
+  while (at.k <= last && *boxes < kMaxPatternBoxes) {
+    const PatternCell start = NextCell(set, p.columns, at);
+    if (start.k > last) break;
+    // The run ends at the next clear pel, or at the row's end.
+    at = clear != 0 ? NextCell(clear, p.columns, start) : PatternCell{last + 1, 0};
+    if (at.k > last) at.k = last + 1;
+    const double x0 = std::max(xa, static_cast<double>(start.k) * cell);
+    const double x1 = std::min(xb, static_cast<double>(at.k) * cell);
     if (x1 <= x0) continue;
     ++*boxes;
     if (!add) continue;
@@ -347,11 +368,15 @@ FillPattern ShownPattern(const NapContext* ctx, const FillPattern& p) {
   FillPattern shown{};
   shown.columns = columns;
   shown.rowCount = rowCount;
+  uint64_t bitOf[kPatternSide];   // the shown pel of each pel across, as its bit
+  for (int32_t c = 0; c < p.columns; ++c) bitOf[c] = uint64_t{1} << (c * columns / p.columns);
   for (int32_t r = 0; r < p.rowCount; ++r) {
-    const int32_t to = r * rowCount / p.rowCount;
-    for (int32_t c = 0; c < p.columns; ++c) {
-      if (((p.rows[r] >> c) & 1) != 0) shown.rows[to] |= uint64_t{1} << (c * columns / p.columns);
+    uint64_t shownRow = 0;
+    for (uint64_t left = p.rows[r]; left != 0; left &= left - 1) {   // the set pels only
+      const int32_t c = std::countr_zero(left);
+      if (c < p.columns) shownRow |= bitOf[c];
     }
+    shown.rows[r * rowCount / p.rowCount] |= shownRow;
   }
   return shown;
 }

@@ -33,9 +33,9 @@ int32_t FromLeast(const HullPoint* in, int32_t k, HullPoint* out) {
   for (int32_t i = 1; i < k; ++i) {
     if (Less(in[i], in[least])) least = i;
   }
-  int32_t n = 0;
-  for (int32_t i = least; i < k; ++i) out[n++] = in[i];
-  for (int32_t i = 0; i < least; ++i) out[n++] = in[i];
+  for (int32_t i = 0, from = least; i < k; ++i, from = from + 1 < k ? from + 1 : 0) {
+    out[i] = in[from];   // point by point: a copy of so few is cheaper than a block copy
+  }
   return k;
 }
 

@@ -17,9 +17,10 @@ struct VxPoint {
 // (P = 2^(3L-1) units wide, 25P/32 high) that holds at least 80 % of the points inside its
 // margins of 1/8 each side; 256 x 200 when there are no points; else the points' bounding
 // box, at least 1 unit each way. The points need not lie in one array: forEach(visit) calls
-// visit(x, y) for each of the count points in a fixed order and stops early when visit
-// returns false. Counting stops as soon as a screen's answer is known either way: most
-// points of a drawing lie far outside the small screens, and all inside the right one.
+// visit(x, y) for each point in a fixed order and stops early when visit returns false. The
+// screens nest (each holds the one before it), so one walk over the points tallies each by
+// the smallest screen that holds it and settles every screen at once; only a drawing that no
+// screen holds is walked again, for its box.
 struct VxScreen {
   double width, height;       // P and H = 25P/32
   double loX, hiX, loY, hiY;  // with the margins: [-P/8, 9P/8] x [-H/8, 9H/8]
@@ -46,29 +47,42 @@ class VxBoxTally {
   double maxY_ = 0.0;
 };
 
+// The screens of lengths 1 to 8.
+inline constexpr VxScreen kVxScreens[8] = {VxScreenOf(1), VxScreenOf(2), VxScreenOf(3),
+                                           VxScreenOf(4), VxScreenOf(5), VxScreenOf(6),
+                                           VxScreenOf(7), VxScreenOf(8)};
+
+// The smallest length whose screen holds (x, y) inside its margins, or 9 when none does
+// (NaN: never inside).
+inline int32_t VxSmallestScreen(double x, double y) {
+  auto holds = [x, y](int32_t length) {
+    const VxScreen& s = kVxScreens[length - 1];
+    return x >= s.loX && x <= s.hiX && y >= s.loY && y <= s.hiY;
+  };
+  // Most points lie on the usual screen (length 3) and off the one before it: asked first.
+  if (holds(3)) return !holds(2) ? 3 : holds(1) ? 1 : 2;
+  for (int32_t length = 4; length <= 8; ++length) {
+    if (holds(length)) return length;
+  }
+  return 9;
+}
+
 template <class ForEach>
-VxExtent VxChooseExtentOver(size_t count, ForEach forEach) {
+VxExtent VxChooseExtentOver(ForEach forEach) {
+  size_t smallest[10] = {};   // points by the smallest length whose screen holds them
+  forEach([&smallest](double x, double y) {
+    ++smallest[VxSmallestScreen(x, y)];
+    return true;
+  });
+  size_t count = 0;
+  for (const size_t n : smallest) count += n;
   if (count == 0) return {0.0, 0.0, 256.0, 200.0};
-  // A screen holds once need points lie inside (the least k with 5k >= 4 count); it cannot
-  // once more than count - need lie outside.
-  const size_t need = (count * 4 + 4) / 5;
+  size_t inside = 0;   // points inside the screen of the length reached
   for (int32_t length = 1; length <= 8; ++length) {
-    const VxScreen s = VxScreenOf(length);
-    size_t inside = 0;
-    size_t outside = 0;
-    bool holds = false;
-    forEach([&](double x, double y) {
-      if (x >= s.loX && x <= s.hiX && y >= s.loY && y <= s.hiY) {   // NaN: never inside
-        if (++inside >= need) {
-          holds = true;
-          return false;
-        }
-      } else if (++outside > count - need) {
-        return false;
-      }
-      return true;
-    });
-    if (holds) return {0.0, 0.0, s.width, s.height};
+    inside += smallest[length];
+    if (inside * 5 >= count * 4) {
+      return {0.0, 0.0, kVxScreens[length - 1].width, kVxScreens[length - 1].height};
+    }
   }
   VxBoxTally box;
   forEach([&box](double x, double y) {

@@ -305,9 +305,10 @@ std::string LayerArg(const LayerHandle layer) { return layer == nullptr ? "0" : 
 // next drawing: handed back to malloc, they shrink the heap at every DrawingFree and the next
 // load grows it again, taking its page faults anew (measured over the corpus: 620 more page
 // faults and about 6 % more time a pass without the pool). At most kPoolDepth of each size
-// (2 MiB in all).
+// (8 MiB in all): a faithful drawing of a few thousand objects takes a dozen of the largest,
+// and with 4 kept the corpus took 22 000 more page faults a pass.
 constexpr size_t kPoolSizes = 7;
-constexpr size_t kPoolDepth = 4;
+constexpr size_t kPoolDepth = 16;
 
 struct ChunkPool {
   std::mutex mutex;

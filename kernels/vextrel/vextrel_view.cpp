@@ -52,24 +52,8 @@ void VisitPoints(const DrawingStore& store, Visit&& visit) {
   }
 }
 
-// The points VisitPoints visits, counted by kind without visiting them.
-size_t CountPoints(const DrawingStore& store) {
-  size_t total = 0;
-  for (const auto& o : store.objects) {
-    switch (o->type) {
-      case kObjectLine:
-      case kObjectRectangle: total += 2; break;
-      case kObjectPolyline:
-      case kObjectPolygon: total += o->vertices.size(); break;
-      default: total += SinglePoint(o->type, o->record.data()) != nullptr ? 1 : 0; break;
-    }
-  }
-  return total;
-}
-
 VxExtent ChooseStoreExtent(const DrawingStore& store) {
-  return VxChooseExtentOver(CountPoints(store),
-                            [&store](auto&& visit) { VisitPoints(store, visit); });
+  return VxChooseExtentOver([&store](auto&& visit) { VisitPoints(store, visit); });
 }
 
 std::string Result(int32_t result) { return " -> " + std::to_string(result); }
