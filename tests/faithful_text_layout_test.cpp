@@ -220,6 +220,26 @@ TEST(FaithfulTextLayout, TextPlacedPastTheAreasEndIsDrawnWherePlaced) {
   for (const PlaceCase& c : kOutside) ExpectPlaced(c);
 }
 
+// On a Prodigy page a line placed anywhere after the area's line start is not wrapped either:
+// a button's label crosses the end of the FIELD its page's lines keep to. "24 49 58 40" places
+// the cursor at (704, 512), one field from the area's end at 768: the second '-' would pass it.
+TEST(FaithfulTextLayout, OnProdigyPagesAPlacedLineCrossesTheAreasEnd) {
+  const char* page = "0E 38 49 40 40 40 62 44 24 49 58 40 0F 2D 2D 0E";
+  const struct {
+    const char* profile;
+    PlaceCase want;
+  } cases[] = {
+      {"standard", {"standard: the second field wraps to the first row", page, 2, 1, 512, 632,
+                    556.8, 638.4}},
+      // Prodigy's field is 3/128 wide (48 units, the pen 6): the second starts at 752.
+      {"prodigy", {"prodigy: the line goes on past the end", page, 2, 1, 752, 552, 794, 558}},
+  };
+  for (const auto& c : cases) {
+    const ReadingScope scope("faithful", c.profile);
+    ExpectPlaced(c.want);
+  }
+}
+
 // ---- the grid in a large field ---------------------------------------------------------------
 
 TEST(FaithfulTextLayout, ALargeFieldsGridShrinksTowardsItsLowerLeftQuarter) {

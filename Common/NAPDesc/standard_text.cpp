@@ -272,7 +272,7 @@ void StandardTextDefaults(StandardText* t) {
   t->lastCode = 0;
   t->lastSet = kSetPrimary;
   t->accent = 0;
-  t->beyondArea = 0;
+  t->placedFree = 0;
 }
 
 int32_t DrawTextCharacter(NapContext* ctx, int32_t set, int32_t code) {

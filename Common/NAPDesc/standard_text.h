@@ -48,7 +48,7 @@ struct StandardText {
   int32_t lastCode;       // its code; 0 before any
   int32_t accent;         // a non-spacing accent (0x41..0x4F) waiting for its letter; 0 none
   int32_t pointSet;       // 1: a picture instruction placed the drawing point since
-  int32_t beyondArea;     // 1: the drawing point placed this line past the text area's end
+  int32_t placedFree;     // 1: the drawing point placed this line where it is not wrapped
 };
 
 // Sets and shifts at power-up and after NSR: G0 primary, G1 PDI, G2 supplementary, G3 mosaic;

@@ -121,12 +121,17 @@ bool InsideAreaAcross(const NapContext* ctx) {
   return along + field.lo >= area.lo - kSlack && along + field.hi <= area.hi + kSlack;
 }
 
-// True when the field at the cursor starts at or past the far end of its line in the text area.
-bool FieldBeyondLineEnd(const NapContext* ctx) {
+// True when a line that the drawing point starts at the cursor is drawn where it is, not
+// wrapped: its first field starts at or past the far end of its line in the text area, or on
+// a Prodigy page anywhere after the line's start (Prodigy's button labels cross the end of the
+// FIELD their page's lines keep to, as polaroid-ad's LOOK does).
+bool PlacedLineStaysPut(const NapContext* ctx) {
   const StandardText* t = TextOf(ctx);
   const Dir p = PathDir(ctx);
-  const double along = t->cursorX * p.x + t->cursorY * p.y;
-  return along + FieldSpan(ctx, p).lo >= AreaSpan(t, p).hi - kSlack;
+  const double start = t->cursorX * p.x + t->cursorY * p.y + FieldSpan(ctx, p).lo;
+  const Span area = AreaSpan(t, p);
+  if (ctx->standard->prodigy == 1) return start > area.lo + kSlack;
+  return start >= area.hi - kSlack;
 }
 
 }  // namespace
@@ -140,7 +145,7 @@ void SyncCursor(NapContext* ctx) {
                       t->pointSet == 1;
   if (ctx->currentX != t->syncedX || t->pointSet == 1) t->cursorX = ctx->currentX;
   if (ctx->currentY != t->syncedY || t->pointSet == 1) t->cursorY = ctx->currentY;
-  if (placed) t->beyondArea = FieldBeyondLineEnd(ctx) ? 1 : 0;
+  if (placed) t->placedFree = PlacedLineStaysPut(ctx) ? 1 : 0;
   t->pointSet = 0;
   t->syncedX = ctx->currentX;
   t->syncedY = ctx->currentY;
@@ -160,10 +165,11 @@ double FixedAdvance(const NapContext* ctx) {
 }
 
 // Text wraps in the text area only: a field placed outside it (across the path, before the
-// line's start, or by the drawing point past its end) is drawn where it is.
+// line's start, or by the drawing point past its end; see PlacedLineStaysPut) is drawn where
+// it is.
 bool PastLineEnd(NapContext* ctx, double advance) {
   const StandardText* t = TextOf(ctx);
-  if (!InsideAreaAcross(ctx) || t->beyondArea == 1) return false;
+  if (!InsideAreaAcross(ctx) || t->placedFree == 1) return false;
   const Dir p = PathDir(ctx);
   const Span field = FieldSpan(ctx, p);
   const Span area = AreaSpan(t, p);
@@ -177,7 +183,7 @@ bool PastLineEnd(NapContext* ctx, double advance) {
 void CursorLineStart(NapContext* ctx) {
   SyncCursor(ctx);
   StandardText* t = TextOf(ctx);
-  t->beyondArea = 0;
+  t->placedFree = 0;
   const Dir p = PathDir(ctx);
   SetAlong(t, p, AreaSpan(t, p).lo - FieldSpan(ctx, p).lo);
   NoteCursor(ctx);
@@ -254,7 +260,7 @@ void CursorPowerUp(NapContext* ctx) {
   t->syncedX = x;
   t->syncedY = y;
   t->pointSet = 0;
-  t->beyondArea = 0;
+  t->placedFree = 0;
   CursorHome(ctx);
   ctx->currentX = x;   // the drawing point stays where it is
   ctx->currentY = y;
