@@ -54,17 +54,26 @@ void PenEdges(const NapContext* ctx, const GlyphField& f, Vec* pu, Vec* pv) {
 // point of its strokes a whole number of pixels from there: one glyph then has the same pixels
 // wherever it stands, as a terminal drawing its font from the cursor's pixel showed it. (Points
 // rounded one by one give a letter a pixel more or less from one place to the next.)
-Vec SnapFromCorner(const NapContext* ctx, Vec corner, Vec p) {
-  Vec snapped = corner;
-  SnapPoint(ctx, &snapped.x, &snapped.y);
-  Vec offset = {p.x - corner.x, p.y - corner.y};
-  SnapPoint(ctx, &offset.x, &offset.y);
-  return {snapped.x + offset.x, snapped.y + offset.y};
+struct StrokeOrigin {
+  Vec corner;    // the field's corner
+  Vec snapped;   // it on the nearest pixel (unmoved outside a raster load)
+};
+
+StrokeOrigin OriginOf(const NapContext* ctx, const GlyphField& f) {
+  StrokeOrigin o{{f.x, f.y}, {f.x, f.y}};
+  SnapPoint(ctx, &o.snapped.x, &o.snapped.y);
+  return o;
 }
 
-int32_t AddPenStroke(NapContext* ctx, const GlyphField& f, Vec a, Vec b, Vec pu, Vec pv) {
-  a = SnapFromCorner(ctx, {f.x, f.y}, a);
-  b = SnapFromCorner(ctx, {f.x, f.y}, b);
+Vec SnapFromOrigin(const NapContext* ctx, const StrokeOrigin& o, Vec p) {
+  Vec offset = {p.x - o.corner.x, p.y - o.corner.y};
+  SnapPoint(ctx, &offset.x, &offset.y);
+  return {o.snapped.x + offset.x, o.snapped.y + offset.y};
+}
+
+int32_t AddPenStroke(NapContext* ctx, const StrokeOrigin& o, Vec a, Vec b, Vec pu, Vec pv) {
+  a = SnapFromOrigin(ctx, o, a);
+  b = SnapFromOrigin(ctx, o, b);
   if (KeepsScrolledField(ctx)) {   // scroll mode keeps the stroke's area, to move it later
     const double xs[8] = {a.x, a.x + pu.x, a.x + pv.x, a.x + pu.x + pv.x,
                           b.x, b.x + pu.x, b.x + pv.x, b.x + pu.x + pv.x};
@@ -96,6 +105,7 @@ int32_t AddGlyphObjects(NapContext* ctx, const GlyphField& f, int32_t code, doub
   Vec pu{};
   Vec pv{};
   PenEdges(ctx, f, &pu, &pv);
+  const StrokeOrigin origin = OriginOf(ctx, f);
   int32_t result = kNapOk;
   for (int32_t i = 0; i < n; ++i) {
     const bool lone = points[i].penUp && (i + 1 == n || points[i + 1].penUp);
@@ -103,7 +113,7 @@ int32_t AddGlyphObjects(NapContext* ctx, const GlyphField& f, int32_t code, doub
     const GridPoint& from = lone ? points[i] : points[i - 1];
     const Vec a = GridOnField(f, from.x + shift, from.y);
     const Vec b = GridOnField(f, points[i].x + shift, points[i].y);
-    const int32_t r = AddPenStroke(ctx, f, a, b, pu, pv);
+    const int32_t r = AddPenStroke(ctx, origin, a, b, pu, pv);
     if (r != kNapOk) result = r;   // the other strokes are drawn all the same
   }
   return result;
@@ -115,11 +125,12 @@ int32_t AddGridStrokes(NapContext* ctx, const GlyphField& f, const double* segs,
   Vec pu{};
   Vec pv{};
   PenEdges(ctx, f, &pu, &pv);
+  const StrokeOrigin origin = OriginOf(ctx, f);
   int32_t result = kNapOk;
   for (int32_t i = 0; i < count; ++i) {
     const double* s = segs + 4 * i;
-    const int32_t r =
-        AddPenStroke(ctx, f, GridOnField(f, s[0], s[1]), GridOnField(f, s[2], s[3]), pu, pv);
+    const int32_t r = AddPenStroke(ctx, origin, GridOnField(f, s[0], s[1]),
+                                   GridOnField(f, s[2], s[3]), pu, pv);
     if (r != kNapOk) result = r;
   }
   return result;
