@@ -10,6 +10,11 @@
 
 namespace {
 
+// The walk's DRCS store; none outside the faithful reading or before it is made.
+DrcsStore* DrcsOf(const NapContext* ctx) {
+  return ctx->standard != nullptr ? ctx->standard->drcs : nullptr;
+}
+
 DrcsGlyph* Recorded(DrcsStore* d) {
   return d->recording >= kFirstDrcsCode && d->recording < kFirstDrcsCode + kDrcsCharacters
              ? &d->glyphs[d->recording - kFirstDrcsCode]
@@ -111,18 +116,18 @@ void ClearDrcs(DrcsStore* d) {
 }
 
 void DeleteAllDrcs(NapContext* ctx) {
-  DrcsStore* d = ctx->standard != nullptr ? ctx->standard->drcs : nullptr;
+  DrcsStore* d = DrcsOf(ctx);
   if (d == nullptr) return;
   for (DrcsGlyph& g : d->glyphs) g.columns = 0;
 }
 
 bool DrcsRecording(const NapContext* ctx) {
-  return ctx->standard != nullptr && ctx->standard->drcs != nullptr &&
-         ctx->standard->drcs->recording >= 0;
+  const DrcsStore* d = DrcsOf(ctx);
+  return d != nullptr && d->recording >= 0;
 }
 
 const DrcsGlyph* DrcsGlyphOf(const NapContext* ctx, int32_t code) {
-  const DrcsStore* d = ctx->standard != nullptr ? ctx->standard->drcs : nullptr;
+  const DrcsStore* d = DrcsOf(ctx);
   if (d == nullptr || code < kFirstDrcsCode || code >= kFirstDrcsCode + kDrcsCharacters) {
     return nullptr;
   }
@@ -177,28 +182,30 @@ void CellSize(const DrcsStore* d, double* w, double* h) {
   *h = g != nullptr ? d->spaceHeight / g->rowCount : 1.0;
 }
 
-bool ChargeDrcsCells(NapContext* ctx, int64_t cells) {
-  DrcsStore* d = ctx->standard != nullptr ? ctx->standard->drcs : nullptr;
-  if (d == nullptr) return false;
-  if (cells > d->cellsLeft) {
-    d->cellsLeft = 0;
-    ctx->standard->limitsMet |= kLimitDrcsCells;
+namespace {
+
+// Takes amount from the walk's allowance *left; past it the allowance is spent and the bound
+// (a kLimit* bit) named.
+bool Charge(NapContext* ctx, int64_t* left, int64_t amount, int32_t limit) {
+  if (amount > *left) {
+    *left = 0;
+    ctx->standard->limitsMet |= limit;
     return false;
   }
-  d->cellsLeft -= cells;
+  *left -= amount;
   return true;
 }
 
+}  // namespace
+
+bool ChargeDrcsCells(NapContext* ctx, int64_t cells) {
+  DrcsStore* d = DrcsOf(ctx);
+  return d != nullptr && Charge(ctx, &d->cellsLeft, cells, kLimitDrcsCells);
+}
+
 bool ChargeDrcsRuns(NapContext* ctx, int64_t runs) {
-  DrcsStore* d = ctx->standard != nullptr ? ctx->standard->drcs : nullptr;
-  if (d == nullptr) return false;
-  if (runs > d->runsLeft) {
-    d->runsLeft = 0;
-    ctx->standard->limitsMet |= kLimitDrcsRuns;
-    return false;
-  }
-  d->runsLeft -= runs;
-  return true;
+  DrcsStore* d = DrcsOf(ctx);
+  return d != nullptr && Charge(ctx, &d->runsLeft, runs, kLimitDrcsRuns);
 }
 
 void ClearRecordedGlyph(DrcsStore* d) {
