@@ -10,16 +10,12 @@
 #include <vector>
 
 #include "tests/load_rig.h"
+#include "tests/reading_load.h"
 #include "tests/support/nap_test_support.h"
 
 namespace {
 
-LoadOutcome Faithful(const std::string& hex) {
-  const ReadingScope scope("faithful");
-  LoadOutcome out = RunLoad(Entry::kVector, Hex(hex));
-  EXPECT_EQ(out.result, 1);
-  return out;
-}
+LoadOutcome Faithful(const std::string& hex) { return VectorLoadIn("faithful", hex); }
 
 // The colour word of each object of a dump, in order.
 std::vector<std::string> Colours(const std::string& dump) {

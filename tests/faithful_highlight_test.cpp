@@ -9,16 +9,12 @@
 #include <vector>
 
 #include "tests/load_rig.h"
+#include "tests/reading_load.h"
 #include "tests/support/nap_test_support.h"
 
 namespace {
 
-std::string Faithful(const std::string& hex) {
-  const ReadingScope scope("faithful");
-  const LoadOutcome out = RunLoad(Entry::kVector, Hex(hex));
-  EXPECT_EQ(out.result, 1);
-  return out.dump;
-}
+std::string Faithful(const std::string& hex) { return VectorLoadIn("faithful", hex).dump; }
 
 // The four sides of the 32 by 8 rectangle at the origin stamped with the smallest pel.
 std::string Sides(const char* word) {

@@ -6,15 +6,13 @@
 #include <string>
 
 #include "tests/load_rig.h"
+#include "tests/reading_load.h"
 #include "tests/support/nap_test_support.h"
 
 namespace {
 
 std::string DumpIn(const char* reading, const std::string& hex) {
-  const ReadingScope scope(reading);
-  const LoadOutcome out = RunLoad(Entry::kVector, Hex(hex));
-  EXPECT_EQ(out.result, 1);
-  return out.dump;
+  return VectorLoadIn(reading, hex).dump;
 }
 
 std::string Box(const char* corners, const char* word) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/load_rig.h"
+#include "tests/reading_load.h"
 #include "tests/support/nap_test_support.h"
 
 namespace {
@@ -29,10 +30,7 @@ struct PaletteScope {
 
 std::string DumpIn(const char* reading, const char* bits, const char* hex) {
   const PaletteScope palette(bits);
-  const ReadingScope scope(reading, nullptr);
-  const LoadOutcome out = RunLoad(Entry::kVector, Hex(hex));
-  EXPECT_EQ(out.result, 1);
-  return out.dump;
+  return VectorLoadIn(reading, hex).dump;
 }
 
 std::string PointAtOrigin(int r, int g, int b) {

@@ -7,15 +7,13 @@
 #include <string>
 
 #include "tests/load_rig.h"
+#include "tests/reading_load.h"
 #include "tests/support/nap_test_support.h"
 
 namespace {
 
 std::string Dump(const char* reading, const char* hex, const char* profile = nullptr) {
-  const ReadingScope scope(reading, profile);
-  const LoadOutcome out = RunLoad(Entry::kVector, Hex(hex));
-  EXPECT_EQ(out.result, 1);
-  return out.dump;
+  return VectorLoadIn(reading, hex, profile).dump;
 }
 
 // A filled rectangle of the dump, in white (the power-up drawing colour).

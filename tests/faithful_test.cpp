@@ -13,16 +13,14 @@
 #include <vector>
 
 #include "tests/load_rig.h"
+#include "tests/reading_load.h"
 #include "tests/support/nap_test_support.h"
 
 namespace {
 
 // NAP_READING (and NAP_PROFILE) for one load; the filter reads them once per call.
 std::string DumpIn(const char* reading, const char* hex, const char* profile = nullptr) {
-  const ReadingScope scope(reading, profile);
-  const LoadOutcome out = RunLoad(Entry::kVector, Hex(hex));
-  EXPECT_EQ(out.result, 1);
-  return out.dump;
+  return VectorLoadIn(reading, hex, profile).dump;
 }
 std::string Faithful(const char* hex, const char* profile = nullptr) {
   return DumpIn("faithful", hex, profile);

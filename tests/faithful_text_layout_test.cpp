@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/load_rig.h"
+#include "tests/reading_load.h"
 #include "tests/support/nap_test_support.h"
 
 namespace {
@@ -23,10 +24,7 @@ namespace {
 using Drawn = DumpBox;
 
 std::vector<Drawn> Objects(const char* hex) {
-  const ReadingScope scope("faithful");
-  const LoadOutcome out = RunLoad(Entry::kVector, Hex(hex));
-  EXPECT_EQ(out.result, 1);
-  return DumpBoxes(out.dump, {"polygon", "rect"});
+  return DumpBoxes(VectorLoadIn("faithful", hex).dump, {"polygon", "rect"});
 }
 
 constexpr double kNear = 1e-6;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/load_rig.h"
+#include "tests/reading_load.h"
 #include "tests/support/nap_test_support.h"
 
 namespace {
@@ -23,19 +24,10 @@ using Box = DumpBox;
 
 // The bounding box of every polygon of the faithful vector load of hex, in drawing order.
 std::vector<Box> Polygons(const char* hex) {
-  const ReadingScope scope("faithful");
-  const LoadOutcome out = RunLoad(Entry::kVector, Hex(hex));
-  EXPECT_EQ(out.result, 1);
-  return DumpBoxes(out.dump, {"polygon"});
+  return DumpBoxes(VectorLoadIn("faithful", hex).dump, {"polygon"});
 }
 
-std::string Dump(const char* hex, const char* reading) {
-  setenv("NAP_READING", reading, 1);
-  const LoadOutcome out = RunLoad(Entry::kVector, Hex(hex));
-  unsetenv("NAP_READING");
-  EXPECT_EQ(out.result, 1);
-  return out.dump;
-}
+std::string Dump(const char* hex, const char* reading) { return VectorLoadIn(reading, hex).dump; }
 
 constexpr double kNear = 1e-6;
 

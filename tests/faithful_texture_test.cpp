@@ -9,16 +9,12 @@
 #include <vector>
 
 #include "tests/load_rig.h"
+#include "tests/reading_load.h"
 #include "tests/support/nap_test_support.h"
 
 namespace {
 
-std::string Faithful(const std::string& hex) {
-  const ReadingScope scope("faithful");
-  const LoadOutcome out = RunLoad(Entry::kVector, Hex(hex));
-  EXPECT_EQ(out.result, 1);
-  return out.dump;
-}
+std::string Faithful(const std::string& hex) { return VectorLoadIn("faithful", hex).dump; }
 
 // The pel stamped from x0 to x1 on y = 0 with a pel 8 units wide and without height.
 std::string Piece(int x0, int x1, const char* word = "#FFFFFF") {
