@@ -51,7 +51,7 @@ const HatchCase kHatch[] = {
 };
 
 TEST(Bounds, HatchBoxesAreHeldToTheFilesLength) {
-  setenv("NAP_READING", "faithful", 1);
+  const ReadingScope scope("faithful");
   for (const HatchCase& c : kHatch) {
     SCOPED_TRACE(c.name);
     const std::vector<uint8_t> bytes = HatchedPolygons(c.shapes);
@@ -67,7 +67,6 @@ TEST(Bounds, HatchBoxesAreHeldToTheFilesLength) {
     // Nothing but boxes: the edge is hatched too, and past the allowance nothing is added.
     EXPECT_EQ(CountKind(out.dump, "polygon"), 0);
   }
-  unsetenv("NAP_READING");
   EXPECT_TRUE(NoLiveBlocks());
 }
 

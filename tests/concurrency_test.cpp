@@ -1,6 +1,7 @@
 // Concurrent loads: the filter keeps no state, so threads loading different files at once (raster
 // and vector loads and fltInfo, mixed) must give exactly the objects and pixels that the same
-// loads give one after another. Runs under ThreadSanitizer in CI (tests/tsan_tests.txt), which
+// loads give one after another, in each reading (the reading is read from the environment once
+// per call, so it is set before the threads start and holds for all of them). Runs under ThreadSanitizer in CI (tests/tsan_tests.txt), which
 // also checks that what the kernels share (ledger, fonts, painting) is locked.
 #include <gtest/gtest.h>
 
@@ -15,6 +16,10 @@
 #include "tests/support/nap_test_support.h"
 
 namespace {
+
+std::string ReadingName(const ::testing::TestParamInfo<const char*>& reading) {
+  return reading.param;
+}
 
 const char* const kFiles[] = {
     "3C 7F 7F 7F 29 40 49 40 09 41 42 0E 35 40 41 40 40 48 40",
@@ -58,7 +63,10 @@ bool Same(const LoadOutcome& a, const LoadOutcome& b) {
          a.info.height == b.info.height && a.info.imageSize == b.info.imageSize;
 }
 
-TEST(Concurrency, LoadsAtOnceGiveWhatLoadsInTurnGive) {
+class Concurrency : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Concurrency, LoadsAtOnceGiveWhatLoadsInTurnGive) {
+  const ReadingScope scope(GetParam());
   const std::vector<Job> jobs = Jobs();
   ASSERT_TRUE(NoLiveBlocks());
   for (const Job& job : jobs) {
@@ -98,5 +106,8 @@ TEST(Concurrency, LoadsAtOnceGiveWhatLoadsInTurnGive) {
   EXPECT_TRUE(NoLiveBlocks());
   EXPECT_EQ(CvLedgerBadFrees(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Readings, Concurrency, ::testing::Values("compatible", "faithful"),
+                         ReadingName);
 
 }  // namespace
