@@ -1,4 +1,6 @@
 // `nap info`, `nap objects` and the one-picture form of `nap render` and `nap svg`.
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "cli/commands.h"
@@ -10,7 +12,9 @@
 #include "cli/picture_write.h"
 #include "cli/plausible.h"
 #include "cli/reading_option.h"
+#include "cli/render_png.h"
 #include "cli/render_request.h"
+#include "cli/size_arg.h"
 
 namespace napcli {
 
@@ -131,6 +135,29 @@ int RunObjects(const ObjectsCommand& command) {
 
 int RunSvg(const RenderCommand& command) { return RunRender(command); }
 
+namespace {
+
+bool IsFolder(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// One input and -o: a folder on either side is the batch's form, said before any work.
+bool CheckSingleArguments(const std::string& input, const std::string& output) {
+  if (input != kStdinArgument && IsFolder(input)) {
+    ReportError(input, "is a directory; give -d OUTDIR to render the pictures in it (-r "
+                       "descends into its sub-folders)");
+    return false;
+  }
+  if (!output.empty() && output != kStdoutArgument && IsFolder(output)) {
+    ReportError(output, "is a directory; use -d " + output + " to write into it");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 int RunRender(const RenderCommand& command) {
   FormatRequest request{command.format, command.output, command.frames != 0, command.svgCommand};
   PictureJob job;
@@ -141,6 +168,7 @@ int RunRender(const RenderCommand& command) {
   }
   if (!command.outDir.empty() || command.inputs.size() != 1) return RunBatch(command);
   const std::string& input = command.inputs.front();
+  if (!CheckSingleArguments(input, command.output)) return kExitUsage;
   std::string output = command.output;
   // Beside the input; a name that is not *.nap keeps its extension, as in a batch, so that
   // X.LDR_478 and X.LDR_484 in one folder do not both write X.png.
@@ -162,6 +190,13 @@ int RunRender(const RenderCommand& command) {
   if (!ReadPicture(input, command.force, source, warnings, error)) {
     ReportError(input, error);
     return kExitFailed;
+  }
+  // A size over the limit (from --scale or a width alone) is refused before any painting.
+  int32_t width = 0;
+  int32_t height = 0;
+  if (!ResolveRenderSize(source, job.render, width, height, error)) {
+    ReportError(input, error);
+    return width > 0 && !CheckSizeLimit(width, height, error) ? kExitUsage : kExitFailed;
   }
   if (!target.Open(output, job.format != OutputFormat::kSvg, error)) {
     ReportError(output, error);

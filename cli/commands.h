@@ -53,7 +53,7 @@ struct RenderCommand {
   bool smooth = false;
   bool recursive = false;
   bool force = false;
-  int jobs = 0;              // 0: the number of cores
+  int jobs = 0;              // 0: the CPUs the process may run on
   int frames = 0;            // >0: an animated WebP of N frames; -1: a frame per WAIT
   bool quiet = false;
   // Formats, standard streams and names.

@@ -22,8 +22,9 @@ using namespace napcli;
 constexpr const char* kSizeHelp =
     "Picture size in pixels, WIDTHxHEIGHT (e.g. 640x500), or WIDTH alone for the picture's "
     "own aspect at that width. Without it a render keeps the picture's own aspect inside "
-    "1024x1024 (1024x800 for a usual page). Up to 32767 pixels a side and 1 GiB of pixels "
-    "(about 18900x18900); larger sizes are refused.";
+    "1024x1024 (1024x800 for a usual page). The size limit: at most 32767 pixels a side and "
+    "268435456 pixels in all (16384x16384, 32767x8192); a larger size is refused (exit 2) "
+    "before any file is read.";
 constexpr const char* kScaleHelp =
     "Size as F times the default (0.5 gives 512x400 for a usual page); not with --size";
 constexpr const char* kBackgroundHelp =
@@ -86,12 +87,14 @@ void AddReadingOptions(CLI::App* command, ReadingOption& option) {
       ->check(CLI::IsMember({"standard", "prodigy"}));
 }
 
-// The string given to --size, checked once parsing is done so the message names the size.
-bool TakeSize(const std::string& text, SizeOption& size) {
+// The string given to --size, checked once parsing is done so the message names the size;
+// a size to paint at (limited) keeps to the size limit, checked before any file is read.
+bool TakeSize(const std::string& text, SizeOption& size, bool limited = true) {
   if (text.empty()) return true;
   std::string error;
-  if (!ParseSize(text, size.width, size.height, error)) {
-    ReportError("", error);
+  if (!ParseSize(text, size.width, size.height, error) ||
+      (limited && !CheckSizeLimit(size.width, size.height, error))) {
+    ReportError("", error.rfind("--size", 0) == 0 ? error : "--size " + error);
     return false;
   }
   size.given = true;
@@ -165,7 +168,7 @@ int Run(int argc, char** argv) {
                       "Replace outputs that already exist in a batch (otherwise they are "
                       "kept and reported), and draw files that do not look like NAPLPS");
   renderCmd->add_option("-j,--jobs", render.jobs,
-                        "Pictures loaded in parallel (default: the number of cores)")
+                        "Pictures loaded in parallel (default: the CPUs nap may run on)")
       ->check(CLI::Range(1, 1024));
   renderCmd->add_option("--frames", render.frames,
                         "Write an animated WebP of N frames: frame i shows the first "
@@ -207,7 +210,7 @@ int Run(int argc, char** argv) {
                    "Replace outputs that already exist in a batch, and draw files that do "
                    "not look like NAPLPS");
   svgCmd->add_option("-j,--jobs", svg.jobs,
-                     "Pictures loaded in parallel (default: the number of cores)")
+                     "Pictures loaded in parallel (default: the CPUs nap may run on)")
       ->check(CLI::Range(1, 1024));
   svgCmd->add_flag("-q,--quiet", svg.quiet, "No progress display, only the summary");
   svgCmd->add_flag("--any-name", svg.anyName, kAnyNameHelp);
@@ -228,7 +231,7 @@ int Run(int argc, char** argv) {
       ->check(CLI::Range(16, 4096));
   galleryCmd->add_flag("-r,--recursive", gallery.recursive, "Descend into sub-folders");
   galleryCmd->add_option("-j,--jobs", gallery.jobs,
-                         "Pictures loaded in parallel (default: the number of cores)")
+                         "Pictures loaded in parallel (default: the CPUs nap may run on)")
       ->check(CLI::Range(1, 1024));
   galleryCmd->add_flag("-q,--quiet", gallery.quiet, "No progress display");
   // Names and plausibility.
@@ -257,7 +260,7 @@ int Run(int argc, char** argv) {
   SettleReading(reading);   // before any command starts a worker thread
 
   if (infoCmd->parsed()) {
-    if (!TakeSize(infoSize, info.size)) return kExitUsage;
+    if (!TakeSize(infoSize, info.size, /*limited=*/false)) return kExitUsage;
     return RunInfo(info);
   }
   if (objectsCmd->parsed()) return RunObjects(objects);
