@@ -7,6 +7,7 @@
 #include "cli/drawing_layers.h"
 #include "cli/host_load.h"
 #include "cli/info_summary.h"
+#include "cli/input_walk.h"
 #include "cli/json_objects.h"
 #include "cli/output_name.h"
 #include "cli/picture_write.h"
@@ -79,11 +80,26 @@ bool DescribePicture(const InfoCommand& command, const PictureSource& source,
   return true;
 }
 
+// The files of info and objects: those named, and the .nap files of the folders named, as a
+// batch finds them. A folder that gives none, or cannot be read, is reported and fails the run.
+std::vector<std::string> ExpandFolders(const std::vector<std::string>& arguments,
+                                       const WalkOptions& walk, int& status) {
+  WalkSkips skips;
+  std::vector<std::string> problems;
+  const std::vector<InputPicture> inputs = CollectInputs(arguments, walk, skips, problems);
+  for (const std::string& problem : problems) ReportError("", problem);
+  ReportSkips(skips);
+  if (!problems.empty()) status = kExitFailed;
+  std::vector<std::string> files;
+  for (const InputPicture& input : inputs) files.push_back(input.path);
+  return files;
+}
+
 }  // namespace
 
 int RunInfo(const InfoCommand& command) {
   int status = kExitOk;
-  for (const std::string& file : command.files) {
+  for (const std::string& file : ExpandFolders(command.files, command.walk, status)) {
     PictureSource source;
     PictureSummary summary;
     std::string error;
@@ -104,8 +120,9 @@ int RunInfo(const InfoCommand& command) {
 
 int RunObjects(const ObjectsCommand& command) {
   int status = kExitOk;
-  const bool nameFiles = command.files.size() > 1;
-  for (const std::string& file : command.files) {
+  const std::vector<std::string> files = ExpandFolders(command.files, command.walk, status);
+  const bool nameFiles = files.size() > 1 || files.size() != command.files.size();
+  for (const std::string& file : files) {
     PictureSource source;
     std::vector<std::string> warnings;
     std::string error;
@@ -159,6 +176,8 @@ bool CheckSingleArguments(const std::string& input, const std::string& output) {
 }  // namespace
 
 int RunRender(const RenderCommand& command) {
+  const bool single = command.outDir.empty() && command.inputs.size() == 1;
+  if (single && !CheckSingleArguments(command.inputs.front(), command.output)) return kExitUsage;
   FormatRequest request{command.format, command.output, command.frames != 0, command.svgCommand};
   PictureJob job;
   std::string error;
@@ -166,9 +185,8 @@ int RunRender(const RenderCommand& command) {
     ReportError("", error);
     return kExitUsage;
   }
-  if (!command.outDir.empty() || command.inputs.size() != 1) return RunBatch(command);
+  if (!single) return RunBatch(command);
   const std::string& input = command.inputs.front();
-  if (!CheckSingleArguments(input, command.output)) return kExitUsage;
   std::string output = command.output;
   // Beside the input; a name that is not *.nap keeps its extension, as in a batch, so that
   // X.LDR_478 and X.LDR_484 in one folder do not both write X.png.

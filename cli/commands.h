@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/input_walk.h"
+
 namespace napcli {
 
 constexpr int kExitOk = 0;
@@ -36,12 +38,14 @@ struct InfoCommand {
   bool json = false;
   // Reading files that do not look like NAPLPS.
   bool force = false;
+  WalkOptions walk;   // folders: -r, --any-name, as render takes them
 };
 int RunInfo(const InfoCommand& command);
 
 struct ObjectsCommand {
-  std::vector<std::string> files;   // several: each line names its file
+  std::vector<std::string> files;   // several, or a folder: each line names its file
   bool force = false;
+  WalkOptions walk;
 };
 int RunObjects(const ObjectsCommand& command);
 

@@ -13,6 +13,7 @@
 #include "cli/output_file.h"
 #include "cli/reading_option.h"
 #include "cli/size_arg.h"
+#include "cli/suggest.h"
 #include "cli/version.h"
 
 namespace {
@@ -32,18 +33,29 @@ constexpr const char* kBackgroundHelp =
     "(default: black, as the filter paints it)";
 
 constexpr const char* kFilesHelp =
-    "NAPLPS files, read by their content whatever their name; '-' for standard input";
+    "NAPLPS files, read by their content whatever their name, or folders of .nap files; '-' "
+    "for standard input";
 constexpr const char* kInputsHelp =
     "NAPLPS files (any name), or folders of .nap files; '-' for standard input";
 constexpr const char* kForceReadHelp =
     "Read files that do not look like NAPLPS (empty, another format's signature, plain "
     "text) instead of refusing them";
-constexpr const char* kAnyNameHelp =
-    "Folders give every regular file, not only those named *.nap (a name that is not *.nap "
-    "keeps it and gets the output's extension added: X.LDR_478 gives X.LDR_478.png)";
+// --any-name of a command whose outputs end in extension (".png", ".svg").
+std::string AnyNameHelp(const std::string& extension) {
+  return "Folders give every regular file, not only those named *.nap (a name that is not "
+         "*.nap keeps it and gets the output's extension added: X.LDR_478 gives X.LDR_478" +
+         extension + ")";
+}
 constexpr const char* kFormatHelp =
     "png, webp (needs --frames) or svg: the output format, for standard output or a name "
     "without a known extension (default: from the output name, else png; webp with --frames)";
+
+// -r and --any-name of info and objects, whose FILEs may be folders as render's may.
+void AddFolderOptions(CLI::App* command, WalkOptions& walk) {
+  command->add_flag("-r,--recursive", walk.recursive, "Descend into sub-folders");
+  command->add_flag("--any-name", walk.anyName,
+                    "Folders give every regular file, not only those named *.nap");
+}
 
 // --stretch and --dac on a command that paints.
 void AddScreenOptions(CLI::App* command, ScreenOption& screen) {
@@ -76,6 +88,7 @@ void AddReadingOptions(CLI::App* command, ReadingOption& option) {
                    "How to read NAPLPS: faithful (the standard, as period terminals drew it) "
                    "or compatible (the filter's own reading, as hosts get it by default). "
                    "Default: NAP_READING when set, else faithful")
+      ->option_text("faithful|compatible")   // the words completion offers
       ->check(CLI::IsMember({"faithful", "compatible"}));
   command
       ->add_option("--profile", option.profile,
@@ -84,6 +97,7 @@ void AddReadingOptions(CLI::App* command, ReadingOption& option) {
                    "loads; a Prodigy object or element recipe is read for its NAPLPS only). "
                    "Default: NAP_PROFILE when set, else guessed from the page's opening "
                    "bytes")
+      ->option_text("standard|prodigy")
       ->check(CLI::IsMember({"standard", "prodigy"}));
 }
 
@@ -101,6 +115,13 @@ bool TakeSize(const std::string& text, SizeOption& size, bool limited = true) {
   return true;
 }
 
+// "info, objects, render, ...": the registered commands, for a line that names none.
+std::string CommandList(const CLI::App& app) {
+  std::string list;
+  for (const std::string& name : CommandNames(app)) list += (list.empty() ? "" : ", ") + name;
+  return list;
+}
+
 int Run(int argc, char** argv) {
   CLI::App app{
       "nap reads NAPLPS pictures (.nap files: Telidon, videotex and BBS art) and turns them "
@@ -110,7 +131,7 @@ int Run(int argc, char** argv) {
       "nap"};
   app.require_subcommand(1);
   app.set_version_flag("--version", VersionLine());
-  app.footer("Run 'nap COMMAND --help' for the options of one command.");
+  app.footer("Run 'nap help COMMAND' (or 'nap COMMAND --help') for the options of one command.");
 
   InfoCommand info;
   std::string infoSize;
@@ -121,7 +142,8 @@ int Run(int argc, char** argv) {
   infoCmd->add_option("FILE", info.files, kFilesHelp)->required();
   infoCmd->add_option("--size", infoSize,
                       "Requested size WIDTHxHEIGHT (default: the size that render makes, "
-                      "1024x800 for a usual page)");
+                      "1024x800 for a usual page)")
+      ->option_text("WxH");
   infoCmd->add_option("--size-mode", info.sizeMode,
                       "With --size WxH: 1 reports the requested size as it is (default); any "
                       "other value lets the drawing adjust it to its own aspect")
@@ -129,6 +151,7 @@ int Run(int argc, char** argv) {
   infoCmd->add_flag("--json", info.json, "One JSON object per file instead of text");
   // Plausibility.
   infoCmd->add_flag("--force", info.force, kForceReadHelp);
+  AddFolderOptions(infoCmd, info.walk);
 
   ObjectsCommand objects;
   CLI::App* objectsCmd = app.add_subcommand(
@@ -144,6 +167,7 @@ int Run(int argc, char** argv) {
   objectsCmd->add_option("FILE", objects.files, kFilesHelp)->required();
   // Plausibility.
   objectsCmd->add_flag("--force", objects.force, kForceReadHelp);
+  AddFolderOptions(objectsCmd, objects.walk);
 
   RenderCommand render;
   std::string renderSize;
@@ -161,7 +185,7 @@ int Run(int argc, char** argv) {
                         "'-' for standard output");
   renderCmd->add_option("-d,--outdir", render.outDir,
                         "Output folder of a batch; outputs never land outside it");
-  renderCmd->add_option("--size", renderSize, kSizeHelp);
+  renderCmd->add_option("--size", renderSize, kSizeHelp)->option_text("WxH");
   renderCmd->add_flag("--smooth", render.smooth, "Anti-aliased painting");
   renderCmd->add_flag("-r,--recursive", render.recursive, "Descend into sub-folders");
   renderCmd->add_flag("-f,--force", render.force,
@@ -177,20 +201,22 @@ int Run(int argc, char** argv) {
                         "per WAIT, held as WAIT says, and per screen clear (faithful reading)")
       ->expected(0, 1)
       ->default_str("-1")
+      ->option_text("[N]")
       ->check(CLI::Validator(
           [](std::string& value) {
             // -1 is what --frames without N gives; a count is 1 to 100000
             const bool ok = value == "-1" || CLI::Range(1, 100000)(value).empty();
-            return ok ? std::string() : "--frames: N in [1 - 100000], or none";
+            return ok ? std::string() : "N is 1 to 100000, or none (a frame per WAIT)";
           },
           "[N in 1 - 100000]"));
   renderCmd->add_flag("-q,--quiet", render.quiet, "No progress display, only the summary");
   // Formats, standard streams and names.
-  renderCmd->add_option("--format", render.format, kFormatHelp);
-  renderCmd->add_flag("--any-name", render.anyName, kAnyNameHelp);
+  renderCmd->add_option("--format", render.format, kFormatHelp)->option_text("png|webp|svg");
+  renderCmd->add_flag("--any-name", render.anyName, AnyNameHelp(".png"));
   // Size and page.
   renderCmd->add_option("--scale", render.scale, kScaleHelp)->check(CLI::Range(0.001, 32.0));
-  renderCmd->add_option("--background", render.background, kBackgroundHelp);
+  renderCmd->add_option("--background", render.background, kBackgroundHelp)
+      ->option_text("COLOUR");
 
   RenderCommand svg;
   svg.svgCommand = true;
@@ -204,7 +230,7 @@ int Run(int argc, char** argv) {
                      "Output .svg file of a single picture; '-' for standard output");
   svgCmd->add_option("-d,--outdir", svg.outDir,
                      "Output folder of a batch; outputs never land outside it");
-  svgCmd->add_option("--size", svgSize, kSizeHelp);
+  svgCmd->add_option("--size", svgSize, kSizeHelp)->option_text("WxH");
   svgCmd->add_flag("-r,--recursive", svg.recursive, "Descend into sub-folders");
   svgCmd->add_flag("-f,--force", svg.force,
                    "Replace outputs that already exist in a batch, and draw files that do "
@@ -213,9 +239,9 @@ int Run(int argc, char** argv) {
                      "Pictures loaded in parallel (default: the CPUs nap may run on)")
       ->check(CLI::Range(1, 1024));
   svgCmd->add_flag("-q,--quiet", svg.quiet, "No progress display, only the summary");
-  svgCmd->add_flag("--any-name", svg.anyName, kAnyNameHelp);
+  svgCmd->add_flag("--any-name", svg.anyName, AnyNameHelp(".svg"));
   svgCmd->add_option("--scale", svg.scale, kScaleHelp)->check(CLI::Range(0.001, 32.0));
-  svgCmd->add_option("--background", svg.background, kBackgroundHelp);
+  svgCmd->add_option("--background", svg.background, kBackgroundHelp)->option_text("COLOUR");
 
   GalleryCommand gallery;
   CLI::App* galleryCmd = app.add_subcommand(
@@ -236,7 +262,7 @@ int Run(int argc, char** argv) {
   galleryCmd->add_flag("-q,--quiet", gallery.quiet, "No progress display");
   // Names and plausibility.
   galleryCmd->add_flag("--force", gallery.force, kForceReadHelp);
-  galleryCmd->add_flag("--any-name", gallery.anyName, kAnyNameHelp);
+  galleryCmd->add_flag("--any-name", gallery.anyName, AnyNameHelp(".png"));
 
   ReadingOption reading;
   for (CLI::App* command : {infoCmd, objectsCmd, renderCmd, svgCmd, galleryCmd}) {
@@ -248,16 +274,24 @@ int Run(int argc, char** argv) {
   for (CLI::App* command : {renderCmd, svgCmd, galleryCmd}) AddPaletteOption(command, reading);
 
   if (IsCompletionRequest(argc, argv)) return WriteCompletion(app, argv[2]);
+  if (argc >= 2 && std::string(argv[1]) == "help") return RunHelp(app, argc, argv);
+  if (ReportUnknownCommand(app, argc, argv)) return kExitUsage;
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) return app.exit(e);   // --help, --version
-    ReportError("", e.what());
-    std::fputs("Run 'nap --help' or 'nap COMMAND --help' for the options.\n", stderr);
+    if (!ReportUnknownOption(app, argc, argv)) {
+      ReportError("", argc < 2 ? "give a command: " + CommandList(app) : std::string(e.what()));
+    }
+    std::fputs("Run 'nap help' or 'nap help COMMAND' for the options.\n", stderr);
     return kExitUsage;
   }
 
-  SettleReading(reading);   // before any command starts a worker thread
+  std::string readingError;
+  if (!SettleReading(reading, readingError)) {   // before any command starts a worker thread
+    ReportError("", readingError);
+    return kExitUsage;
+  }
 
   if (infoCmd->parsed()) {
     if (!TakeSize(infoSize, info.size, /*limited=*/false)) return kExitUsage;
