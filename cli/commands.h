@@ -79,6 +79,10 @@ struct GalleryCommand {
   std::string folder;
   std::string outDir;
   int32_t thumbSide = 256;
+  // The full-size pictures, as render paints them.
+  SizeOption size;
+  bool smooth = false;
+  std::string background;   // --background COLOUR; "" black
   bool recursive = false;
   int jobs = 0;
   bool quiet = false;

@@ -246,15 +246,25 @@ int Run(int argc, char** argv) {
   GalleryCommand gallery;
   CLI::App* galleryCmd = app.add_subcommand(
       "gallery",
-      "Make a gallery of a folder of pictures: a thumbnail of each and one static index.html "
-      "(no outside scripts; open it from the file system) with each picture's name, size, "
-      "object count and any error.");
+      "Make a gallery of a folder of pictures: a thumbnail of each, linked to the picture as "
+      "render makes it, and one static index.html (no outside scripts; open it from the file "
+      "system) with each picture's name, size, object count and any error.");
   galleryCmd->add_option("DIR", gallery.folder, "Folder of .nap files")->required();
   galleryCmd->add_option("-o,--output", gallery.outDir, "Output folder")->required();
   galleryCmd->add_option("--thumb", gallery.thumbSide,
                          "Longest side of a thumbnail in pixels")
       ->capture_default_str()
       ->check(CLI::Range(16, 4096));
+  std::string gallerySize;
+  galleryCmd->add_option("--size", gallerySize,
+                         "Size of the full-size pictures, as render takes it (default: "
+                         "render's, the picture's own aspect inside 1024x1024)")
+      ->option_text("WxH");
+  galleryCmd->add_flag("--smooth", gallery.smooth,
+                       "Anti-aliased full-size pictures (larger RGB files; thumbnails are "
+                       "always smooth)");
+  galleryCmd->add_option("--background", gallery.background, kBackgroundHelp)
+      ->option_text("COLOUR");
   galleryCmd->add_flag("-r,--recursive", gallery.recursive, "Descend into sub-folders");
   galleryCmd->add_option("-j,--jobs", gallery.jobs,
                          "Pictures loaded in parallel (default: the CPUs nap may run on)")
@@ -315,7 +325,10 @@ int Run(int argc, char** argv) {
     if (!TakeSize(svgSize, svg.size)) return kExitUsage;
     return RunSvg(svg);
   }
-  if (galleryCmd->parsed()) return RunGallery(gallery);
+  if (galleryCmd->parsed()) {
+    if (!TakeSize(gallerySize, gallery.size)) return kExitUsage;
+    return RunGallery(gallery);
+  }
   return kExitUsage;
 }
 
