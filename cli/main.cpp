@@ -138,7 +138,9 @@ int Run(int argc, char** argv) {
   CLI::App* infoCmd = app.add_subcommand(
       "info", "Describe pictures: the size that render makes (or the filter's answer for "
               "--size), object counts by kind, colours used, text runs and warnings. The "
-              "JSON schema of --json is docs/schema/info.schema.json.");
+              "JSON schema of --json is info.schema.json in /usr/share/nap/schema (where the "
+              "package puts it; PREFIX/share/nap/schema for another install, docs/schema in "
+              "the sources).");
   infoCmd->add_option("FILE", info.files, kFilesHelp)->required();
   infoCmd->add_option("--size", infoSize,
                       "Requested size WIDTHxHEIGHT (default: the size that render makes, "
@@ -162,8 +164,9 @@ int Run(int argc, char** argv) {
       "position/text/alignment/height. Colours are #rrggbb; styles and fills are named. "
       "Coordinates, radii and text heights are in the drawing's own units (the whole-number "
       "units of the NAPLPS operands, before any scaling to pixels), angles in degrees, pen "
-      "widths in pixels. With several FILEs each line starts with \"file\". The JSON schema "
-      "is docs/schema/objects.schema.json.");
+      "widths in pixels. With several FILEs, or a folder, each line starts with \"file\". The "
+      "JSON schema is objects.schema.json in /usr/share/nap/schema (where the package puts "
+      "it; PREFIX/share/nap/schema for another install, docs/schema in the sources).");
   objectsCmd->add_option("FILE", objects.files, kFilesHelp)->required();
   // Plausibility.
   objectsCmd->add_flag("--force", objects.force, kForceReadHelp);
