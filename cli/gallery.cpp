@@ -197,15 +197,15 @@ constexpr const char* kScript = R"PAGE(<script>
     if (settled < total || linksSettled < total) {
       text = "Loading pictures: " + settled + " of " + total + "…";
     } else if (shown === total && linked === total) {
-      text = total === 0 ? "" : (total === 1 ? "The picture is" : "All " + total + " pictures are") +
-          " here; click a thumbnail for the full-size picture.";
+      var all = total === 1 ? "The picture is" : "All " + total + " pictures are";
+      text = total === 0 ? "" : all + " here; click a thumbnail for the full-size picture.";
     } else {
       var missing = total - shown, unlinked = total - linked;
       text = shown + " of " + total + " pictures shown" +
           (missing > 0 ? "; " + plural(missing, "thumbnail is", "thumbnails are") +
               " missing (outlined in red)" : "") +
-          (unlinked > 0 ? "; " + plural(unlinked, "full-size picture is", "full-size pictures are") +
-              " missing" : "") +
+          (unlinked > 0 ? "; " + plural(unlinked, "full-size picture is",
+                                        "full-size pictures are") + " missing" : "") +
           ". Make the gallery again to replace them.";
     }
     status.textContent = text;

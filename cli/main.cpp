@@ -27,7 +27,8 @@ constexpr const char* kSizeHelp =
     "268435456 pixels in all (16384x16384, 32767x8192); a larger size is refused (exit 2) "
     "before any file is read.";
 constexpr const char* kScaleHelp =
-    "Size as F times the default (0.5 gives 512x400 for a usual page); not with --size";
+    "Size as F times the default, 0.001 to 32 (0.5 gives 512x400 for a usual page); not "
+    "with --size";
 constexpr const char* kBackgroundHelp =
     "Colour of the page behind the drawing: #rrggbb, #rgb, black, white or gray "
     "(default: black, as the filter paints it)";
@@ -195,7 +196,9 @@ int Run(int argc, char** argv) {
                       "Replace outputs that already exist in a batch (otherwise they are "
                       "kept and reported), and draw files that do not look like NAPLPS");
   renderCmd->add_option("-j,--jobs", render.jobs,
-                        "Pictures loaded in parallel (default: the CPUs nap may run on)")
+                        "Pictures loaded in parallel, 1 to 1024 (default: the CPUs nap may "
+                        "run on)")
+      ->option_text("N")
       ->check(CLI::Range(1, 1024));
   renderCmd->add_option("--frames", render.frames,
                         "Write an animated WebP of N frames: frame i shows the first "
@@ -217,7 +220,9 @@ int Run(int argc, char** argv) {
   renderCmd->add_option("--format", render.format, kFormatHelp)->option_text("png|webp|svg");
   renderCmd->add_flag("--any-name", render.anyName, AnyNameHelp(".png"));
   // Size and page.
-  renderCmd->add_option("--scale", render.scale, kScaleHelp)->check(CLI::Range(0.001, 32.0));
+  renderCmd->add_option("--scale", render.scale, kScaleHelp)
+      ->option_text("F")
+      ->check(CLI::Range(0.001, 32.0));
   renderCmd->add_option("--background", render.background, kBackgroundHelp)
       ->option_text("COLOUR");
 
@@ -239,11 +244,14 @@ int Run(int argc, char** argv) {
                    "Replace outputs that already exist in a batch, and draw files that do "
                    "not look like NAPLPS");
   svgCmd->add_option("-j,--jobs", svg.jobs,
-                     "Pictures loaded in parallel (default: the CPUs nap may run on)")
+                     "Pictures loaded in parallel, 1 to 1024 (default: the CPUs nap may run on)")
+      ->option_text("N")
       ->check(CLI::Range(1, 1024));
   svgCmd->add_flag("-q,--quiet", svg.quiet, "No progress display, only the summary");
   svgCmd->add_flag("--any-name", svg.anyName, AnyNameHelp(".svg"));
-  svgCmd->add_option("--scale", svg.scale, kScaleHelp)->check(CLI::Range(0.001, 32.0));
+  svgCmd->add_option("--scale", svg.scale, kScaleHelp)
+      ->option_text("F")
+      ->check(CLI::Range(0.001, 32.0));
   svgCmd->add_option("--background", svg.background, kBackgroundHelp)->option_text("COLOUR");
 
   GalleryCommand gallery;
@@ -255,8 +263,8 @@ int Run(int argc, char** argv) {
   galleryCmd->add_option("DIR", gallery.folder, "Folder of .nap files")->required();
   galleryCmd->add_option("-o,--output", gallery.outDir, "Output folder")->required();
   galleryCmd->add_option("--thumb", gallery.thumbSide,
-                         "Longest side of a thumbnail in pixels")
-      ->capture_default_str()
+                         "Longest side of a thumbnail in pixels, 16 to 4096 (default: 256)")
+      ->option_text("N")
       ->check(CLI::Range(16, 4096));
   std::string gallerySize;
   galleryCmd->add_option("--size", gallerySize,
@@ -270,7 +278,9 @@ int Run(int argc, char** argv) {
       ->option_text("COLOUR");
   galleryCmd->add_flag("-r,--recursive", gallery.recursive, "Descend into sub-folders");
   galleryCmd->add_option("-j,--jobs", gallery.jobs,
-                         "Pictures loaded in parallel (default: the CPUs nap may run on)")
+                         "Pictures loaded in parallel, 1 to 1024 (default: the CPUs nap "
+                         "may run on)")
+      ->option_text("N")
       ->check(CLI::Range(1, 1024));
   galleryCmd->add_flag("-q,--quiet", gallery.quiet, "No progress display");
   // Names and plausibility.
