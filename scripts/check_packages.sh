@@ -33,8 +33,9 @@ done
 nap_deb=$(ls "$out"/nap_*.deb)
 dpkg-deb -f "$nap_deb" Recommends | grep -qw bash-completion ||
   { echo "FAIL: the nap package does not recommend bash-completion"; exit 1; }
+nap_files=$(dpkg-deb -c "$nap_deb")
 for schema in objects info; do
-  dpkg-deb -c "$nap_deb" | grep -q "/usr/share/nap/schema/$schema.schema.json$" ||
+  grep -q "/usr/share/nap/schema/$schema.schema.json$" <<<"$nap_files" ||
     { echo "FAIL: the nap package lacks /usr/share/nap/schema/$schema.schema.json"; exit 1; }
 done
 
