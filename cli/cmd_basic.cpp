@@ -1,16 +1,21 @@
 // `nap info`, `nap objects` and the one-picture form of `nap render` and `nap svg`.
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "cli/commands.h"
 #include "cli/drawing_layers.h"
 #include "cli/host_load.h"
 #include "cli/info_summary.h"
+#include "cli/input_walk.h"
 #include "cli/json_objects.h"
 #include "cli/output_name.h"
 #include "cli/picture_write.h"
 #include "cli/plausible.h"
 #include "cli/reading_option.h"
+#include "cli/render_png.h"
 #include "cli/render_request.h"
+#include "cli/size_arg.h"
 
 namespace napcli {
 
@@ -75,11 +80,26 @@ bool DescribePicture(const InfoCommand& command, const PictureSource& source,
   return true;
 }
 
+// The files of info and objects: those named, and the .nap files of the folders named, as a
+// batch finds them. A folder that gives none, or cannot be read, is reported and fails the run.
+std::vector<std::string> ExpandFolders(const std::vector<std::string>& arguments,
+                                       const WalkOptions& walk, int& status) {
+  WalkSkips skips;
+  std::vector<std::string> problems;
+  const std::vector<InputPicture> inputs = CollectInputs(arguments, walk, skips, problems);
+  for (const std::string& problem : problems) ReportError("", problem);
+  ReportSkips(skips);
+  if (!problems.empty()) status = kExitFailed;
+  std::vector<std::string> files;
+  for (const InputPicture& input : inputs) files.push_back(input.path);
+  return files;
+}
+
 }  // namespace
 
 int RunInfo(const InfoCommand& command) {
   int status = kExitOk;
-  for (const std::string& file : command.files) {
+  for (const std::string& file : ExpandFolders(command.files, command.walk, status)) {
     PictureSource source;
     PictureSummary summary;
     std::string error;
@@ -100,8 +120,9 @@ int RunInfo(const InfoCommand& command) {
 
 int RunObjects(const ObjectsCommand& command) {
   int status = kExitOk;
-  const bool nameFiles = command.files.size() > 1;
-  for (const std::string& file : command.files) {
+  const std::vector<std::string> files = ExpandFolders(command.files, command.walk, status);
+  const bool nameFiles = files.size() > 1 || files.size() != command.files.size();
+  for (const std::string& file : files) {
     PictureSource source;
     std::vector<std::string> warnings;
     std::string error;
@@ -131,7 +152,32 @@ int RunObjects(const ObjectsCommand& command) {
 
 int RunSvg(const RenderCommand& command) { return RunRender(command); }
 
+namespace {
+
+bool IsFolder(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// One input and -o: a folder on either side is the batch's form, said before any work.
+bool CheckSingleArguments(const std::string& input, const std::string& output) {
+  if (input != kStdinArgument && IsFolder(input)) {
+    ReportError(input, "is a directory; give -d OUTDIR to render the pictures in it (-r "
+                       "descends into its sub-folders)");
+    return false;
+  }
+  if (!output.empty() && output != kStdoutArgument && IsFolder(output)) {
+    ReportError(output, "is a directory; use -d " + output + " to write into it");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 int RunRender(const RenderCommand& command) {
+  const bool single = command.outDir.empty() && command.inputs.size() == 1;
+  if (single && !CheckSingleArguments(command.inputs.front(), command.output)) return kExitUsage;
   FormatRequest request{command.format, command.output, command.frames != 0, command.svgCommand};
   PictureJob job;
   std::string error;
@@ -139,7 +185,7 @@ int RunRender(const RenderCommand& command) {
     ReportError("", error);
     return kExitUsage;
   }
-  if (!command.outDir.empty() || command.inputs.size() != 1) return RunBatch(command);
+  if (!single) return RunBatch(command);
   const std::string& input = command.inputs.front();
   std::string output = command.output;
   // Beside the input; a name that is not *.nap keeps its extension, as in a batch, so that
@@ -162,6 +208,13 @@ int RunRender(const RenderCommand& command) {
   if (!ReadPicture(input, command.force, source, warnings, error)) {
     ReportError(input, error);
     return kExitFailed;
+  }
+  // A size over the limit (from --scale or a width alone) is refused before any painting.
+  int32_t width = 0;
+  int32_t height = 0;
+  if (!ResolveRenderSize(source, job.render, width, height, error)) {
+    ReportError(input, error);
+    return width > 0 && !CheckSizeLimit(width, height, error) ? kExitUsage : kExitFailed;
   }
   if (!target.Open(output, job.format != OutputFormat::kSvg, error)) {
     ReportError(output, error);

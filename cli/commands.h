@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/input_walk.h"
+
 namespace napcli {
 
 constexpr int kExitOk = 0;
@@ -36,12 +38,14 @@ struct InfoCommand {
   bool json = false;
   // Reading files that do not look like NAPLPS.
   bool force = false;
+  WalkOptions walk;   // folders: -r, --any-name, as render takes them
 };
 int RunInfo(const InfoCommand& command);
 
 struct ObjectsCommand {
-  std::vector<std::string> files;   // several: each line names its file
+  std::vector<std::string> files;   // several, or a folder: each line names its file
   bool force = false;
+  WalkOptions walk;
 };
 int RunObjects(const ObjectsCommand& command);
 
@@ -53,7 +57,7 @@ struct RenderCommand {
   bool smooth = false;
   bool recursive = false;
   bool force = false;
-  int jobs = 0;              // 0: the number of cores
+  int jobs = 0;              // 0: the CPUs the process may run on
   int frames = 0;            // >0: an animated WebP of N frames; -1: a frame per WAIT
   bool quiet = false;
   // Formats, standard streams and names.
@@ -75,6 +79,10 @@ struct GalleryCommand {
   std::string folder;
   std::string outDir;
   int32_t thumbSide = 256;
+  // The full-size pictures, as render paints them.
+  SizeOption size;
+  bool smooth = false;
+  std::string background;   // --background COLOUR; "" black
   bool recursive = false;
   int jobs = 0;
   bool quiet = false;

@@ -1,6 +1,7 @@
 // The bash completion script, from the option tables of the app and its commands: the
 // command names first; then each command's options, where an option that takes text
-// completes file names, one that takes a number nothing, and a flag is done.
+// completes file names, one shown as "word|word" its words, one that takes a number or a
+// size nothing, and a flag is done.
 #include "cli/completion.h"
 
 #include <CLI/CLI.hpp>
@@ -25,28 +26,54 @@ std::string OptionNames(const CLI::App& app) {
   return names.empty() ? names : names.substr(1);
 }
 
-// The names of the options that take a value of the given kind: file names (text) when
-// wantText, else the numbers; a bash case pattern "-o|--output", or "" when none.
-std::string ValuedPattern(const CLI::App& app, bool wantText) {
+// What the value of an option is: a file name (text without a shown form), one of the words
+// of its shown form ("faithful|compatible"), or something else to type (a number, "WxH").
+enum class ValueKind { kFile, kWord, kOther };
+
+ValueKind KindOf(const CLI::Option& option) {
+  const std::string& shown = option.get_option_text();
+  if (shown.find('|') != std::string::npos && shown.find('[') == std::string::npos) {
+    return ValueKind::kWord;
+  }
+  return shown.empty() && option.get_type_name() == "TEXT" ? ValueKind::kFile : ValueKind::kOther;
+}
+
+// "-o|--output": the names of one option as a bash case pattern.
+std::string NamePattern(const CLI::Option& option) {
+  std::string pattern;
+  for (const std::string& s : option.get_snames()) pattern += "|-" + s;
+  for (const std::string& l : option.get_lnames()) pattern += "|--" + l;
+  return pattern.empty() ? pattern : pattern.substr(1);
+}
+
+// The names of the options that take a value of the given kind, as one bash case pattern,
+// or "" when none.
+std::string ValuedPattern(const CLI::App& app, ValueKind kind) {
   std::string pattern;
   for (const CLI::Option* option : app.get_options()) {
     const bool flag = option->get_items_expected_max() == 0;
-    if (!option->nonpositional() || flag) continue;
-    if ((option->get_type_name() == "TEXT") != wantText) continue;
-    for (const std::string& s : option->get_snames()) pattern += "|-" + s;
-    for (const std::string& l : option->get_lnames()) pattern += "|--" + l;
+    if (!option->nonpositional() || flag || KindOf(*option) != kind) continue;
+    pattern += "|" + NamePattern(*option);
   }
   return pattern.empty() ? pattern : pattern.substr(1);
 }
 
 void WriteCommandCase(const CLI::App& command) {
   std::printf("    %s)\n", command.get_name().c_str());
-  const std::string numbers = ValuedPattern(command, false);
-  const std::string texts = ValuedPattern(command, true);
-  if (!numbers.empty()) std::printf("      case $prev in %s) return ;; esac\n", numbers.c_str());
-  if (!texts.empty()) {
+  const std::string others = ValuedPattern(command, ValueKind::kOther);
+  const std::string files = ValuedPattern(command, ValueKind::kFile);
+  if (!others.empty()) std::printf("      case $prev in %s) return ;; esac\n", others.c_str());
+  for (const CLI::Option* option : command.get_options()) {
+    if (!option->nonpositional() || KindOf(*option) != ValueKind::kWord) continue;
+    std::string words = option->get_option_text();
+    for (char& c : words) c = c == '|' ? ' ' : c;
+    std::printf("      case $prev in %s) COMPREPLY=($(compgen -W \"%s\" -- \"$cur\")); return ;; "
+                "esac\n",
+                NamePattern(*option).c_str(), words.c_str());
+  }
+  if (!files.empty()) {
     std::printf("      case $prev in %s) COMPREPLY=($(compgen -f -- \"$cur\")); return ;; esac\n",
-                texts.c_str());
+                files.c_str());
   }
   std::printf("      opts=\"%s\" ;;\n", OptionNames(command).c_str());
 }

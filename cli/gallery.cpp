@@ -1,9 +1,11 @@
 // `nap gallery DIR -o OUTDIR`: a thumbnail of every picture (thumbs/ below OUTDIR, keeping
-// relative paths), the picture at its full render size (pictures/, which each thumbnail links
-// to) and one static index.html that works from the file system: no outside
-// scripts or styles. Its inline script marks each thumbnail that loaded (data-loaded="yes")
-// and each link whose full-size picture loads (data-linked="yes") and counts them, which is
-// what the browser check of the test suite reads.
+// relative paths), the picture as `nap render` makes it (pictures/, which each thumbnail links
+// to: the same compact PNG, at --size, --background and --smooth as render takes them) and
+// one static index.html that works from the file system: no outside scripts or styles. Its
+// inline script marks each thumbnail that loaded (data-loaded="yes") and each link whose
+// full-size picture loads (data-linked="yes"), says in the status line how many pictures show,
+// and keeps the counts in the line's data-shown, data-distinct and data-linked, which is what
+// the browser check of the test suite reads.
 #include <sys/stat.h>
 
 #include <cctype>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/color_arg.h"
 #include "cli/commands.h"
 #include "cli/host_load.h"
 #include "cli/info_summary.h"
@@ -35,8 +38,7 @@ struct GalleryItem {
   bool ok = false;
   std::string error;
   std::vector<std::string> warnings;
-  int32_t width = 0;        // at the default render size (1024 on the long side; 1024 x 768
-                            // on a stretched screen)
+  int32_t width = 0;        // of the full-size picture, as written
   int32_t height = 0;
   int32_t thumbWidth = 0;
   int32_t thumbHeight = 0;
@@ -87,22 +89,15 @@ std::string Bytes(long long bytes) {
   return buffer;
 }
 
-// The size and the objects of the picture (a vector load, whose result gives the warnings).
-bool DescribeItem(GalleryItem& item, const PictureSource& source, bool stretch) {
-  PictureQuery query;
-  query.width = kAutoRenderSide;
-  query.height = stretch ? kAutoRenderSide * 3 / 4 : kAutoRenderSide;
-  query.sizeMode = stretch ? 1 : kAdjustingSizeMode;
-  PictureInfo info{};
+// The objects of the picture (a vector load, whose result gives the warnings).
+bool DescribeItem(GalleryItem& item, const PictureSource& source) {
   Drawing drawing;
   int32_t result = 0;
-  if (!QueryPicture(source, query, info, item.error) || !drawing.Init(item.error)) return false;
+  if (!drawing.Init(item.error)) return false;
   if (!VectorLoad(source, drawing, result, item.error)) {
     item.warnings.push_back("the drawing stops early: " + item.error);
     item.error.clear();
   }
-  item.width = info.width;
-  item.height = info.height;
   item.objects = drawing.ObjectCount();
   if (item.objects == 0) item.warnings.push_back("no drawing objects");
   return true;
@@ -117,28 +112,41 @@ bool RenderInto(int rootFd, const std::string& relative, const PictureSource& so
          RenderPng(source, folder.fd(), name, options, /*replace=*/true, width, height, error);
 }
 
-void MakeItem(GalleryItem& item, int rootFd, int32_t thumbSide, bool force, bool stretch,
+// How the gallery paints its two pictures of each page.
+struct GalleryLook {
+  RenderOptions thumb;
+  RenderOptions full;
+};
+
+// The full-size picture as `nap render` paints it with the same options; the thumbnail at
+// thumbSide, always anti-aliased (it is small: smoothing keeps thin lines visible).
+GalleryLook LookOf(const GalleryCommand& command, uint32_t background) {
+  GalleryLook look;
+  look.full.width = command.size.given ? command.size.width : 0;
+  look.full.height = command.size.given ? command.size.height : 0;
+  look.full.smooth = command.smooth;
+  look.full.stretch = command.screen.stretch;
+  look.full.background = background;
+  look.thumb.fitSide = command.thumbSide;
+  look.thumb.smooth = true;
+  look.thumb.stretch = command.screen.stretch;
+  look.thumb.background = background;
+  return look;
+}
+
+void MakeItem(GalleryItem& item, int rootFd, const GalleryLook& look, bool force,
               Progress& progress) {
   struct stat st {};
   if (::stat(item.input.path.c_str(), &st) == 0) item.bytes = st.st_size;
   PictureSource source;
   if (!ReadPicture(item.input.path, force, source, item.warnings, item.error) ||
-      !DescribeItem(item, source, stretch)) {
+      !DescribeItem(item, source)) {
     progress.Failed(item.input.path, item.error);
     return;
   }
-  RenderOptions thumbOptions;
-  thumbOptions.fitSide = thumbSide;
-  thumbOptions.smooth = true;   // thumbnails are small: anti-aliasing keeps thin lines visible
-  thumbOptions.stretch = stretch;
-  RenderOptions fullOptions;
-  fullOptions.smooth = true;
-  fullOptions.stretch = stretch;
-  int32_t fullWidth = 0;
-  int32_t fullHeight = 0;
-  if (!RenderInto(rootFd, item.thumb, source, thumbOptions, item.thumbWidth, item.thumbHeight,
+  if (!RenderInto(rootFd, item.thumb, source, look.thumb, item.thumbWidth, item.thumbHeight,
                   item.error) ||
-      !RenderInto(rootFd, item.full, source, fullOptions, fullWidth, fullHeight, item.error)) {
+      !RenderInto(rootFd, item.full, source, look.full, item.width, item.height, item.error)) {
     progress.Failed(item.input.path, item.error);
     return;
   }
@@ -174,17 +182,36 @@ figcaption .warning { color: #eb5; display: block; font-size: .9em; }
 
 constexpr const char* kScript = R"PAGE(<script>
 // Marks each thumbnail that the browser could show (naturalWidth > 0) and each link whose
-// full-size picture loads, and counts them and the distinct thumbnail addresses.
+// full-size picture loads; the status line says what a visitor needs to know, and keeps the
+// counts (and the distinct thumbnail addresses) in its data attributes.
 (function () {
   var images = document.querySelectorAll("figure img");
   var shown = 0, settled = 0, linked = 0, linksSettled = 0, sources = {};
   images.forEach(function (img) { sources[img.src] = true; });
   var distinct = Object.keys(sources).length;
+  function plural(n, one, many) { return n + " " + (n === 1 ? one : many); }
   function report() {
-    document.getElementById("status").textContent =
-        shown + " of " + images.length + " thumbnails shown, " + distinct + " distinct, " +
-        linked + " of " + images.length + " full-size pictures linked" +
-        (settled < images.length || linksSettled < images.length ? " (loading)" : "");
+    var status = document.getElementById("status");
+    var total = images.length;
+    var text;
+    if (settled < total || linksSettled < total) {
+      text = "Loading pictures: " + settled + " of " + total + "…";
+    } else if (shown === total && linked === total) {
+      var all = total === 1 ? "The picture is" : "All " + total + " pictures are";
+      text = total === 0 ? "" : all + " here; click a thumbnail for the full-size picture.";
+    } else {
+      var missing = total - shown, unlinked = total - linked;
+      text = shown + " of " + total + " pictures shown" +
+          (missing > 0 ? "; " + plural(missing, "thumbnail is", "thumbnails are") +
+              " missing (outlined in red)" : "") +
+          (unlinked > 0 ? "; " + plural(unlinked, "full-size picture is",
+                                        "full-size pictures are") + " missing" : "") +
+          ". Make the gallery again to replace them.";
+    }
+    status.textContent = text;
+    status.setAttribute("data-shown", shown);
+    status.setAttribute("data-distinct", distinct);
+    status.setAttribute("data-linked", linked);
   }
   function settle(img) {
     var figure = img.closest("figure");
@@ -277,7 +304,7 @@ std::string PageText(const std::string& title, const std::vector<GalleryItem>& i
   page += "<h1>" + Html(title) + "</h1>\n<p id=\"summary\">" +
           Counted(items.size(), "picture", "pictures") + ", " + std::to_string(failed) +
           " could not be read</p>\n";
-  page += "<p id=\"status\">thumbnails not checked (scripts off)</p>\n<main>\n";
+  page += "<p id=\"status\"></p>\n<main>\n";
   for (const GalleryItem& item : items) page += FigureText(item);
   page += "</main>\n";
   page += kScript;
@@ -345,6 +372,12 @@ std::string FolderTitle(const std::string& folder) {
 }  // namespace
 
 int RunGallery(const GalleryCommand& command) {
+  uint32_t background = 0;
+  std::string colorError;
+  if (!command.background.empty() && !ParseColor(command.background, background, colorError)) {
+    ReportError("", colorError);
+    return kExitUsage;
+  }
   struct stat st {};
   if (::stat(command.folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
     ReportError(command.folder, "not a folder");
@@ -362,10 +395,10 @@ int RunGallery(const GalleryCommand& command) {
   std::vector<GalleryItem> items(inputs.size());
   for (size_t i = 0; i < inputs.size(); ++i) items[i].input = inputs[i];
   AssignOutputs(items);
+  const GalleryLook look = LookOf(command, background);
   Progress progress(items.size(), command.quiet);
   RunParallel(items.size(), command.jobs, [&](size_t i) {
-    MakeItem(items[i], root.fd(), command.thumbSide, command.force, command.screen.stretch,
-             progress);
+    MakeItem(items[i], root.fd(), look, command.force, progress);
   });
   progress.Finish();
   RemoveStale(command.outDir, items);

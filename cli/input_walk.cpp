@@ -66,7 +66,13 @@ void WalkFolder(const std::string& argument, const WalkOptions& options,
     fs::directory_iterator it(root, walk, ec), end;
     for (; !ec && it != end; it.increment(ec)) visit(*it);
   }
-  if (ec) problems.push_back(argument + ": " + ec.message());
+  if (ec) {
+    problems.push_back(argument + ": " + ec.message());
+  } else if (found.empty()) {
+    // An empty batch is no success: the folder is named, and the notes say what was passed over.
+    problems.push_back(argument + (options.anyName ? ": no files in this folder"
+                                                   : ": no .nap files in this folder"));
+  }
   std::sort(found.begin(), found.end(),
             [](const InputPicture& a, const InputPicture& b) { return a.relative < b.relative; });
   out.insert(out.end(), found.begin(), found.end());

@@ -13,6 +13,7 @@
 #include "cli/output_file.h"
 #include "cli/reading_option.h"
 #include "cli/size_arg.h"
+#include "cli/suggest.h"
 #include "cli/version.h"
 
 namespace {
@@ -22,27 +23,40 @@ using namespace napcli;
 constexpr const char* kSizeHelp =
     "Picture size in pixels, WIDTHxHEIGHT (e.g. 640x500), or WIDTH alone for the picture's "
     "own aspect at that width. Without it a render keeps the picture's own aspect inside "
-    "1024x1024 (1024x800 for a usual page). Up to 32767 pixels a side and 1 GiB of pixels "
-    "(about 18900x18900); larger sizes are refused.";
+    "1024x1024 (1024x800 for a usual page). The size limit: at most 32767 pixels a side and "
+    "268435456 pixels in all (16384x16384, 32767x8192); a larger size is refused (exit 2) "
+    "before any file is read.";
 constexpr const char* kScaleHelp =
-    "Size as F times the default (0.5 gives 512x400 for a usual page); not with --size";
+    "Size as F times the default, 0.001 to 32 (0.5 gives 512x400 for a usual page); not "
+    "with --size";
 constexpr const char* kBackgroundHelp =
     "Colour of the page behind the drawing: #rrggbb, #rgb, black, white or gray "
     "(default: black, as the filter paints it)";
 
 constexpr const char* kFilesHelp =
-    "NAPLPS files, read by their content whatever their name; '-' for standard input";
+    "NAPLPS files, read by their content whatever their name, or folders of .nap files; '-' "
+    "for standard input";
 constexpr const char* kInputsHelp =
     "NAPLPS files (any name), or folders of .nap files; '-' for standard input";
 constexpr const char* kForceReadHelp =
     "Read files that do not look like NAPLPS (empty, another format's signature, plain "
     "text) instead of refusing them";
-constexpr const char* kAnyNameHelp =
-    "Folders give every regular file, not only those named *.nap (a name that is not *.nap "
-    "keeps it and gets the output's extension added: X.LDR_478 gives X.LDR_478.png)";
+// --any-name of a command whose outputs end in extension (".png", ".svg").
+std::string AnyNameHelp(const std::string& extension) {
+  return "Folders give every regular file, not only those named *.nap (a name that is not "
+         "*.nap keeps it and gets the output's extension added: X.LDR_478 gives X.LDR_478" +
+         extension + ")";
+}
 constexpr const char* kFormatHelp =
     "png, webp (needs --frames) or svg: the output format, for standard output or a name "
     "without a known extension (default: from the output name, else png; webp with --frames)";
+
+// -r and --any-name of info and objects, whose FILEs may be folders as render's may.
+void AddFolderOptions(CLI::App* command, WalkOptions& walk) {
+  command->add_flag("-r,--recursive", walk.recursive, "Descend into sub-folders");
+  command->add_flag("--any-name", walk.anyName,
+                    "Folders give every regular file, not only those named *.nap");
+}
 
 // --stretch and --dac on a command that paints.
 void AddScreenOptions(CLI::App* command, ScreenOption& screen) {
@@ -75,6 +89,7 @@ void AddReadingOptions(CLI::App* command, ReadingOption& option) {
                    "How to read NAPLPS: faithful (the standard, as period terminals drew it) "
                    "or compatible (the filter's own reading, as hosts get it by default). "
                    "Default: NAP_READING when set, else faithful")
+      ->option_text("faithful|compatible")   // the words completion offers
       ->check(CLI::IsMember({"faithful", "compatible"}));
   command
       ->add_option("--profile", option.profile,
@@ -83,19 +98,29 @@ void AddReadingOptions(CLI::App* command, ReadingOption& option) {
                    "loads; a Prodigy object or element recipe is read for its NAPLPS only). "
                    "Default: NAP_PROFILE when set, else guessed from the page's opening "
                    "bytes")
+      ->option_text("standard|prodigy")
       ->check(CLI::IsMember({"standard", "prodigy"}));
 }
 
-// The string given to --size, checked once parsing is done so the message names the size.
-bool TakeSize(const std::string& text, SizeOption& size) {
+// The string given to --size, checked once parsing is done so the message names the size;
+// a size to paint at (limited) keeps to the size limit, checked before any file is read.
+bool TakeSize(const std::string& text, SizeOption& size, bool limited = true) {
   if (text.empty()) return true;
   std::string error;
-  if (!ParseSize(text, size.width, size.height, error)) {
-    ReportError("", error);
+  if (!ParseSize(text, size.width, size.height, error) ||
+      (limited && !CheckSizeLimit(size.width, size.height, error))) {
+    ReportError("", error.rfind("--size", 0) == 0 ? error : "--size " + error);
     return false;
   }
   size.given = true;
   return true;
+}
+
+// "info, objects, render, ...": the registered commands, for a line that names none.
+std::string CommandList(const CLI::App& app) {
+  std::string list;
+  for (const std::string& name : CommandNames(app)) list += (list.empty() ? "" : ", ") + name;
+  return list;
 }
 
 int Run(int argc, char** argv) {
@@ -107,18 +132,21 @@ int Run(int argc, char** argv) {
       "nap"};
   app.require_subcommand(1);
   app.set_version_flag("--version", VersionLine());
-  app.footer("Run 'nap COMMAND --help' for the options of one command.");
+  app.footer("Run 'nap help COMMAND' (or 'nap COMMAND --help') for the options of one command.");
 
   InfoCommand info;
   std::string infoSize;
   CLI::App* infoCmd = app.add_subcommand(
       "info", "Describe pictures: the size that render makes (or the filter's answer for "
               "--size), object counts by kind, colours used, text runs and warnings. The "
-              "JSON schema of --json is docs/schema/info.schema.json.");
+              "JSON schema of --json is info.schema.json in /usr/share/nap/schema (where the "
+              "package puts it; PREFIX/share/nap/schema for another install, docs/schema in "
+              "the sources).");
   infoCmd->add_option("FILE", info.files, kFilesHelp)->required();
   infoCmd->add_option("--size", infoSize,
                       "Requested size WIDTHxHEIGHT (default: the size that render makes, "
-                      "1024x800 for a usual page)");
+                      "1024x800 for a usual page)")
+      ->option_text("WxH");
   infoCmd->add_option("--size-mode", info.sizeMode,
                       "With --size WxH: 1 reports the requested size as it is (default); any "
                       "other value lets the drawing adjust it to its own aspect")
@@ -126,6 +154,7 @@ int Run(int argc, char** argv) {
   infoCmd->add_flag("--json", info.json, "One JSON object per file instead of text");
   // Plausibility.
   infoCmd->add_flag("--force", info.force, kForceReadHelp);
+  AddFolderOptions(infoCmd, info.walk);
 
   ObjectsCommand objects;
   CLI::App* objectsCmd = app.add_subcommand(
@@ -136,11 +165,13 @@ int Run(int argc, char** argv) {
       "position/text/alignment/height. Colours are #rrggbb; styles and fills are named. "
       "Coordinates, radii and text heights are in the drawing's own units (the whole-number "
       "units of the NAPLPS operands, before any scaling to pixels), angles in degrees, pen "
-      "widths in pixels. With several FILEs each line starts with \"file\". The JSON schema "
-      "is docs/schema/objects.schema.json.");
+      "widths in pixels. With several FILEs, or a folder, each line starts with \"file\". The "
+      "JSON schema is objects.schema.json in /usr/share/nap/schema (where the package puts "
+      "it; PREFIX/share/nap/schema for another install, docs/schema in the sources).");
   objectsCmd->add_option("FILE", objects.files, kFilesHelp)->required();
   // Plausibility.
   objectsCmd->add_flag("--force", objects.force, kForceReadHelp);
+  AddFolderOptions(objectsCmd, objects.walk);
 
   RenderCommand render;
   std::string renderSize;
@@ -158,14 +189,16 @@ int Run(int argc, char** argv) {
                         "'-' for standard output");
   renderCmd->add_option("-d,--outdir", render.outDir,
                         "Output folder of a batch; outputs never land outside it");
-  renderCmd->add_option("--size", renderSize, kSizeHelp);
+  renderCmd->add_option("--size", renderSize, kSizeHelp)->option_text("WxH");
   renderCmd->add_flag("--smooth", render.smooth, "Anti-aliased painting");
   renderCmd->add_flag("-r,--recursive", render.recursive, "Descend into sub-folders");
   renderCmd->add_flag("-f,--force", render.force,
                       "Replace outputs that already exist in a batch (otherwise they are "
                       "kept and reported), and draw files that do not look like NAPLPS");
   renderCmd->add_option("-j,--jobs", render.jobs,
-                        "Pictures loaded in parallel (default: the number of cores)")
+                        "Pictures loaded in parallel, 1 to 1024 (default: the CPUs nap may "
+                        "run on)")
+      ->option_text("N")
       ->check(CLI::Range(1, 1024));
   renderCmd->add_option("--frames", render.frames,
                         "Write an animated WebP of N frames: frame i shows the first "
@@ -174,20 +207,24 @@ int Run(int argc, char** argv) {
                         "per WAIT, held as WAIT says, and per screen clear (faithful reading)")
       ->expected(0, 1)
       ->default_str("-1")
+      ->option_text("[N]")
       ->check(CLI::Validator(
           [](std::string& value) {
             // -1 is what --frames without N gives; a count is 1 to 100000
             const bool ok = value == "-1" || CLI::Range(1, 100000)(value).empty();
-            return ok ? std::string() : "--frames: N in [1 - 100000], or none";
+            return ok ? std::string() : "N is 1 to 100000, or none (a frame per WAIT)";
           },
           "[N in 1 - 100000]"));
   renderCmd->add_flag("-q,--quiet", render.quiet, "No progress display, only the summary");
   // Formats, standard streams and names.
-  renderCmd->add_option("--format", render.format, kFormatHelp);
-  renderCmd->add_flag("--any-name", render.anyName, kAnyNameHelp);
+  renderCmd->add_option("--format", render.format, kFormatHelp)->option_text("png|webp|svg");
+  renderCmd->add_flag("--any-name", render.anyName, AnyNameHelp(".png"));
   // Size and page.
-  renderCmd->add_option("--scale", render.scale, kScaleHelp)->check(CLI::Range(0.001, 32.0));
-  renderCmd->add_option("--background", render.background, kBackgroundHelp);
+  renderCmd->add_option("--scale", render.scale, kScaleHelp)
+      ->option_text("F")
+      ->check(CLI::Range(0.001, 32.0));
+  renderCmd->add_option("--background", render.background, kBackgroundHelp)
+      ->option_text("COLOUR");
 
   RenderCommand svg;
   svg.svgCommand = true;
@@ -201,39 +238,54 @@ int Run(int argc, char** argv) {
                      "Output .svg file of a single picture; '-' for standard output");
   svgCmd->add_option("-d,--outdir", svg.outDir,
                      "Output folder of a batch; outputs never land outside it");
-  svgCmd->add_option("--size", svgSize, kSizeHelp);
+  svgCmd->add_option("--size", svgSize, kSizeHelp)->option_text("WxH");
   svgCmd->add_flag("-r,--recursive", svg.recursive, "Descend into sub-folders");
   svgCmd->add_flag("-f,--force", svg.force,
                    "Replace outputs that already exist in a batch, and draw files that do "
                    "not look like NAPLPS");
   svgCmd->add_option("-j,--jobs", svg.jobs,
-                     "Pictures loaded in parallel (default: the number of cores)")
+                     "Pictures loaded in parallel, 1 to 1024 (default: the CPUs nap may run on)")
+      ->option_text("N")
       ->check(CLI::Range(1, 1024));
   svgCmd->add_flag("-q,--quiet", svg.quiet, "No progress display, only the summary");
-  svgCmd->add_flag("--any-name", svg.anyName, kAnyNameHelp);
-  svgCmd->add_option("--scale", svg.scale, kScaleHelp)->check(CLI::Range(0.001, 32.0));
-  svgCmd->add_option("--background", svg.background, kBackgroundHelp);
+  svgCmd->add_flag("--any-name", svg.anyName, AnyNameHelp(".svg"));
+  svgCmd->add_option("--scale", svg.scale, kScaleHelp)
+      ->option_text("F")
+      ->check(CLI::Range(0.001, 32.0));
+  svgCmd->add_option("--background", svg.background, kBackgroundHelp)->option_text("COLOUR");
 
   GalleryCommand gallery;
   CLI::App* galleryCmd = app.add_subcommand(
       "gallery",
-      "Make a gallery of a folder of pictures: a thumbnail of each and one static index.html "
-      "(no outside scripts; open it from the file system) with each picture's name, size, "
-      "object count and any error.");
+      "Make a gallery of a folder of pictures: a thumbnail of each, linked to the picture as "
+      "render makes it, and one static index.html (no outside scripts; open it from the file "
+      "system) with each picture's name, size, object count and any error.");
   galleryCmd->add_option("DIR", gallery.folder, "Folder of .nap files")->required();
   galleryCmd->add_option("-o,--output", gallery.outDir, "Output folder")->required();
   galleryCmd->add_option("--thumb", gallery.thumbSide,
-                         "Longest side of a thumbnail in pixels")
-      ->capture_default_str()
+                         "Longest side of a thumbnail in pixels, 16 to 4096 (default: 256)")
+      ->option_text("N")
       ->check(CLI::Range(16, 4096));
+  std::string gallerySize;
+  galleryCmd->add_option("--size", gallerySize,
+                         "Size of the full-size pictures, as render takes it (default: "
+                         "render's, the picture's own aspect inside 1024x1024)")
+      ->option_text("WxH");
+  galleryCmd->add_flag("--smooth", gallery.smooth,
+                       "Anti-aliased full-size pictures (larger RGB files; thumbnails are "
+                       "always smooth)");
+  galleryCmd->add_option("--background", gallery.background, kBackgroundHelp)
+      ->option_text("COLOUR");
   galleryCmd->add_flag("-r,--recursive", gallery.recursive, "Descend into sub-folders");
   galleryCmd->add_option("-j,--jobs", gallery.jobs,
-                         "Pictures loaded in parallel (default: the number of cores)")
+                         "Pictures loaded in parallel, 1 to 1024 (default: the CPUs nap "
+                         "may run on)")
+      ->option_text("N")
       ->check(CLI::Range(1, 1024));
   galleryCmd->add_flag("-q,--quiet", gallery.quiet, "No progress display");
   // Names and plausibility.
   galleryCmd->add_flag("--force", gallery.force, kForceReadHelp);
-  galleryCmd->add_flag("--any-name", gallery.anyName, kAnyNameHelp);
+  galleryCmd->add_flag("--any-name", gallery.anyName, AnyNameHelp(".png"));
 
   ReadingOption reading;
   for (CLI::App* command : {infoCmd, objectsCmd, renderCmd, svgCmd, galleryCmd}) {
@@ -245,19 +297,27 @@ int Run(int argc, char** argv) {
   for (CLI::App* command : {renderCmd, svgCmd, galleryCmd}) AddPaletteOption(command, reading);
 
   if (IsCompletionRequest(argc, argv)) return WriteCompletion(app, argv[2]);
+  if (argc >= 2 && std::string(argv[1]) == "help") return RunHelp(app, argc, argv);
+  if (ReportUnknownCommand(app, argc, argv)) return kExitUsage;
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) return app.exit(e);   // --help, --version
-    ReportError("", e.what());
-    std::fputs("Run 'nap --help' or 'nap COMMAND --help' for the options.\n", stderr);
+    if (!ReportUnknownOption(app, argc, argv)) {
+      ReportError("", argc < 2 ? "give a command: " + CommandList(app) : std::string(e.what()));
+    }
+    std::fputs("Run 'nap help' or 'nap help COMMAND' for the options.\n", stderr);
     return kExitUsage;
   }
 
-  SettleReading(reading);   // before any command starts a worker thread
+  std::string readingError;
+  if (!SettleReading(reading, readingError)) {   // before any command starts a worker thread
+    ReportError("", readingError);
+    return kExitUsage;
+  }
 
   if (infoCmd->parsed()) {
-    if (!TakeSize(infoSize, info.size)) return kExitUsage;
+    if (!TakeSize(infoSize, info.size, /*limited=*/false)) return kExitUsage;
     return RunInfo(info);
   }
   if (objectsCmd->parsed()) return RunObjects(objects);
@@ -278,7 +338,10 @@ int Run(int argc, char** argv) {
     if (!TakeSize(svgSize, svg.size)) return kExitUsage;
     return RunSvg(svg);
   }
-  if (galleryCmd->parsed()) return RunGallery(gallery);
+  if (galleryCmd->parsed()) {
+    if (!TakeSize(gallerySize, gallery.size)) return kExitUsage;
+    return RunGallery(gallery);
+  }
   return kExitUsage;
 }
 

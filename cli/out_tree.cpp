@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -13,15 +14,52 @@
 
 namespace napcli {
 
-bool OpenOutputRoot(const std::string& outDir, FolderRef& root, std::string& error) {
+namespace {
+
+// strerror's words in lower case, as our messages have them ("permission denied").
+std::string Cause(int number) {
+  std::string text = std::strerror(number);
+  if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
+// The nearest folder above path that exists ("." for a relative path with none).
+std::string ExistingAncestor(const std::filesystem::path& path) {
   std::error_code ec;
-  std::filesystem::create_directories(outDir, ec);
+  std::filesystem::path at = path.parent_path();
+  while (!at.empty() && !std::filesystem::exists(at, ec)) at = at.parent_path();
+  return at.empty() ? std::string(".") : at.string();
+}
+
+}  // namespace
+
+bool OpenOutputRoot(const std::string& outDir, FolderRef& root, std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_directory(outDir, ec)) {
+    if (fs::exists(outDir, ec)) {
+      error = "the output folder is not a folder";
+      return false;
+    }
+    fs::create_directories(outDir, ec);
+    if (ec) {
+      const std::string above = ExistingAncestor(fs::path(outDir).lexically_normal());
+      error = "cannot make the output folder: " + Cause(ec.value()) + " (in " + above + ")";
+      return false;
+    }
+  }
   const int fd = ::open(outDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
-    error = std::string("cannot open the output folder: ") + std::strerror(errno);
+    error = "cannot open the output folder: " + Cause(errno);
     return false;
   }
   root = FolderRef(fd);
+  // Checked once here, so that a folder nothing can be written in is one message, not one
+  // failure a picture.
+  if (::faccessat(fd, ".", W_OK | X_OK, AT_EACCESS) != 0) {
+    error = "cannot write in the output folder: " + Cause(errno);
+    return false;
+  }
   return true;
 }
 
@@ -34,6 +72,10 @@ bool StartBatch(const std::vector<std::string>& arguments, const WalkOptions& wa
   for (const std::string& problem : found) ReportError("", problem);
   ReportSkips(skips);
   problems = found.size();
+  if (inputs.empty()) {
+    ReportError("", "no pictures to read; nothing written");
+    return false;
+  }
   std::string error;
   if (!OpenOutputRoot(outDir, root, error)) {
     ReportError(outDir, error);

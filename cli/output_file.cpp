@@ -139,7 +139,7 @@ bool OutputFile::Open(int folderFd, const std::string& name, std::string& error)
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
       if (errno == EEXIST) continue;
-      error = "cannot create " + temp + ": " + std::strerror(errno);
+      error = "cannot create " + name + ": " + std::strerror(errno);   // the name the user knows
       return false;
     }
     stream_ = ::fdopen(fd, "wb");

@@ -1,5 +1,6 @@
 #include "cli/progress.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -119,6 +120,13 @@ void Progress::Finish() {
 }
 
 int DefaultJobs() {
+  // The CPUs this process may run on (taskset, a container's cpuset), not all the machine has.
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+    const int count = CPU_COUNT(&allowed);
+    if (count > 0) return count;
+  }
   const unsigned cores = std::thread::hardware_concurrency();
   return cores == 0 ? 1 : static_cast<int>(cores);
 }

@@ -47,8 +47,9 @@ class Progress {
   std::chrono::steady_clock::time_point lastDraw_;
 };
 
-// Runs work(i) for i in [0, count) on jobs threads (0: the number of cores).
+// Runs work(i) for i in [0, count) on jobs threads (0: DefaultJobs).
 void RunParallel(size_t count, int jobs, const std::function<void(size_t)>& work);
+// The CPUs the process may run on (its affinity: taskset, a cpuset), at least 1.
 int DefaultJobs();
 
 }  // namespace napcli

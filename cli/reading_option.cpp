@@ -29,7 +29,30 @@ bool IsProdigyObject(std::string_view bytes) {
 
 }  // namespace
 
-void SettleReading(const ReadingOption& option) {
+namespace {
+
+// A variable that, when set, must hold one of two words, as its option does.
+bool CheckChoice(const char* name, const char* option, const char* first, const char* second,
+                 std::string& error) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || std::string(value) == first || std::string(value) == second) {
+    return true;
+  }
+  error = std::string(name) + "='" + value + "' is not " + first + " or " + second +
+          " (as " + option + " takes it); unset it or give " + option;
+  return false;
+}
+
+}  // namespace
+
+bool SettleReading(const ReadingOption& option, std::string& error) {
+  // A variable the option replaces is not checked: --reading compatible mends a bad one.
+  if ((option.reading.empty() &&
+       !CheckChoice("NAP_READING", "--reading", "faithful", "compatible", error)) ||
+      (option.profile.empty() &&
+       !CheckChoice("NAP_PROFILE", "--profile", "standard", "prodigy", error))) {
+    return false;
+  }
   if (!option.reading.empty()) {
     setenv("NAP_READING", option.reading.c_str(), 1);
   } else if (std::getenv("NAP_READING") == nullptr) {
@@ -39,6 +62,7 @@ void SettleReading(const ReadingOption& option) {
   if (option.paletteBits != 0) {
     setenv("NAP_PALETTE_BITS", std::to_string(option.paletteBits).c_str(), 1);
   }
+  return true;
 }
 
 std::string ReadingInForce() {

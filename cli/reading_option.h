@@ -17,7 +17,9 @@ struct ReadingOption {
 };
 
 // Sets NAP_READING (and NAP_PROFILE and NAP_PALETTE_BITS when given) for the rest of the run.
-void SettleReading(const ReadingOption& option);
+// False with words when NAP_READING or NAP_PROFILE holds a value its option would refuse
+// (the filter itself reads any NAP_READING but "faithful" as the compatible reading).
+bool SettleReading(const ReadingOption& option, std::string& error);
 
 // The reading in force after SettleReading: "faithful" or "compatible".
 std::string ReadingInForce();

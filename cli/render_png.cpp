@@ -5,6 +5,7 @@
 #include "cli/host_load.h"
 #include "cli/output_file.h"
 #include "cli/png_rows.h"
+#include "cli/size_arg.h"
 
 namespace napcli {
 
@@ -59,7 +60,7 @@ bool ResolveRenderSize(const PictureSource& input, const RenderOptions& options,
   if (!QueryPicture(input, query, info, error)) return false;
   width = info.width;
   height = info.height;
-  return true;
+  return CheckSizeLimit(width, height, error);   // before any pixel is painted
 }
 
 bool WritePng(const PictureSource& input, std::FILE* out, const RenderOptions& options,

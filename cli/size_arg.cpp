@@ -32,4 +32,13 @@ bool ParseSize(std::string_view text, int32_t& width, int32_t& height, std::stri
   return true;
 }
 
+bool CheckSizeLimit(int32_t width, int32_t height, std::string& error) {
+  const bool sides = width <= kMaxPictureSide && height <= kMaxPictureSide;
+  if (sides && int64_t{width} * height <= kMaxPicturePixels) return true;
+  const std::string size =
+      height > 0 ? std::to_string(width) + "x" + std::to_string(height) : std::to_string(width);
+  error = size + " is over the size limit: " + kSizeLimitText;
+  return false;
+}
+
 }  // namespace napcli

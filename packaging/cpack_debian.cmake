@@ -24,6 +24,8 @@ set(CPACK_DEBIAN_FILTER_PACKAGE_NAME libnapfilter)
 set(CPACK_DEBIAN_FILTER_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_TOOL_PACKAGE_NAME nap)
 set(CPACK_DEBIAN_TOOL_PACKAGE_SECTION graphics)
+# The completion in share/bash-completion works only where bash-completion loads it.
+set(CPACK_DEBIAN_TOOL_PACKAGE_RECOMMENDS bash-completion)
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libnapfilter-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 
@@ -42,7 +44,7 @@ libvextrel.so and its cairo painter libvextrel_cairo.so.")
 set(CPACK_DEBIAN_TOOL_DESCRIPTION "render, export and describe NAPLPS pictures
 nap renders NAPLPS pictures (.nap) to PNG, SVG and animated WebP, makes galleries,
 lists a picture's drawing objects as JSON and describes pictures. With its man
-page and bash completion.")
+page, bash completion and the JSON schemas of its output (/usr/share/nap/schema).")
 set(CPACK_DEBIAN_DEV_DESCRIPTION "NAPLPS picture filter: headers for hosts
 The host records of fltInfo and fltLoad, the kernels' operations and host
 functions, and a pkg-config file (naplps_filter).")

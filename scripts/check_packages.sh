@@ -29,6 +29,15 @@ for deb in "${debs[@]}"; do
   echo "   $(basename "$deb"): $(dpkg-deb -f "$deb" Depends)"
 done
 [ "${#debs[@]}" -eq 3 ] || { echo "FAIL: wanted 3 packages, cpack made ${#debs[@]}"; exit 1; }
+# What the nap package says of itself: the completion needs bash-completion, the schemas ship.
+nap_deb=$(ls "$out"/nap_*.deb)
+dpkg-deb -f "$nap_deb" Recommends | grep -qw bash-completion ||
+  { echo "FAIL: the nap package does not recommend bash-completion"; exit 1; }
+nap_files=$(dpkg-deb -c "$nap_deb")
+for schema in objects info; do
+  grep -q "/usr/share/nap/schema/$schema.schema.json$" <<<"$nap_files" ||
+    { echo "FAIL: the nap package lacks /usr/share/nap/schema/$schema.schema.json"; exit 1; }
+done
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }

@@ -19,12 +19,24 @@
 
 namespace {
 
+// Characters a layer's name holds before its terminating 0.
+constexpr int32_t kNameRoom = static_cast<int32_t>(sizeof(LayerDescriptor{}.name) / 2) - 1;
+// Room left for the number of a numbered name ("Frame: hold T", T a 32-bit count).
+constexpr int32_t kNumberRoom = 10;
+
+constexpr int32_t NameLength(const char* text) {
+  int32_t n = 0;
+  while (text[n] != 0) ++n;
+  return n;
+}
+
 // The descriptor of a layer named by an ASCII prefix and, when number >= 0, a number.
 void NameLayer(LayerDescriptor* layer, const char* prefix, int64_t number) {
   layer->recordSize = sizeof(LayerDescriptor);
   layer->word132 = 1;
+  const int32_t room = number < 0 ? kNameRoom : kNameRoom - kNumberRoom;
   int32_t n = 0;
-  for (; prefix[n] != 0 && n < 56; ++n) layer->name[n] = static_cast<char16_t>(prefix[n]);
+  for (; prefix[n] != 0 && n < room; ++n) layer->name[n] = static_cast<char16_t>(prefix[n]);
   if (number < 0) return;
   char digits[20];
   int32_t d = 0;
@@ -32,7 +44,7 @@ void NameLayer(LayerDescriptor* layer, const char* prefix, int64_t number) {
     digits[d++] = static_cast<char>('0' + number % 10);
     number /= 10;
   } while (number > 0 && d < 20);
-  while (d > 0) layer->name[n++] = static_cast<char16_t>(digits[--d]);
+  while (d > 0 && n < kNameRoom) layer->name[n++] = static_cast<char16_t>(digits[--d]);
 }
 
 int32_t AddNamedLayer(NapContext* ctx, const char* prefix, int64_t number, bool select) {
@@ -53,10 +65,19 @@ constexpr LimitName kLimitNames[] = {
     {kLimitMacroStore, "Limit met: macros over 65536 bytes"},
     {kLimitMacroDepth, "Limit met: macros nested over 16"},
     {kLimitExpansion, "Limit met: 4000000 macro bytes processed"},
-    {kLimitObjects, "Limit met: objects over 32768 and 4 a byte of the file (262144 at most)"},
+    {kLimitObjects, "Limit met: objects over 4 per file byte (32768 to 262144)"},
     {kLimitDrcsCells, "Limit met: 4000000 DRCS cells drawn"},
     {kLimitDrcsRuns, "Limit met: 4000000 DRCS runs shown"},
 };
+
+// Every name is read whole by a host: none may be cut by the descriptor's room.
+constexpr bool NamesFit() {
+  for (const LimitName& l : kLimitNames) {
+    if (NameLength(l.name) > kNameRoom) return false;
+  }
+  return true;
+}
+static_assert(NamesFit(), "a limit's layer name is longer than a layer name holds");
 
 }  // namespace
 

@@ -18,16 +18,20 @@ expect_failure() {
   expect_true "$what leaves no output" [ -z "$(ls -A "$out")" ]
 }
 
+mkdir -p "$WORK/folder.nap"
 for cmd in info objects; do
   expect_failure "$cmd of a missing file" "nap: $WORK/missing.nap: no such file" \
     $cmd "$WORK/missing.nap"
-  expect_failure "$cmd of a directory" "nap: $WORK: is a directory" $cmd "$WORK"
+  # A folder gives its .nap files, as render's does; one with none is no success.
+  expect_failure "$cmd of a folder without .nap files" \
+    "nap: $WORK/folder.nap: no .nap files in this folder" $cmd "$WORK/folder.nap"
 done
-mkdir -p "$WORK/folder.nap"
 expect_failure "render of a missing file" "nap: $WORK/missing.nap: no such file" \
   render "$WORK/missing.nap" -o "$out/a.png"
-expect_failure "render of a directory" "nap: $WORK/folder.nap: is a directory" \
-  render "$WORK/folder.nap" -o "$out/a.png"
+run render "$WORK/folder.nap" -o "$out/a.png"
+expect_status 2 "render of a directory without -d"
+expect_stderr "nap: $WORK/folder.nap: is a directory; give -d OUTDIR" "render of a directory"
+expect_true "render of a directory leaves no output" [ -z "$(ls -A "$out")" ]
 expect_failure "replay of a missing file" "no such file" \
   render --frames 3 "$WORK/missing.nap" -o "$out/a.webp"
 if [ -e /dev/null ]; then
@@ -38,11 +42,14 @@ mkfifo "$WORK/pipe.nap"
 expect_failure "info of a named pipe" "nap: $WORK/pipe.nap: not a regular file" \
   info "$WORK/pipe.nap"
 
-# The imaging kernel refuses bitmaps above 32767 pixels a side.
-expect_failure "render --size 40000x10" "nap: $WORK/good.nap: bitmap size out of range" \
-  render "$WORK/good.nap" --size 40000x10 -o "$out/a.png"
-expect_failure "render --size 10x2147483647" "bitmap size out of range" \
-  render "$WORK/good.nap" --size 10x2147483647 -o "$out/a.png"
+# A size over the limit (32767 a side) is a usage error, said before any file is read.
+for size in 40000x10 10x2147483647; do
+  run render "$WORK/good.nap" --size $size -o "$out/a.png"
+  expect_status 2 "render --size $size"
+  expect_stderr "nap: --size $size is over the size limit: at most 32767 pixels a side" \
+    "render --size $size"
+done
+expect_true "a size over the limit leaves no output" [ -z "$(ls -A "$out")" ]
 
 # A bad --size is a usage error (exit 2) that names the size.
 for size in abc 0x5 5x0 -3x4 10x 10x10x10 x10 " 10x10" 99999999999x1; do
@@ -78,7 +85,7 @@ run render "$WORK/good.nap" --size 30x20 -o "$out/keep.png"
 expect_status 0 "render before a failure"
 before=$(cksum <"$out/keep.png")
 run render "$WORK/good.nap" --size 40000x10 -o "$out/keep.png"
-expect_status 1 "a failing render over an existing output"
+expect_status 2 "a refused render over an existing output"
 expect_true "the existing output is untouched" [ "$(cksum <"$out/keep.png")" = "$before" ]
 expect_true "no temporary file left" no_leftovers "$out"
 rm -f "$out/keep.png"

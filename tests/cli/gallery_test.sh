@@ -105,7 +105,9 @@ else
   expect_true "no thumbnail failed to load (got $misses)" [ "$misses" -eq 0 ]
   expect_true "chromium loaded all 6 full-size pictures through the links (got $links)" [ "$links" -eq 6 ]
   expect_true "the page's own count: 6 distinct thumbnails, a.nap and a.NAP apart" \
-    grep -qF "6 of 6 thumbnails shown, 6 distinct, 6 of 6 full-size pictures linked" "$WORK/dom.html"
+    grep -qF 'data-shown="6" data-distinct="6" data-linked="6"' "$WORK/dom.html"
+  expect_true "the status line says all is there, in a visitor's words" \
+    grep -qF "All 6 pictures are here; click a thumbnail for the full-size picture." "$WORK/dom.html"
   # A thumbnail removed after the page was made is marked as not loaded.
   rm "$WORK/gallery/thumbs/one.png"
   profile=$(mktemp -d)
@@ -114,6 +116,8 @@ else
   rm -rf "$profile"
   expect_true "a missing thumbnail is marked data-loaded=no" \
     [ "$(grep -o '<figure[^>]*data-loaded="no"' "$WORK/dom2.html" | wc -l)" -eq 1 ]
+  expect_true "and the status line says what is missing" \
+    grep -qF "5 of 6 pictures shown; 1 thumbnail is missing (outlined in red)" "$WORK/dom2.html"
   finish_status=0
 fi
 if [ "$finish_status" -eq 77 ] && [ "$failed" -eq 0 ]; then

@@ -15,7 +15,8 @@ for f in bin/nap lib/naplps_filter/libnapfilter.so lib/naplps_filter/libcorvane.
          lib/naplps_filter/libvextrel.so lib/naplps_filter/libvextrel_cairo.so \
          share/man/man1/nap.1.gz share/bash-completion/completions/nap \
          include/naplps_filter/platform/host_records.h lib/pkgconfig/naplps_filter.pc \
-         share/doc/nap/LICENSE share/doc/libnapfilter/NOTICE share/doc/nap/copyright; do
+         share/doc/nap/LICENSE share/doc/libnapfilter/NOTICE share/doc/nap/copyright \
+         share/nap/schema/objects.schema.json share/nap/schema/info.schema.json; do
   expect_true "installed: $f" test -s "$P/$f"
 done
 if command -v readelf >/dev/null; then

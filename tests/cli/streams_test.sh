@@ -192,7 +192,8 @@ cases=(
   "render good.nap --size 640 --scale 2          | exit 2"
   "render good.nap --scale 0                     | exit 2"
   "render good.nap --scale 40                    | exit 2"
-  "render good.nap --size 40000                  | exit 1"
+  "render good.nap --size 40000                  | exit 2"
+  "render good.nap --scale 20                    | exit 2"
   "render good.nap --background nocolour         | exit 2"
 )
 for c in "${cases[@]}"; do

@@ -44,8 +44,8 @@ fi
 run render --frames 3 "$SAMPLE" -o "$WORK/a.webp" -d "$WORK/dir"
 expect_status 2 "--frames with -d"
 run render --frames 3 "$SAMPLE" --size 40000x10 -o "$WORK/big.webp"
-expect_status 1 "replay at a refused size"
-expect_stderr "bitmap size out of range" "replay at a refused size"
+expect_status 2 "replay at a refused size"
+expect_stderr "is over the size limit" "replay at a refused size"
 expect_true "no replay left after a failure" [ ! -e "$WORK/big.webp" ] && no_leftovers "$WORK"
 
 finish
