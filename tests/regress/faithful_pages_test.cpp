@@ -1,0 +1,80 @@
+// Faults found on real pages, each as the few bytes that show it: SET & LINE drawing its whole
+// polyline, arcs through points level with or straight above or below their centre, and SET &
+// RECT and SET & ARC whose first operand alone still moves the drawing point.
+//
+// Points at the default operand length of 3 bytes: (0, 0) 40 40 40; (64, 0) 48 40 40;
+// (0, 64) 41 40 40; (64, 64) 49 40 40; (-64, 0) 78 40 40; (64, -64) 4F 40 40.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/reading_load.h"
+
+namespace {
+
+const std::string kSquare = " 40 40 40 48 40 40 49 40 40 41 40 40";
+const std::string kSteps = " 40 40 40 48 40 40 41 40 40 78 40 40";
+
+// Two streams that must draw the same objects in a reading.
+struct SameDrawing {
+  const char* name;
+  const char* reading;
+  std::string hex;
+  std::string same;
+};
+
+const SameDrawing kSame[] = {
+    // The first operand sets the point and every further one ends a line.
+    {"SET & LINE ABS draws every segment", "faithful", "0E 2A" + kSquare,
+     "0E 24 40 40 40 28 48 40 40 49 40 40 41 40 40"},
+    {"SET & LINE REL draws every segment", "faithful", "0E 2B" + kSteps,
+     "0E 24 40 40 40 29 48 40 40 41 40 40 78 40 40"},
+    // The other reading keeps its single line between the first two points.
+    {"compatible SET & LINE ABS: one line", "compatible", "0E 2A" + kSquare,
+     "0E 2A 40 40 40 48 40 40"},
+    // A set point alone moves the drawing point, as POINT SET and SET & POLY do: the line after it starts
+    // there.
+    {"SET & RECT with its set point alone", "faithful", "0E 32 48 40 40 29 41 40 40",
+     "0E 24 48 40 40 29 41 40 40"},
+    {"SET & RECT FILLED with its set point alone", "faithful", "0E 33 48 40 40 29 41 40 40",
+     "0E 24 48 40 40 29 41 40 40"},
+    {"SET & ARC with its set point alone", "faithful", "0E 2E 48 40 40 29 41 40 40",
+     "0E 24 48 40 40 29 41 40 40"},
+};
+
+TEST(FaithfulPages, StreamsThatDrawTheSame) {
+  for (const SameDrawing& c : kSame) {
+    SCOPED_TRACE(c.name);
+    const std::string got = VectorLoadIn(c.reading, c.hex).dump;
+    EXPECT_FALSE(got.empty());
+    EXPECT_EQ(got, VectorLoadIn(c.reading, c.same).dump);
+  }
+}
+
+// Semicircles with points level with their centre or straight below it: drawn in both
+// readings, through their three points (the faithful reading's unit is 8 of the other's).
+TEST(FaithfulPages, ArcsThroughPointsOnAnAxis) {
+  struct ArcCase {
+    const char* name;
+    const char* reading;
+    const char* hex;
+    const char* arc;   // the start of the dump
+  };
+  const ArcCase cases[] = {
+      {"ends level with the centre", "faithful", "0E 24 40 40 40 2C 49 40 40 4F 40 40",
+       "arc c(512,0) r512 a180 sweep-180 "},
+      {"ends level with the centre", "compatible", "0E 24 40 40 40 2C 49 40 40 4F 40 40",
+       "arc c(64,0) r64 a180 sweep-180 "},
+      {"middle point straight below the centre", "faithful",
+       "0E 24 40 40 40 2C 4F 40 40 49 40 40", "arc c(512,0) r512 a180 sweep180 "},
+      {"middle point straight below the centre", "compatible",
+       "0E 24 40 40 40 2C 4F 40 40 49 40 40", "arc c(64,0) r64 a180 sweep180 "},
+  };
+  for (const ArcCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.reading << ": " << c.name);
+    const std::string dump = VectorLoadIn(c.reading, c.hex).dump;
+    EXPECT_EQ(dump.rfind(c.arc, 0), 0u) << dump;
+  }
+}
+
+}  // namespace
