@@ -1,6 +1,7 @@
 // Faults found on real pages, each as the few bytes that show it: SET & LINE drawing its whole
-// polyline, arcs through points level with or straight above or below their centre, and SET &
-// RECT and SET & ARC whose first operand alone still moves the drawing point.
+// polyline, arcs through points level with or straight above or below their centre, SET &
+// RECT and SET & ARC whose first operand alone still moves the drawing point, and Prodigy
+// pages told from their opening bytes though 7-bit or behind a segment header.
 //
 // Points at the default operand length of 3 bytes: (0, 0) 40 40 40; (64, 0) 48 40 40;
 // (0, 64) 41 40 40; (64, 64) 49 40 40; (-64, 0) 78 40 40; (64, -64) 4F 40 40.
@@ -74,6 +75,36 @@ TEST(FaithfulPages, ArcsThroughPointsOnAnAxis) {
     SCOPED_TRACE(testing::Message() << c.reading << ": " << c.name);
     const std::string dump = VectorLoadIn(c.reading, c.hex).dump;
     EXPECT_EQ(dump.rfind(c.arc, 0), 0u) << dump;
+  }
+}
+
+// Prodigy's pages ignore palette loads: a page that loads entry 1 and draws a point with it
+// shows Prodigy's red when guessed as a Prodigy page, the loaded colour otherwise.
+TEST(FaithfulPages, ProdigyPagesToldFromTheirOpening) {
+  const std::string draw = " 3E 44 3C 50 40 40 26 40 40 40";   // SELECT 1, SET COLOR, POINT
+  struct Opening {
+    const char* name;
+    std::string hex;
+    bool prodigy;
+  };
+  const Opening openings[] = {
+      {"7-bit, SO and a palette load at once", "0E" + draw, true},
+      {"a presentation data segment's header first", "1F 01 02 51 0C 00 01 0E" + draw, true},
+      {"the segment after a NSR and its 8-bit NAPLPS", "1F 01 02 51 0C 00 01 1F A4 C0 C0 C0 0E" +
+       draw, true},
+      {"7-bit, SO and DOMAIN", "0E 21 48" + draw, false},
+      {"7-bit, SO and a colour chosen without a load", "0E 3E 44 26 40 40 40 3C 50 40 40",
+       false},
+      {"7-bit, SO and TEXT", "0E 22 40 40 40 40 40 40" + draw, false},
+      {"CAN, then SO and a palette load", "18 0E" + draw, false},
+      {"a segment whose length passes the file's end", "1F 01 02 51 FF 00 01 0E" + draw, false},
+      {"a segment of another coding", "1F 01 02 51 0C 00 02 0E" + draw, false},
+  };
+  for (const Opening& o : openings) {
+    SCOPED_TRACE(o.name);
+    const std::string guessed = VectorLoadIn("faithful", o.hex).dump;
+    EXPECT_EQ(guessed, VectorLoadIn("faithful", o.hex, o.prodigy ? "prodigy" : "standard").dump);
+    EXPECT_NE(guessed, VectorLoadIn("faithful", o.hex, o.prodigy ? "standard" : "prodigy").dump);
   }
 }
 
