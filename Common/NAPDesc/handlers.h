@@ -56,8 +56,8 @@
 // The four POINT instructions: to each operand (relative: by each), drawing a pel when draw.
 [[nodiscard]] int32_t PdiPointStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx,
                                        bool relative, bool draw);
-// SET & LINE ABS/REL (standard_lines.cpp): the first operand sets the point, each further one
-// ends a line of one polyline. The builder's result, 1 for the point alone, or -506.
+// SET & LINE ABS/REL (standard_lines.cpp): each pair of operands a line from its point, a
+// last point alone a move. The last failing builder result, else 1; -506 without an operand.
 [[nodiscard]] int32_t PdiSetLineStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx,
                                          bool relative);
 // SET & ARC (standard_set_arc.cpp): as PdiSetArc, and a first operand alone sets the point.

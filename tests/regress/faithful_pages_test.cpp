@@ -1,10 +1,10 @@
-// Faults found on real pages, each as the few bytes that show it: SET & LINE drawing its whole
-// polyline, arcs through points level with or straight above or below their centre, SET &
+// Faults found on real pages, each as the few bytes that show it: SET & LINE drawing every
+// pair of its operands, arcs through points level with or straight above or below their centre, SET &
 // RECT and SET & ARC whose first operand alone still moves the drawing point, and Prodigy
 // pages told from their opening bytes though 7-bit or behind a segment header.
 //
 // Points at the default operand length of 3 bytes: (0, 0) 40 40 40; (64, 0) 48 40 40;
-// (0, 64) 41 40 40; (64, 64) 49 40 40; (-64, 0) 78 40 40; (64, -64) 4F 40 40.
+// (0, 64) 41 40 40; (64, 64) 49 40 40; (0, -8) 47 47 40; (64, -64) 4F 40 40.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,9 +12,6 @@
 #include "tests/reading_load.h"
 
 namespace {
-
-const std::string kSquare = " 40 40 40 48 40 40 49 40 40 41 40 40";
-const std::string kSteps = " 40 40 40 48 40 40 41 40 40 78 40 40";
 
 // Two streams that must draw the same objects in a reading.
 struct SameDrawing {
@@ -25,13 +22,20 @@ struct SameDrawing {
 };
 
 const SameDrawing kSame[] = {
-    // The first operand sets the point and every further one ends a line.
-    {"SET & LINE ABS draws every segment", "faithful", "0E 2A" + kSquare,
-     "0E 24 40 40 40 28 48 40 40 49 40 40 41 40 40"},
-    {"SET & LINE REL draws every segment", "faithful", "0E 2B" + kSteps,
-     "0E 24 40 40 40 29 48 40 40 41 40 40 78 40 40"},
+    // Each pair of operands is a line of its own from its own point (PP3 draws them so); the
+    // drawing point ends on the last line's end, where the LINE REL after it starts.
+    {"SET & LINE ABS: two pairs, two lines", "faithful",
+     "0E 2A 40 40 40 48 40 40 41 40 40 49 40 40 29 47 47 40",
+     "0E 24 40 40 40 28 48 40 40 24 41 40 40 28 49 40 40 29 47 47 40"},
+    {"SET & LINE REL: two pairs, each from its own point", "faithful",
+     "0E 2B 40 40 40 48 40 40 41 40 40 48 40 40 29 47 47 40",
+     "0E 24 40 40 40 29 48 40 40 24 41 40 40 29 48 40 40 29 47 47 40"},
+    {"SET & LINE: a point without its line end moves the point", "faithful",
+     "0E 2A 40 40 40 48 40 40 41 40 40 29 48 40 40",
+     "0E 24 40 40 40 28 48 40 40 24 41 40 40 29 48 40 40"},
     // The other reading keeps its single line between the first two points.
-    {"compatible SET & LINE ABS: one line", "compatible", "0E 2A" + kSquare,
+    {"compatible SET & LINE ABS: one line", "compatible",
+     "0E 2A 40 40 40 48 40 40 41 40 40 49 40 40",
      "0E 2A 40 40 40 48 40 40"},
     // A set point alone moves the drawing point, as POINT SET and SET & POLY do: the line after it starts
     // there.
@@ -76,6 +80,16 @@ TEST(FaithfulPages, ArcsThroughPointsOnAnAxis) {
     const std::string dump = VectorLoadIn(c.reading, c.hex).dump;
     EXPECT_EQ(dump.rfind(c.arc, 0), 0u) << dump;
   }
+}
+
+// A FIELD of negative width leaves the lines the display's width from its left edge (PP3
+// draws it so): from (0, 0), a size of (-512, 512) lays two lines of text as the widest field
+// there, (2040, 512), does, not in an area left of the display.
+TEST(FaithfulPages, FieldOfNegativeWidth) {
+  const std::string text = " 0F 41 42 0D 0A 43 44";
+  const std::string negative = VectorLoadIn("faithful", "0E 38 40 40 40 79 40 40" + text).dump;
+  EXPECT_FALSE(negative.empty());
+  EXPECT_EQ(negative, VectorLoadIn("faithful", "0E 38 40 40 40 59 78 78" + text).dump);
 }
 
 // Prodigy's pages ignore palette loads: a page that loads entry 1 and draws a point with it
