@@ -1,7 +1,8 @@
 // Faults found on real pages, each as the few bytes that show it: SET & LINE drawing every
 // pair of its operands, arcs through points level with or straight above or below their centre, SET &
 // RECT and SET & ARC whose first operand alone still moves the drawing point, and Prodigy
-// pages told from their opening bytes though 7-bit or behind a segment header.
+// pages told from their opening bytes though 7-bit or behind a segment header, FIELD of
+// negative width, and proportional text stepping by width classes.
 //
 // Points at the default operand length of 3 bytes: (0, 0) 40 40 40; (64, 0) 48 40 40;
 // (0, 64) 41 40 40; (64, 64) 49 40 40; (0, -8) 47 47 40; (64, -64) 4F 40 40.
@@ -90,6 +91,29 @@ TEST(FaithfulPages, FieldOfNegativeWidth) {
   const std::string negative = VectorLoadIn("faithful", "0E 38 40 40 40 79 40 40" + text).dump;
   EXPECT_FALSE(negative.empty());
   EXPECT_EQ(negative, VectorLoadIn("faithful", "0E 38 40 40 40 59 78 78" + text).dump);
+}
+
+// Proportional spacing steps by the glyph's width class, not its drawn width: letters drawn
+// narrower or wider than n (r, a, o) step as n does, f as t does, m as a space does; the 'x'
+// after each lands in the same place. TEXT: proportional, path right, rotation 0.
+std::string LastPolygon(const std::string& codes) {
+  const std::string dump =
+      VectorLoadIn("faithful", "0E 22 70 40 24 49 40 40 0F " + codes + " 78 0E").dump;
+  const size_t end = dump.rfind('\n', dump.size() - 2);
+  return end == std::string::npos ? dump : dump.substr(end + 1);
+}
+
+TEST(FaithfulPages, ProportionalStepsByWidthClass) {
+  const std::string n = LastPolygon("6E");
+  EXPECT_FALSE(n.empty());
+  for (const char* regular : {"72", "61", "6F", "75"}) {
+    SCOPED_TRACE(regular);
+    EXPECT_EQ(LastPolygon(regular), n);
+  }
+  EXPECT_EQ(LastPolygon("66"), LastPolygon("74"));   // f and t
+  EXPECT_EQ(LastPolygon("6D"), LastPolygon("20"));   // m and a space
+  EXPECT_NE(LastPolygon("74"), n);
+  EXPECT_NE(LastPolygon("69"), LastPolygon("74"));   // i is thinner still
 }
 
 // Prodigy's pages ignore palette loads: a page that loads entry 1 and draws a point with it
