@@ -21,7 +21,6 @@ namespace {
 
 constexpr int32_t kSpace = 0x20;
 constexpr int32_t kDelete = 0x7F;
-constexpr double kGridColumns = 8.0;
 
 struct Dir {
   double x;
