@@ -1,6 +1,6 @@
 // Arc instructions and circle geometry: the geometry routines on their own, then ARC and
 // SET & ARC through the handlers: three-point arcs and their sweeps, short-form circles, full
-// circles, points without a quadrant, points on one line, too few operands, int32 wrap of the
+// circles, points on an axis through the centre, points on one line, too few operands, int32 wrap of the
 // current point, and allocation and builder failures.
 #include <gtest/gtest.h>
 
@@ -169,7 +169,7 @@ const double kRoot125 = std::sqrt(125.0);
 // (12, 0) 40 48 60; (2, -2) 47 47 56; (-16, -12) 7F 76 44; (14, 14) 40 49 76;
 // (10, 10) 40 49 52; (10, -10) 47 4E 56; (10, 20) 40 4A 54; (-10, -20) 7F 75 74;
 // (10, 0) 40 48 50; (-10, 0) 78 70 70; (0, 10) 40 41 42; (0, -10) 47 46 46;
-// (100, 100) 49 64 64; (1, 1) 40 40 49; (1, -1) 47 47 4F.
+// (100, 100) 49 64 64; (1, 1) 40 40 49; (1, -1) 47 47 4F; (-10, 10) 78 71 72.
 const ArcCase kArcs[] = {
     {"quarter arc from the current point", "2C 78 78 72 78 70 60", 8, 6, 0, kNapOk, 6, -6, 8,
      Kind::kArc, 0, 0, 10, 36.869897688, 89.999999897, 0},
@@ -185,8 +185,14 @@ const ArcCase kArcs[] = {
      Kind::kFilledArc, 0, 0, 10, 36.869897688, 89.999999897, 0},
     {"surplus operand bytes are left to the driver", "2C 78 78 72 78 70 60 41 41", 8, 6, 0,
      kNapOk, 6, -6, 8, Kind::kArc, 0, 0, 10, 36.869897688, 89.999999897, 0},
-    {"start point level with the centre", "2C 40 49 52 47 4E 56", 0, 0, 1, kNapIncomplete, 6,
-     20, 0, Kind::kNone, 0, 0, 0, 0, 0, 1},
+    // Points level with the centre or straight above or below it lie on an axis: the arc
+    // still runs through all three.
+    {"start point level with the centre", "2C 40 49 52 47 4E 56", 0, 0, 1, kNapOk, 6, 20, 0,
+     Kind::kFilledArc, 10, 0, 10, 180, -180, 0},
+    {"middle point level with the centre, end straight above it", "2C 40 49 52 78 71 72", 0,
+     0, 0, kNapOk, 6, 0, 20, Kind::kArc, 0, 10, 10, 270, 180, 0},
+    {"every point on an axis: the lower half", "2C 47 4E 56 40 49 52", 0, 0, 0, kNapOk, 6, 20,
+     0, Kind::kArc, 10, 0, 10, 180, 180, 0},
     // Short form: the current point stays on the start point.
     {"short form circle before an opcode", "2C 40 4A 54 24", 100, 100, 0, kNapOk, 3, 100, 100,
      Kind::kCircle, 105, 110, kRoot125, 0, 0, 0},
@@ -226,8 +232,8 @@ const ArcCase kArcs[] = {
     {"SET & ARC at the end of the file", "2E", 3, 4, 0, kNapNoOperands, 0, 3, 4, Kind::kNone, 0,
      0, 0, 0, 0, 0},
     // The end point's x is 2^31: the current point wraps to -2^31.
-    {"current point wraps modulo 2^32", "2C 40 40 49 47 47 4F", 2147483646, 0, 0,
-     kNapIncomplete, 6, INT32_MIN, 0, Kind::kNone, 0, 0, 0, 0, 0, 0},
+    {"current point wraps modulo 2^32", "2C 40 40 49 47 47 4F", 2147483646, 0, 0, kNapOk, 6,
+     INT32_MIN, 0, Kind::kArc, 2147483647.0, 0, 1, 180, -180, 0},
 };
 
 uint32_t TypeFor(Kind k) {
@@ -371,15 +377,16 @@ TEST(ArcHandlers, BuilderFailureIsReturnedAndArcPointsFreed) {
   }
 }
 
-// Through the driver: an ARC FILLED without a quadrant leaves fillNext set, so the rectangle
-// after it is filled; ARC and SET & ARC without enough operands leave the POINT SET ABS after
-// them to the driver.
+// Through the driver: an ARC FILLED whose start point is level with the centre is drawn and
+// takes the fill, so the rectangle after it is outlined; ARC and SET & ARC without enough
+// operands leave the POINT SET ABS after them to the driver.
 TEST(ArcHandlers, ThroughTheDriver) {
   {
     ParseRig rig(Hex("24 40 40 40 2D 40 49 52 47 4E 56 30 40 48 48"));
-    ASSERT_EQ(rig.drawing().ObjectCount(), 1);
-    ASSERT_EQ(rig.drawing().TypeOf(0), kObjectRectangle);
-    EXPECT_EQ(rig.drawing().Object<RectangleRecord>(0)->brush.fillStyle, 0u);
+    ASSERT_EQ(rig.drawing().ObjectCount(), 2);
+    EXPECT_EQ(rig.drawing().TypeOf(0), kObjectFilledArc);
+    ASSERT_EQ(rig.drawing().TypeOf(1), kObjectRectangle);
+    EXPECT_EQ(rig.drawing().Object<RectangleRecord>(1)->brush.fillStyle, 1u);
     EXPECT_EQ(rig.ctx()->fillNext, 0);
   }
   for (const char* hex : {"2C 24 40 41 42", "2E 40 48 46 24 40 41 42", "2D 41 24 40 41 42"}) {

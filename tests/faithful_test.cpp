@@ -528,8 +528,9 @@ TEST(FaithfulProfile, ProdigyPagesUseTheFixedPalette) {
   EXPECT_EQ(Faithful(page), PointAt(0, 0, Word(0xAA, 0, 0)));
   EXPECT_EQ(Faithful(page, "standard"), PointAt(0, 0, Word(129, 0, 0)));
   // Other openings of Prodigy's pages: a picture instruction in its 8-bit form first, perhaps
-  // after an NSR and its position. Pages of other tools open with CAN or an escape, or in the
-  // 7-bit form with SO.
+  // after an NSR and its position, or in the 7-bit form a palette load (SELECT COLOR, SET
+  // COLOR) right after SO. Pages of other tools open with CAN or an escape, or in the 7-bit
+  // form with SO and anything else.
   struct Opening {
     const char* hex;
     bool prodigy;
@@ -540,7 +541,8 @@ TEST(FaithfulProfile, ProdigyPagesUseTheFixedPalette) {
       {"1F 40 40 A0 C0 BE C4 BC D0 C0 C0 A6 C0 C0 C0", true},   // NSR at 0 0, RESET
       {"18 BE C4 BC D0 C0 C0 A6 C0 C0 C0", false},        // CAN first
       {"1B 22 46 BE C4 BC D0 C0 C0 A6 C0 C0 C0", false},  // an escape first
-      {"0E 3E 44 3C 50 40 40 26 40 40 40", false},        // the 7-bit form
+      {"0E 3E 44 3C 50 40 40 26 40 40 40", true},         // the 7-bit form, a palette load
+      {"0E 21 48 3E 44 3C 50 40 40 26 40 40 40", false},  // the 7-bit form, DOMAIN first
       {"1F 20 BE C4 BC D0 C0 C0 A6 C0 C0 C0", false},     // NSR, then a space
   };
   for (const Opening& o : openings) {

@@ -158,14 +158,14 @@ struct PlaceCase {
   double x1, y1;     // its upper right corner
 };
 
-// 'i' is a stem and a dot in one column (no width), so proportional spacing steps 2/8 of the
-// field's width (51.2 units: 12.8) after it; 'r' is 3 grid wide, so (3 * 2/3 + 2)/8 (25.6); a
-// space steps a whole width.
+// 'i' is a stem and a dot in one column (no width), so proportional spacing steps a quarter of
+// the field's width (51.2 units: 12.8) after it; 'r' is a letter of the regular width class,
+// so 5/7 (36.571...); a space steps a whole width.
 const PlaceCase kVertical[] = {
     {"rotation 90, path up: the step of the glyph", "0E 22 79 40 24 49 40 40 0F 69 2D 0E", 3, 2,
      465.6, 524.8, 472, 569.6},
     {"rotation 90, path up: the step of a wider glyph", "0E 22 79 40 24 49 40 40 0F 72 2D 0E", 6,
-     5, 465.6, 537.6, 472, 582.4},
+     5, 465.6, 512 + 51.2 * 5 / 7, 472, 556.8 + 51.2 * 5 / 7},
     {"rotation 90, path down", "0E 22 7D 40 24 49 40 40 0F 69 2D 0E", 3, 2, 465.6, 499.2, 472,
      544},
     {"rotation 270, path down", "0E 22 7F 40 24 49 40 40 0F 69 2D 0E", 3, 2, 552, 454.4, 558.4,

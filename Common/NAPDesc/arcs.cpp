@@ -34,10 +34,21 @@ int32_t DrawShortCircle(NapContext* ctx, const ArcPoint& start, double d1x, doub
   return AddCircleObject(ctx, centre.x, centre.y, PointDistance(start, centre));
 }
 
-// Angle 0..360 of point i about the stored centre; 0 for a point without a quadrant (whose
-// reference angle is never formed, so no division by zero happens).
+// Angle 0..360 of a point on the level or upright line through the stored centre: 0 to the
+// right, 90 above, 180 to the left, 270 below (0 for the centre itself).
+double AxisAngle(const NapContext* ctx, int32_t i) {
+  const ArcPoint& p = ctx->arc->point[i];
+  if (p.x < ctx->centerX) return 180.0;
+  if (p.y > ctx->centerY) return 90.0;
+  if (p.y < ctx->centerY) return 270.0;
+  return 0.0;
+}
+
+// Angle 0..360 of point i about the stored centre. A point in a quadrant has its angle from
+// the reference angle; one on an axis through the centre has the axis's angle, so no
+// division by zero happens.
 double PointAngle(const NapContext* ctx, int32_t i) {
-  if (ArcQuadrant(ctx, i) == 0) return 0.0;
+  if (ArcQuadrant(ctx, i) == 0) return AxisAngle(ctx, i);
   const ArcPoint& p = ctx->arc->point[i];
   const double a = std::fabs(std::atan((ctx->centerY - p.y) / (ctx->centerX - p.x))) *
                    kDegreesPerRadian;
@@ -72,12 +83,11 @@ int32_t DrawThreePointArc(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   ctx->centerY = c.centerY;
   if (fullCircle) return AddCircleObject(ctx, ctx->centerX, ctx->centerY, ctx->radius);
 
+  // The arc runs through its three points wherever they lie, level with the centre or
+  // straight above or below it included.
   const double a1 = PointAngle(ctx, 1);
-  if (a1 == 0.0) return kNapIncomplete;
   const double a2 = PointAngle(ctx, 2);
-  if (a2 == 0.0) return kNapIncomplete;
   const double a3 = PointAngle(ctx, 3);
-  if (a3 == 0.0) return kNapIncomplete;
 
   ctx->startAngle = a1;
   ctx->sweepAngle = SweepOf(a1, a2, a3);
@@ -117,8 +127,8 @@ void FreeArcPoints(NapContext* ctx) {
 
 }  // namespace
 
-// The builder's result; 0 for a point without a quadrant or points on one line (no object,
-// the current point on the end point); -1 when ArcPoints cannot be allocated; -506 with fewer
+// The builder's result; 0 for points on one line (no object, the current point on the end
+// point); -1 when ArcPoints cannot be allocated; -506 with fewer
 // operand bytes than d1 (nothing changed). readPosition on the last operand byte consumed.
 int32_t PdiArc(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   if (!EnoughOperands(in, bytes, ctx, 1)) return kNapNoOperands;

@@ -56,6 +56,12 @@
 // The four POINT instructions: to each operand (relative: by each), drawing a pel when draw.
 [[nodiscard]] int32_t PdiPointStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx,
                                        bool relative, bool draw);
+// SET & LINE ABS/REL (standard_lines.cpp): each pair of operands a line from its point, a
+// last point alone a move. The last failing builder result, else 1; -506 without an operand.
+[[nodiscard]] int32_t PdiSetLineStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx,
+                                         bool relative);
+// SET & ARC (standard_set_arc.cpp): as PdiSetArc, and a first operand alone sets the point.
+[[nodiscard]] int32_t PdiSetArcStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx);
 // RECT (set false) and SET & RECT (set true), every size operand a rectangle, adjoining
 // (standard_rect.cpp). The last failing builder result, else 1; -506 without the operands.
 [[nodiscard]] int32_t PdiRectStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx,

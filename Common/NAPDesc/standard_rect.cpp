@@ -1,9 +1,10 @@
 // RECT and SET & RECT in the faithful reading. The standard repeats the size operand: each
 // rectangle has one corner at the drawing point, which then moves across by the width, so
 // further sizes draw adjoining rectangles (the bars of a chart). SET & RECT first sets the
-// point. Prodigy's pages write SET & RECT's operands as pairs instead, an absolute corner and a
-// size for each rectangle (their lists alternate the two: read as sizes, the corners would
-// draw bars across the page), so in the Prodigy profile every pair is a rectangle of its own.
+// point (a set point alone only moves it). Prodigy's pages write SET & RECT's operands as
+// pairs instead, an absolute corner and a size for each rectangle (their lists alternate the
+// two: read as sizes, the corners would draw bars across the page), so in the Prodigy profile
+// every pair is a rectangle of its own.
 #include "Common/NAPDesc/handlers.h"
 #include "Common/NAPDesc/operands.h"
 #include "Common/NAPDesc/standard_state.h"
@@ -28,7 +29,13 @@ int32_t SizedRectangle(NapContext* ctx, int32_t filled) {
 
 int32_t PdiRectStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool set) {
   const int32_t n = CountOperands(in, bytes) / ctx->multiValueLength;
-  if (n == 0 || (set && n < 2)) return kNapNoOperands;
+  if (n == 0) return kNapNoOperands;
+  if (set && n == 1) {   // the set point alone: the point moves, nothing is drawn
+    (void)DecodeMultiValue(in, bytes, ctx);   // always 1
+    ctx->currentX = ctx->deltaX;
+    ctx->currentY = ctx->deltaY;
+    return kNapOk;
+  }
   const int32_t filled = ctx->fillNext;
   const bool pairs = set && ctx->standard->prodigy == 1;
   int32_t result = kNapOk;

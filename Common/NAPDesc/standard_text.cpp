@@ -21,7 +21,6 @@ namespace {
 
 constexpr int32_t kSpace = 0x20;
 constexpr int32_t kDelete = 0x7F;
-constexpr double kGridColumns = 8.0;
 
 struct Dir {
   double x;
@@ -178,18 +177,26 @@ Look LookOf(int32_t set, int32_t code, int32_t* glyph) {
 }
 
 // Where proportional spacing puts the glyph and how far it steps: its leftmost stroke at the
-// cursor, the step its stroke width and 2/8 of the field; a space steps a whole field. PP3
-// counts the width in its own glyphs, which are narrower than their 0..6 grid: full-width
-// letters step 15 pixels on a 20-pixel field, t 10 and i 5. Two thirds of our grid width
-// gives those steps (a full-width glyph is 6 wide, t about 3, i under 1).
+// cursor, and a step by the glyph's width class, not by its own drawn width. Period fonts drew
+// a letter to fill its cell across, so letters of different drawn widths stepped alike: a thin
+// stroke (i, l, the stops) a quarter of the field, a narrow glyph (the font's advance at most
+// 3/4 of a space's: t, f, j) a half, a wide one (at least 27/16 of a space's: m) the whole
+// field, and every other letter, digit and sign five of the grid's seven columns. A space
+// steps a whole field.
 double ProportionalStep(const NapContext* ctx, int32_t glyph, double* shift) {
-  constexpr double kWidthShare = 2.0 / 3.0;
+  constexpr double kThinStroke = 2.0 * 6.0 / 16.0;   // grid width of 2 font units
+  constexpr int32_t kNarrowAdvance = 12;
+  constexpr int32_t kWideAdvance = 27;
   const double w = ctx->text != nullptr ? ctx->text->charWidth : 0;
   double lo = 0;
   double hi = 0;
   if (!GlyphGridExtent(glyph, &lo, &hi)) return w;
   *shift = -lo;
-  return ((hi - lo) * kWidthShare + 2.0) / kGridColumns * w;
+  const int32_t advance = GlyphAdvance(glyph);
+  if (hi - lo <= kThinStroke) return w / 4.0;
+  if (advance <= kNarrowAdvance) return w / 2.0;
+  if (advance >= kWideAdvance) return w;
+  return w * 5.0 / 7.0;
 }
 
 int32_t DrawLook(NapContext* ctx, const GlyphField& f, Look look, int32_t glyph, double shift,

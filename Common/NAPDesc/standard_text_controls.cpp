@@ -233,8 +233,12 @@ int32_t PdiFieldStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
       y = ctx->deltaY;
     }
     (void)DecodeMultiValue(in, bytes, ctx);
-    t->areaLeft = std::fmin(x, x + ctx->deltaX);
-    t->areaRight = std::fmax(x, x + ctx->deltaX);
+    // A field of negative width leaves the lines the display's width, from its left edge:
+    // PP3 starts each line there after CR and wraps none at the field (the width e3 c1 c0,
+    // -1, of pages whose every line starts at the left edge, among them).
+    const bool fullWidth = ctx->deltaX < 0;
+    t->areaLeft = fullWidth ? 0 : x;
+    t->areaRight = fullWidth ? kUnitScreen : x + ctx->deltaX;
     t->areaBottom = std::fmin(y, y + ctx->deltaY);
     t->areaTop = std::fmax(y, y + ctx->deltaY);
   }

@@ -98,3 +98,9 @@ bool GlyphGridExtent(int32_t code, double* minX, double* maxX) {
   *maxX = kGridWidth / 2.0 + (f.hi - f.fit.centre) * f.fit.scale;
   return true;
 }
+
+int32_t GlyphAdvance(int32_t code) {
+  if (!HasGlyph(code)) return 0;
+  const HersheyGlyph& g = kHersheyGlyphs[code - kHersheyFirstCode];
+  return g.right - g.left;
+}

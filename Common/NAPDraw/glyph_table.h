@@ -31,3 +31,7 @@ struct GridPoint {
 
 // The leftmost and rightmost grid x of the code's strokes; false without strokes.
 [[nodiscard]] bool GlyphGridExtent(int32_t code, double* minX, double* maxX);
+
+// The font's own advance of code (its right bound less its left, in font units; a space is 16);
+// 0 for a code outside the table.
+[[nodiscard]] int32_t GlyphAdvance(int32_t code);

@@ -71,6 +71,9 @@ uint8_t NextByte(const NapInput* in, const uint8_t* bytes) {
     case NapOp::kClearScreen: (void)PdiClearScreen(ctx); break;
     case NapOp::kRectStandard: (void)PdiRectStandard(in, bytes, ctx, false); break;
     case NapOp::kSetRectStandard: (void)PdiRectStandard(in, bytes, ctx, true); break;
+    case NapOp::kSetLineAbsStandard: (void)PdiSetLineStandard(in, bytes, ctx, false); break;
+    case NapOp::kSetLineRelStandard: (void)PdiSetLineStandard(in, bytes, ctx, true); break;
+    case NapOp::kSetArcStandard: (void)PdiSetArcStandard(in, bytes, ctx); break;
     case NapOp::kNonSelectiveReset: (void)PdiNonSelectiveReset(in, bytes, ctx); break;
     case NapOp::kTextStandard: (void)PdiTextStandard(in, bytes, ctx); break;
     case NapOp::kFieldStandard: (void)PdiFieldStandard(in, bytes, ctx); break;
@@ -143,8 +146,11 @@ bool PlacesDrawingPoint(NapOp op) {
     case NapOp::kLineRel:
     case NapOp::kSetLineAbs:
     case NapOp::kSetLineRel:
+    case NapOp::kSetLineAbsStandard:
+    case NapOp::kSetLineRelStandard:
     case NapOp::kArc:
     case NapOp::kSetArc:
+    case NapOp::kSetArcStandard:
     case NapOp::kRect:
     case NapOp::kSetRect:
     case NapOp::kPoly:
@@ -157,7 +163,8 @@ bool PlacesDrawingPoint(NapOp op) {
 // and the handler, readPosition moved on unless the handler was DOMAIN's (true).
 [[gnu::always_inline]] inline bool RunEntry(DispatchEntry entry, uint8_t b, NapInput* in,
                                             const uint8_t* bytes, NapContext* ctx) {
-  if (entry.op == NapOp::kSetArc && IsSetArcFilledEscape(in, bytes, b)) {
+  if ((entry.op == NapOp::kSetArc || entry.op == NapOp::kSetArcStandard) &&
+      IsSetArcFilledEscape(in, bytes, b)) {
     in->readPosition += 1;
     return false;
   }

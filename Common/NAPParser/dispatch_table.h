@@ -50,6 +50,9 @@ enum class NapOp : uint8_t {
   kIncrementalPolygon,
   kRectStandard,
   kSetRectStandard,
+  kSetLineAbsStandard,
+  kSetLineRelStandard,
+  kSetArcStandard,
 };
 
 struct DispatchEntry {
@@ -107,6 +110,9 @@ inline constexpr Row kStandardRows[] = {
     {0x3B, NapOp::kIncrementalPolygon, false},
     {0x30, NapOp::kRectStandard, false},      {0x31, NapOp::kRectStandard, true},
     {0x32, NapOp::kSetRectStandard, false},   {0x33, NapOp::kSetRectStandard, true},
+    {0x2A, NapOp::kSetLineAbsStandard, false},
+    {0x2B, NapOp::kSetLineRelStandard, false},
+    {0x2E, NapOp::kSetArcStandard, false},    {0x2F, NapOp::kSetArcStandard, true},
 };
 
 constexpr std::array<DispatchEntry, 256> BuildStandardTable() {

@@ -1,0 +1,149 @@
+// Faults found on real pages, each as the few bytes that show it: SET & LINE drawing every
+// pair of its operands, arcs through points level with or straight above or below their centre, SET &
+// RECT and SET & ARC whose first operand alone still moves the drawing point, and Prodigy
+// pages told from their opening bytes though 7-bit or behind a segment header, FIELD of
+// negative width, and proportional text stepping by width classes.
+//
+// Points at the default operand length of 3 bytes: (0, 0) 40 40 40; (64, 0) 48 40 40;
+// (0, 64) 41 40 40; (64, 64) 49 40 40; (0, -8) 47 47 40; (64, -64) 4F 40 40.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/reading_load.h"
+
+namespace {
+
+// Two streams that must draw the same objects in a reading.
+struct SameDrawing {
+  const char* name;
+  const char* reading;
+  std::string hex;
+  std::string same;
+};
+
+const SameDrawing kSame[] = {
+    // Each pair of operands is a line of its own from its own point (PP3 draws them so); the
+    // drawing point ends on the last line's end, where the LINE REL after it starts.
+    {"SET & LINE ABS: two pairs, two lines", "faithful",
+     "0E 2A 40 40 40 48 40 40 41 40 40 49 40 40 29 47 47 40",
+     "0E 24 40 40 40 28 48 40 40 24 41 40 40 28 49 40 40 29 47 47 40"},
+    {"SET & LINE REL: two pairs, each from its own point", "faithful",
+     "0E 2B 40 40 40 48 40 40 41 40 40 48 40 40 29 47 47 40",
+     "0E 24 40 40 40 29 48 40 40 24 41 40 40 29 48 40 40 29 47 47 40"},
+    {"SET & LINE: a point without its line end moves the point", "faithful",
+     "0E 2A 40 40 40 48 40 40 41 40 40 29 48 40 40",
+     "0E 24 40 40 40 28 48 40 40 24 41 40 40 29 48 40 40"},
+    // The other reading keeps its single line between the first two points.
+    {"compatible SET & LINE ABS: one line", "compatible",
+     "0E 2A 40 40 40 48 40 40 41 40 40 49 40 40",
+     "0E 2A 40 40 40 48 40 40"},
+    // A set point alone moves the drawing point, as POINT SET and SET & POLY do: the line after it starts
+    // there.
+    {"SET & RECT with its set point alone", "faithful", "0E 32 48 40 40 29 41 40 40",
+     "0E 24 48 40 40 29 41 40 40"},
+    {"SET & RECT FILLED with its set point alone", "faithful", "0E 33 48 40 40 29 41 40 40",
+     "0E 24 48 40 40 29 41 40 40"},
+    {"SET & ARC with its set point alone", "faithful", "0E 2E 48 40 40 29 41 40 40",
+     "0E 24 48 40 40 29 41 40 40"},
+};
+
+TEST(FaithfulPages, StreamsThatDrawTheSame) {
+  for (const SameDrawing& c : kSame) {
+    SCOPED_TRACE(c.name);
+    const std::string got = VectorLoadIn(c.reading, c.hex).dump;
+    EXPECT_FALSE(got.empty());
+    EXPECT_EQ(got, VectorLoadIn(c.reading, c.same).dump);
+  }
+}
+
+// Semicircles with points level with their centre or straight below it: drawn in both
+// readings, through their three points (the faithful reading's unit is 8 of the other's).
+TEST(FaithfulPages, ArcsThroughPointsOnAnAxis) {
+  struct ArcCase {
+    const char* name;
+    const char* reading;
+    const char* hex;
+    const char* arc;   // the start of the dump
+  };
+  const ArcCase cases[] = {
+      {"ends level with the centre", "faithful", "0E 24 40 40 40 2C 49 40 40 4F 40 40",
+       "arc c(512,0) r512 a180 sweep-180 "},
+      {"ends level with the centre", "compatible", "0E 24 40 40 40 2C 49 40 40 4F 40 40",
+       "arc c(64,0) r64 a180 sweep-180 "},
+      {"middle point straight below the centre", "faithful",
+       "0E 24 40 40 40 2C 4F 40 40 49 40 40", "arc c(512,0) r512 a180 sweep180 "},
+      {"middle point straight below the centre", "compatible",
+       "0E 24 40 40 40 2C 4F 40 40 49 40 40", "arc c(64,0) r64 a180 sweep180 "},
+  };
+  for (const ArcCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.reading << ": " << c.name);
+    const std::string dump = VectorLoadIn(c.reading, c.hex).dump;
+    EXPECT_EQ(dump.rfind(c.arc, 0), 0u) << dump;
+  }
+}
+
+// A FIELD of negative width leaves the lines the display's width from its left edge (PP3
+// draws it so): from (0, 0), a size of (-512, 512) lays two lines of text as the widest field
+// there, (2040, 512), does, not in an area left of the display.
+TEST(FaithfulPages, FieldOfNegativeWidth) {
+  const std::string text = " 0F 41 42 0D 0A 43 44";
+  const std::string negative = VectorLoadIn("faithful", "0E 38 40 40 40 79 40 40" + text).dump;
+  EXPECT_FALSE(negative.empty());
+  EXPECT_EQ(negative, VectorLoadIn("faithful", "0E 38 40 40 40 59 78 78" + text).dump);
+}
+
+// Proportional spacing steps by the glyph's width class, not its drawn width: letters drawn
+// narrower or wider than n (r, a, o) step as n does, f as t does, m as a space does; the 'x'
+// after each lands in the same place. TEXT: proportional, path right, rotation 0.
+std::string LastPolygon(const std::string& codes) {
+  const std::string dump =
+      VectorLoadIn("faithful", "0E 22 70 40 24 49 40 40 0F " + codes + " 78 0E").dump;
+  const size_t end = dump.rfind('\n', dump.size() - 2);
+  return end == std::string::npos ? dump : dump.substr(end + 1);
+}
+
+TEST(FaithfulPages, ProportionalStepsByWidthClass) {
+  const std::string n = LastPolygon("6E");
+  EXPECT_FALSE(n.empty());
+  for (const char* regular : {"72", "61", "6F", "75"}) {
+    SCOPED_TRACE(regular);
+    EXPECT_EQ(LastPolygon(regular), n);
+  }
+  EXPECT_EQ(LastPolygon("66"), LastPolygon("74"));   // f and t
+  EXPECT_EQ(LastPolygon("6D"), LastPolygon("20"));   // m and a space
+  EXPECT_NE(LastPolygon("74"), n);
+  EXPECT_NE(LastPolygon("69"), LastPolygon("74"));   // i is thinner still
+}
+
+// Prodigy's pages ignore palette loads: a page that loads entry 1 and draws a point with it
+// shows Prodigy's red when guessed as a Prodigy page, the loaded colour otherwise.
+TEST(FaithfulPages, ProdigyPagesToldFromTheirOpening) {
+  const std::string draw = " 3E 44 3C 50 40 40 26 40 40 40";   // SELECT 1, SET COLOR, POINT
+  struct Opening {
+    const char* name;
+    std::string hex;
+    bool prodigy;
+  };
+  const Opening openings[] = {
+      {"7-bit, SO and a palette load at once", "0E" + draw, true},
+      {"a presentation data segment's header first", "1F 01 02 51 0C 00 01 0E" + draw, true},
+      {"the segment after a NSR and its 8-bit NAPLPS", "1F 01 02 51 0C 00 01 1F A4 C0 C0 C0 0E" +
+       draw, true},
+      {"7-bit, SO and DOMAIN", "0E 21 48" + draw, false},
+      {"7-bit, SO and a colour chosen without a load", "0E 3E 44 26 40 40 40 3C 50 40 40",
+       false},
+      {"7-bit, SO and TEXT", "0E 22 40 40 40 40 40 40" + draw, false},
+      {"CAN, then SO and a palette load", "18 0E" + draw, false},
+      {"a segment whose length passes the file's end", "1F 01 02 51 FF 00 01 0E" + draw, false},
+      {"a segment of another coding", "1F 01 02 51 0C 00 02 0E" + draw, false},
+  };
+  for (const Opening& o : openings) {
+    SCOPED_TRACE(o.name);
+    const std::string guessed = VectorLoadIn("faithful", o.hex).dump;
+    EXPECT_EQ(guessed, VectorLoadIn("faithful", o.hex, o.prodigy ? "prodigy" : "standard").dump);
+    EXPECT_NE(guessed, VectorLoadIn("faithful", o.hex, o.prodigy ? "standard" : "prodigy").dump);
+  }
+}
+
+}  // namespace
