@@ -96,9 +96,9 @@ QImageIOPlugin::Capabilities NaplpsPlugin::capabilities(QIODevice* device,
   return {};
 }
 
-QImageIOHandler* NaplpsPlugin::create(QIODevice* device, const QByteArray& format) const {
+QImageIOHandler* NaplpsPlugin::create(QIODevice* device, const QByteArray&) const {
   QImageIOHandler* handler = new NaplpsHandler;
   handler->setDevice(device);
-  handler->setFormat(format);
+  handler->setFormat("nap");   // also when the reader found the page by its opening
   return handler;
 }

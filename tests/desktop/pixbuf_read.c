@@ -51,9 +51,10 @@ int main(int argc, char** argv) {
         g_clear_error(&error);
         ++failures;
       } else {
-        printf("ok %s %s %dx%d\n", name,
-               format != NULL ? gdk_pixbuf_format_get_name(format) : "(unknown)",
+        gchar* format_name = format != NULL ? gdk_pixbuf_format_get_name(format) : NULL;
+        printf("ok %s %s %dx%d\n", name, format_name != NULL ? format_name : "(unknown)",
                gdk_pixbuf_get_width(pixbuf), gdk_pixbuf_get_height(pixbuf));
+        g_free(format_name);
       }
       g_free(out);
       g_object_unref(pixbuf);
