@@ -95,6 +95,7 @@ for page in empty text random truncated; do
 done
 if command -v valgrind >/dev/null; then
   bounded 600 valgrind -q --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite \
+    --suppressions="$HERE/valgrind.supp" \
     --show-leak-kinds=definite "$READ" 256 192 "$WORK" "$WORK"/empty.nap "$WORK"/text.nap "$WORK"/random.nap \
     "$WORK"/truncated.nap "$SAMPLE" >"$WORK/read.out" 2>"$WORK/valgrind.err"
   status=$?
