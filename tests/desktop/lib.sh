@@ -16,6 +16,22 @@ fail() { failed=$((failed + 1)); echo "FAIL: $*"; }
 skip() { echo "SKIP: $*"; exit 77; }
 need() { command -v "$1" >/dev/null 2>&1 || skip "$1 is not installed (scripts/install-deps.sh --test installs $2)"; }
 
+QUERY=${NAP_PIXBUF_QUERY_LOADERS:-/usr/lib/x86_64-linux-gnu/gdk-pixbuf-2.0/gdk-pixbuf-query-loaders}
+SYSTEM_LOADERS=${NAP_PIXBUF_SYSTEM_LOADERS:-/usr/lib/x86_64-linux-gnu/gdk-pixbuf-2.0/2.10.0/loaders}
+
+# private_desktop LOADER MIME.xml: only this environment sees the build tree's gdk-pixbuf
+# module (a private loaders cache beside the system's loaders) and the MIME entry (a private
+# database before the system's).
+private_desktop() {
+  bounded 60 "$QUERY" "$SYSTEM_LOADERS"/*.so "$(realpath "$1")" >"$WORK/loaders.cache" 2>/dev/null
+  export GDK_PIXBUF_MODULE_FILE=$WORK/loaders.cache
+  mkdir -p "$WORK/share/mime/packages"
+  cp "$2" "$WORK/share/mime/packages/"
+  bounded 60 update-mime-database "$WORK/share/mime" >/dev/null 2>&1 ||
+    fail "update-mime-database refused $2"
+  export XDG_DATA_DIRS=$WORK/share:/usr/share
+}
+
 # bounded SECONDS CMD...: CMD killed after SECONDS (exit status 124).
 bounded() { local limit=$1; shift; timeout -k 5 "$limit" "$@"; }
 

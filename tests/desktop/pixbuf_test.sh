@@ -11,21 +11,13 @@ READ=${2:?}
 MODE=${3:?}
 source "$(dirname "$0")/lib.sh"
 need gdk-pixbuf-thumbnailer libgdk-pixbuf2.0-bin
-QUERY=${NAP_PIXBUF_QUERY_LOADERS:-/usr/lib/x86_64-linux-gnu/gdk-pixbuf-2.0/gdk-pixbuf-query-loaders}
-SYSTEM_LOADERS=${NAP_PIXBUF_SYSTEM_LOADERS:-/usr/lib/x86_64-linux-gnu/gdk-pixbuf-2.0/2.10.0/loaders}
 [ -x "$QUERY" ] || skip "no $QUERY"
 no_corpus_note
 
 if [ "$MODE" = build ]; then
   LOADER=$(realpath "${4:?}")
-  # Only this environment sees the module and the type: a private cache, a private database.
-  bounded 60 "$QUERY" "$SYSTEM_LOADERS"/*.so "$LOADER" >"$WORK/loaders.cache" 2>"$WORK/query.err"
-  export GDK_PIXBUF_MODULE_FILE=$WORK/loaders.cache
-  mkdir -p "$WORK/share/mime/packages"
-  cp "${5:?}" "$WORK/share/mime/packages/"
-  bounded 60 update-mime-database "$WORK/share/mime" >/dev/null 2>&1 ||
-    fail "update-mime-database refused plugins/mime/naplps.xml"
-  export XDG_DATA_DIRS=$WORK/share:/usr/share XDG_DATA_HOME=$WORK/home
+  private_desktop "$LOADER" "${5:?}"
+  export XDG_DATA_HOME=$WORK/home
   listing=$(bounded 60 "$QUERY" "$LOADER" 2>&1)
 else
   LOADER=$SYSTEM_LOADERS/libpixbufloader-naplps.so

@@ -14,19 +14,12 @@ need Xvfb xvfb
 need xwd x11-apps
 need "$VIEWER" "$VIEWER"
 need dbus-run-session dbus
-QUERY=${NAP_PIXBUF_QUERY_LOADERS:-/usr/lib/x86_64-linux-gnu/gdk-pixbuf-2.0/gdk-pixbuf-query-loaders}
-SYSTEM_LOADERS=${NAP_PIXBUF_SYSTEM_LOADERS:-/usr/lib/x86_64-linux-gnu/gdk-pixbuf-2.0/2.10.0/loaders}
 
 export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/.config XDG_CACHE_HOME=$WORK/home/.cache
 export XDG_RUNTIME_DIR=$WORK/run GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 if [ "$MODE" = build ]; then
-  bounded 60 "$QUERY" "$SYSTEM_LOADERS"/*.so "$(realpath "${4:?}")" >"$WORK/loaders.cache" 2>/dev/null
-  export GDK_PIXBUF_MODULE_FILE=$WORK/loaders.cache
-  mkdir -p "$WORK/share/mime/packages"
-  cp "${5:?}" "$WORK/share/mime/packages/"
-  bounded 60 update-mime-database "$WORK/share/mime" >/dev/null 2>&1
-  export XDG_DATA_DIRS=$WORK/share:/usr/share
+  private_desktop "${4:?}" "${5:?}"
   [ -n "${6:-}" ] && export QT_PLUGIN_PATH=$(realpath "$6")
 fi
 
