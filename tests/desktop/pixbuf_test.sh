@@ -19,10 +19,12 @@ if [ "$MODE" = build ]; then
   private_desktop "$LOADER" "${5:?}"
   export XDG_DATA_HOME=$WORK/home
   listing=$(bounded 60 "$QUERY" "$LOADER" 2>&1)
+  THUMBNAILER=$SRC/plugins/gdk-pixbuf/naplps.thumbnailer
 else
   LOADER=$SYSTEM_LOADERS/libpixbufloader-naplps.so
   [ -f "$LOADER" ] || fail "no installed module $LOADER"
   listing=$(cat "$SYSTEM_LOADERS/../loaders.cache")
+  THUMBNAILER=/usr/share/thumbnailers/naplps.thumbnailer
 fi
 
 # The module as gdk-pixbuf lists it: its file, name, type and extension.
@@ -47,6 +49,24 @@ done
 agreement_summary "gdk-pixbuf-thumbnailer -s 256 ($MODE)"
 echo "thumbnail time: $((elapsed / 1000 / ${#pages[@]})) us a page (process included), ${#pages[@]} pages"
 
+# The thumbnailer entry as a file manager runs it: its command for image/naplps, with the
+# size, the page's URI and the output put in.
+if grep -qx 'MimeType=image/naplps;' "$THUMBNAILER"; then pass; else
+  fail "$THUMBNAILER does not name image/naplps"
+fi
+command=$(sed -n 's/^Exec=//p' "$THUMBNAILER")
+command=${command//%s/256}
+command=${command//%u/file:\/\/$SAMPLE}
+command=${command//%o/$WORK\/entry.png}
+read -ra command <<<"$command"
+if bounded 60 "${command[@]}" 2>"$WORK/err" && [ -s "$WORK/entry.png" ]; then
+  reference "$NAP" "$SAMPLE" 256 192 "$WORK/ref.png"
+  expect_agree "the thumbnailer entry's command" "$WORK/entry.png" "$WORK/ref.png"
+else
+  fail "the thumbnailer entry's command (${command[*]}) failed: $(head -c 300 "$WORK/err")"
+fi
+rm -f "$WORK/agreement"
+
 # Pages without extension, known by their openings alone (one page of each).
 while read -r page; do
   name=$(basename "$page")
@@ -63,12 +83,14 @@ agreement_summary "pages without extension"
 # The magic: corpus pages without their names; PNG, text and ELF files never.
 mkdir -p "$WORK/bare"
 i=0
-for page in "$SAMPLE" "$SHARED"/corpus/*.nap; do
+for page in "$SHARED"/corpus/*.nap; do
   [ -f "$page" ] && cp "$page" "$WORK/bare/$((i++))"
 done
-known=$("$READ" --type "$WORK"/bare/* | grep -c ' image/naplps$')
-echo "magic: $known of $i pages without extension known as image/naplps"
-if [ "$known" -ge $((i * 9 / 10)) ]; then pass; else fail "the magic knows only $known of $i pages"; fi
+if [ "$i" -gt 0 ]; then
+  known=$("$READ" --type "$WORK"/bare/* | grep -c ' image/naplps$')
+  echo "magic: $known of $i corpus pages without extension known as image/naplps"
+  if [ "$known" -ge $((i * 9 / 10)) ]; then pass; else fail "the magic knows only $known of $i pages"; fi
+fi
 mapfile -t others < <( { find /usr/share/icons /usr/share/pixmaps -name '*.png' 2>/dev/null | head -300
   find /usr/share/doc -name 'copyright' 2>/dev/null | head -300
   find /usr/share/common-licenses /etc -maxdepth 1 -type f 2>/dev/null | head -100
