@@ -49,6 +49,17 @@ done
 agreement_summary "gdk-pixbuf-thumbnailer -s 256 ($MODE)"
 echo "thumbnail time: $((elapsed / 1000 / ${#pages[@]})) us a page (process included), ${#pages[@]} pages"
 
+# Other sizes that file managers ask for (normal, large, x-large): drawn at each, 4:3.
+for side in 128 512 1024; do
+  if bounded 60 gdk-pixbuf-thumbnailer -s "$side" "$SAMPLE" "$WORK/thumb.png" 2>"$WORK/err"; then
+    reference "$NAP" "$SAMPLE" "$side" $((side * 3 / 4)) "$WORK/ref.png"
+    expect_agree "a thumbnail at $side" "$WORK/thumb.png" "$WORK/ref.png"
+  else
+    fail "no thumbnail at $side: $(head -c 300 "$WORK/err")"
+  fi
+done
+rm -f "$WORK/agreement"
+
 # The thumbnailer entry as a file manager runs it: its command for image/naplps, with the
 # size, the page's URI and the output put in.
 if grep -qx 'MimeType=image/naplps;' "$THUMBNAILER"; then pass; else

@@ -42,8 +42,14 @@ case "$VIEWER" in
   # No window manager sizes a Qt window: it asks for the whole screen itself.
   *) args=(-qwindowgeometry 1024x768+0+0 --fullscreen "$WORK/view/page.nap") ;;
 esac
-bounded 120 dbus-run-session -- "$VIEWER" "${args[@]}" >"$WORK/viewer.log" 2>&1 &
-viewer=$!
+# The viewer in a process group of its own, so that stopping it stops its bus and helpers.
+start_viewer() {
+  args[${#args[@]} - 1]=$1
+  setsid timeout -k 5 120 dbus-run-session -- "$VIEWER" "${args[@]}" >"$WORK/viewer.log" 2>&1 &
+  viewer=$!
+}
+stop_viewer() { kill -- -"$viewer" 2>/dev/null; wait "$viewer" 2>/dev/null; }
+start_viewer "$WORK/view/page.nap"
 
 # Screenshots until the picture shows (a time bound, not a timed assertion).
 shown=0
@@ -68,6 +74,21 @@ if [ "$shown" = 1 ]; then pass; else
   fail "$VIEWER does not show the page"; sed 's/^/  viewer: /' "$WORK/viewer.log" | head -20
 fi
 [ "$shown" = 1 ] || sed 's/^/  /' "$WORK/xwd.err" 2>/dev/null
-kill "$viewer" 2>/dev/null; wait "$viewer" 2>/dev/null
+stop_viewer
+
+# Text under a page's name: the viewer shows its error and stays up (no crash, no hang).
+mkdir -p "$WORK/bad"
+bad_inputs "$WORK/bad"
+start_viewer "$WORK/bad/text.nap"
+sleep "${NAP_VIEWER_SETTLE:-5}"
+if kill -0 "$viewer" 2>/dev/null; then pass; else
+  wait "$viewer"; fail "$VIEWER ended on text named .nap (exit $?)"
+  sed 's/^/  viewer: /' "$WORK/viewer.log" | head -20
+fi
+if [ -n "${NAP_DESKTOP_SHOTS:-}" ] && xwd -root -silent >"$WORK/shot.xwd" 2>/dev/null &&
+   python3 "$COMPARE" xwd "$WORK/shot.xwd" "$NAP_DESKTOP_SHOTS/$VIEWER-$MODE-text.png"; then
+  echo "screenshot: $NAP_DESKTOP_SHOTS/$VIEWER-$MODE-text.png"
+fi
+stop_viewer
 kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null
 finish
