@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include "cli/host_load.h"
 #include "cli/picture_source.h"
@@ -45,7 +46,7 @@ void SettleDesktopReading() {
   });
 }
 
-bool DrawPage(const std::string& bytes, int32_t width, int32_t height, PageRows& rows,
+bool DrawPage(std::string bytes, int32_t width, int32_t height, PageRows& rows,
               std::string& error) {
   std::string whatItIs;
   if (!napcli::LooksLikeNaplps(bytes, whatItIs)) {
@@ -60,7 +61,7 @@ bool DrawPage(const std::string& bytes, int32_t width, int32_t height, PageRows&
   SettleDesktopReading();
   napcli::PictureSource source;
   source.label = napcli::kSubstituteName;
-  source.bytes = bytes;
+  source.bytes = std::move(bytes);
   source.filterName = napcli::kSubstituteName;
   RowsAdapter adapter(rows);
   return napcli::RasterLoad(source, width, height, false, adapter, error);

@@ -44,7 +44,7 @@ class PageRows {
 
 // Draws the page of bytes at width x height (each 1..kLargestSide) into rows. False with the
 // reason in words for the user ("not a NAPLPS picture (empty file)", the filter's own words).
-bool DrawPage(const std::string& bytes, int32_t width, int32_t height, PageRows& rows,
+bool DrawPage(std::string bytes, int32_t width, int32_t height, PageRows& rows,
               std::string& error);
 
 }  // namespace napdesk

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "cli/picture_source.h"
 #include "plugins/common/desktop_picture.h"
@@ -70,7 +71,7 @@ bool AskSize(const LoadContext& context, int& width, int& height) {
   return true;
 }
 
-gboolean Draw(const LoadContext& context, GError** error) {
+gboolean Draw(LoadContext& context, GError** error) {
   int width = 0;
   int height = 0;
   if (!AskSize(context, width, height)) return TRUE;
@@ -82,7 +83,7 @@ gboolean Draw(const LoadContext& context, GError** error) {
   }
   PixbufRows rows(pixbuf);
   std::string words;
-  if (!napdesk::DrawPage(context.bytes, width, height, rows, words)) {
+  if (!napdesk::DrawPage(std::move(context.bytes), width, height, rows, words)) {
     g_object_unref(pixbuf);
     SetError(error, GDK_PIXBUF_ERROR_CORRUPT_IMAGE, words);
     return FALSE;

@@ -32,6 +32,25 @@ for want in "\"$LOADER\"" '"naplps"' '"image/naplps"' '"nap"'; do
   if grep -qF -- "$want" <<<"$listing"; then pass; else fail "the loaders list lacks $want"; fi
 done
 
+# The loader's signature is the MIME entry's magic, opening for opening.
+if [ "$MODE" = build ]; then
+  echo "$listing" >"$WORK/listing"
+  python3 - "${5:?}" "$WORK/listing" <<'PY' && pass || fail "the loader's signature and the MIME magic differ"
+import re, sys
+xml = open(sys.argv[1]).read()
+magic = {bytes(int(h, 16) for h in re.findall(r"\\x([0-9a-fA-F]{2})", v))
+         for v in re.findall(r'<match type="string" offset="0" value="([^"]*)"', xml)}
+listed = set()
+for line in open(sys.argv[2], encoding="latin-1"):
+    m = re.match(r'^"((?:[^"\\]|\\.)*)" "" \d+$', line.strip())
+    if m:
+        listed.add(m.group(1).encode("latin-1").decode("unicode_escape").encode("latin-1"))
+if magic != listed:
+    print("MIME magic:", sorted(magic), "loader:", sorted(listed))
+    sys.exit(1)
+PY
+fi
+
 # Thumbnails of pages as file managers make them, against nap's own render.
 mapfile -t pages < <( { echo "$SAMPLE"; corpus_pages "${NAP_DESKTOP_PAGES:-24}"; } )
 elapsed=0
