@@ -13,6 +13,15 @@ set(CPACK_COMPONENTS_ALL filter dev)
 if(TARGET nap)
   list(APPEND CPACK_COMPONENTS_ALL tool)
 endif()
+# The desktop's loaders (plugins/), each in a package of its own when it was built.
+if(TARGET pixbufloader-naplps)
+  list(APPEND CPACK_COMPONENTS_ALL pixbuf)
+endif()
+foreach(major 6 5)
+  if(TARGET qnaplps_qt${major})
+    list(APPEND CPACK_COMPONENTS_ALL qt${major})
+  endif()
+endforeach()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # nap's own libraries lie in the filter's package, not yet installed when the tool's
@@ -28,6 +37,13 @@ set(CPACK_DEBIAN_TOOL_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_TOOL_PACKAGE_RECOMMENDS bash-completion)
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libnapfilter-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
+
+set(CPACK_DEBIAN_PIXBUF_PACKAGE_NAME naplps-gdk-pixbuf)
+set(CPACK_DEBIAN_PIXBUF_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_QT6_PACKAGE_NAME qt6-naplps-image-plugin)
+set(CPACK_DEBIAN_QT6_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_QT5_PACKAGE_NAME qt5-naplps-image-plugin)
+set(CPACK_DEBIAN_QT5_PACKAGE_SECTION graphics)
 
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/cpack_version.cmake)
 file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} @ONLY CONTENT [[
@@ -48,7 +64,20 @@ page, bash completion and the JSON schemas of its output (/usr/share/nap/schema)
 set(CPACK_DEBIAN_DEV_DESCRIPTION "NAPLPS picture filter: headers for hosts
 The host records of fltInfo and fltLoad, the kernels' operations and host
 functions, and a pkg-config file (naplps_filter).")
+set(CPACK_DEBIAN_PIXBUF_DESCRIPTION "NAPLPS pictures in GTK viewers and file managers' thumbnails
+A gdk-pixbuf loader module that draws NAPLPS pictures (image/naplps, .nap) with
+libnapfilter, so that Eye of GNOME and every program reading pictures through
+gdk-pixbuf shows them, and a thumbnailer entry for gdk-pixbuf-thumbnailer.")
+set(CPACK_DEBIAN_QT6_DESCRIPTION "NAPLPS pictures in Qt 6 programs
+A Qt 6 image-format plugin that draws NAPLPS pictures (image/naplps, .nap) with
+libnapfilter, for every program reading pictures through QImageReader.")
+set(CPACK_DEBIAN_QT5_DESCRIPTION "NAPLPS pictures in Qt 5 programs (Gwenview, KDE thumbnails)
+A Qt 5 image-format plugin that draws NAPLPS pictures (image/naplps, .nap) with
+libnapfilter, for every program reading pictures through QImageReader.")
 include(CPack)
 cpack_add_component(filter DISPLAY_NAME "NAPLPS filter")
 cpack_add_component(tool DISPLAY_NAME "nap" DEPENDS filter)
 cpack_add_component(dev DISPLAY_NAME "headers" DEPENDS filter)
+cpack_add_component(pixbuf DISPLAY_NAME "gdk-pixbuf loader" DEPENDS filter)
+cpack_add_component(qt6 DISPLAY_NAME "Qt 6 image plugin" DEPENDS filter)
+cpack_add_component(qt5 DISPLAY_NAME "Qt 5 image plugin" DEPENDS filter)

@@ -5,7 +5,10 @@
 #                            sanitizer/libFuzzer runtimes, -m32 multilib, the mingw cross
 #                            compiler with wine (i386 architecture) and chromium for the
 #                            gallery check; dpkg-dev, man-db, zip and unzip for the Debian
-#                            packages and the Windows archive. These are large (about 2 GB).
+#                            packages and the Windows archive; gdk-pixbuf, Qt 6 and Qt 5
+#                            development files, Eye of GNOME, Gwenview, Xvfb and xwd for
+#                            the desktop's loaders and their tests. These are large (about
+#                            2.5 GB).
 set -euo pipefail
 want_tests=0
 [ "${1:-}" = "--test" ] && want_tests=1
@@ -18,7 +21,9 @@ base=(cmake ninja-build g++ pkg-config libcairo2-dev libfontconfig1-dev fonts-de
 # g++-mingw-w64-i686-posix: the posix thread model (std::mutex) that windows/ builds with.
 tests=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev llvm g++-multilib
        g++-mingw-w64-i686 g++-mingw-w64-i686-posix binutils-mingw-w64-i686 chromium python3
-       valgrind dpkg-dev man-db zip unzip python3-jsonschema)
+       valgrind dpkg-dev man-db zip unzip python3-jsonschema
+       libgdk-pixbuf-2.0-dev libgdk-pixbuf2.0-bin shared-mime-info qt6-base-dev qtbase5-dev
+       eog gwenview xvfb x11-apps dbus-daemon)
 
 missing=()
 for p in "${base[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
