@@ -563,10 +563,22 @@ int32_t AddSolidFillOf(NapContext* ctx, const VertexEntry* pts, int32_t n) {
   return result;
 }
 
+// Hatching along an axis whose logical pel is of no size there: the bands are spaced by the
+// pel, so a period screen filled such a shape solid (a pel of 3 units still hatches, a pixel
+// a band and a gap).
+bool HatchingFillsSolid(const StandardState* s) {
+  const bool vertical = s->fillPattern == 1 || s->fillPattern == 3;
+  const bool horizontal = s->fillPattern == 2 || s->fillPattern == 3;
+  return (vertical && s->pelX == 0) || (horizontal && s->pelY == 0);
+}
+
 }  // namespace
 
 int32_t AddHatchedFill(NapContext* ctx, const VertexEntry* pts, int32_t n) {
   if (n < 3) return kNapOk;
+  if (ctx->standard->fillPattern <= 3 && HatchingFillsSolid(ctx->standard)) {
+    return LearningMap(ctx) ? kNapOk : AddSolidFillOf(ctx, pts, n);
+  }
   if (LearningMap(ctx)) {   // the first walk counts a pattern's boxes (standard_state.h)
     bool refused = false;
     return ctx->standard->fillPattern >= 4 ? AddPatternBoxes(ctx, pts, n, &refused) : kNapOk;

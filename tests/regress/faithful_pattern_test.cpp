@@ -27,4 +27,17 @@ TEST(RegressFaithfulPattern, ASmallMaskIsLaidOnWholePixelsWithoutAnOutline) {
                 Box("(16,3.333333333)-(17.28,4.666666667)"));
 }
 
+// Hatching spaces its bands by the logical pel; with a pel of no size (DOMAIN without one, as
+// most Prodigy pages and many others send it) a period screen filled the shape solid, where
+// bands a unit apart had come out as a grey of thin lines. A pel of 3 units still hatches.
+TEST(RegressFaithfulPattern, HatchingWithAPelOfNoSizeFillsSolid) {
+  const std::string rect = "23 48 33 40 40 40 40 40 40 59 40";   // vertical, 24 by 8 units
+  const std::string none = VectorLoadIn("faithful", "0E 21 4C " + rect).dump;
+  EXPECT_EQ(none.rfind("polygon 4 (0,0) (24,0) (24,8) (0,8)", 0), 0u) << none;
+  EXPECT_EQ(none.find("rect "), std::string::npos) << none;
+  const std::string three = VectorLoadIn("faithful", "0E 21 4C 40 40 40 5B " + rect).dump;
+  EXPECT_EQ(three.rfind("rect (0,0)-(3,8)", 0), 0u) << three;
+  EXPECT_NE(three.find("rect (6,0)-(9,8)"), std::string::npos) << three;
+}
+
 }  // namespace
