@@ -17,7 +17,8 @@ run() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 export DEBIAN_FRONTEND=noninteractive
 
 base=(cmake ninja-build g++ pkg-config libcairo2-dev libfontconfig1-dev fonts-dejavu-core
-      libspng-dev zlib1g-dev libwebp-dev libcli11-dev python3 hershey-fonts-data)
+      libspng-dev zlib1g-dev libwebp-dev libcli11-dev python3 hershey-fonts-data
+      xfonts-shinonome)
 # g++-mingw-w64-i686-posix: the posix thread model (std::mutex) that windows/ builds with.
 tests=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev llvm g++-multilib
        g++-mingw-w64-i686 g++-mingw-w64-i686-posix binutils-mingw-w64-i686 chromium python3

@@ -15,9 +15,10 @@
 
 namespace {
 
+// Four-byte operands and the smallest pel that hatches (1 unit; a pel of no size fills solid),
 // TEXTURE's cross-hatching, then a filled polygon of about 50 x 40 units: 400 boxes.
-constexpr const char* kCrossHatch = "23 58";
-constexpr const char* kHatchedPolygon = "37 40 40 40 40 70 50 40 45 40 78 61 7A";
+constexpr const char* kCrossHatch = "21 4C 40 40 40 49 23 58";
+constexpr const char* kHatchedPolygon = "37 40 40 40 40 40 70 50 40 40 45 40 40 78 61 7A 40";
 // The bands over the polygon's inside and over the pel's cover along its sides (a hatched
 // fill has no solid outline: its edge takes the hatching).
 constexpr int64_t kBoxesOfOnePolygon = 1208;

@@ -1,6 +1,8 @@
 // BLINK's phases in the faithful reading's replay frames: where the file waits while entries
 // blink, a frame (a layer "Frame: hold T") at every phase change, each drawing the picture so
-// far again in that phase's colours, and the entries' own colours again at the WAIT's end.
+// far again in that phase's colours, and the still picture's colours again at the WAIT's end
+// (each entry in its phase once the last byte is in: these files are a few bytes, so that is
+// the moment the last WAIT ends).
 // Through vector loads of inline streams: the layers, which layer each object lies in, and
 // the objects' colours.
 #include <gtest/gtest.h>
@@ -44,21 +46,25 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"ON 2, OFF 2 over a WAIT of 8: on at once, then a frame every 2 tenths",
+    {"ON 2, OFF 2 over a WAIT of 8, on at its end as at its start: a frame every 2 tenths",
      BlinkThenPel("42 42 40") + "3D 5C 48" + kPel512,
-     {"Default Layer", "Frame: hold 0", "Frame: hold 2", "Frame: hold 2", "Frame: hold 2",
-      "Frame: hold 2"},
-     {0, 1, 2, 3, 4, 5},
-     {kViolet, kYellow, kViolet, kYellow, kViolet, kViolet}},
+     {"Default Layer", "Frame: hold 2", "Frame: hold 2", "Frame: hold 2", "Frame: hold 2"},
+     {0, 1, 2, 3, 4, 4},
+     {kYellow, kViolet, kYellow, kViolet, kYellow, kYellow}},
     {"a start delay of 3: the off phase first, held until it",
      BlinkThenPel("42 42 43") + "3D 5C 46" + kPel512,
      {"Default Layer", "Frame: hold 3", "Frame: hold 2", "Frame: hold 1"},
      {0, 1, 2, 3},
      {kViolet, kYellow, kViolet, kViolet}},
-    {"a WAIT that ends on the on phase draws the own colours again after its frame",
+    {"a WAIT within the on phase that the still shows too: one frame, no repaint",
      BlinkThenPel("44 42 40") + "3D 5C 43" + kPel512,
-     {"Default Layer", "Frame: hold 0", "Frame: hold 3"},
-     {0, 1, 2, 2},
+     {"Default Layer", "Frame: hold 3"},
+     {0, 1},
+     {kYellow, kYellow}},
+    {"a WAIT that ends in the off phase, as the still: on at once, its own colour at 4",
+     BlinkThenPel("44 42 40") + "3D 5C 45" + kPel512,
+     {"Default Layer", "Frame: hold 0", "Frame: hold 4", "Frame: hold 1"},
+     {0, 1, 2, 3},
      {kViolet, kYellow, kViolet, kViolet}},
     {"RESET's blink bit stops every blink: one frame", BlinkThenPel("42 42 40") +
      "20 40 42 3D 5C 48" + kPel512, {"Default Layer", "Frame: hold 8"}, {0, 1}, {kViolet, kViolet}},
@@ -70,15 +76,15 @@ const Case kCases[] = {
     {"colour mode 0 selects no entry: nothing blinks",
      "3F 70 42 42 40 26 40 40 40 3D 5C 48" + kPel512, {"Default Layer", "Frame: hold 8"},
      {0, 1}, {"#FFFFFF", "#FFFFFF"}},
-    {"without a WAIT no time passes: the off phase only", BlinkThenPel("42 42 40") + kPel512,
-     {"Default Layer"}, {0, 0}, {kViolet, kViolet}},
+    {"without a WAIT: no frames, the still in the phase of the last byte (on)",
+     BlinkThenPel("42 42 40") + kPel512, {"Default Layer"}, {0, 0}, {kYellow, kYellow}},
     // The macro's pel before its WAIT is in every repaint; the pel after the call is not.
     {"a WAIT in a macro: the repaint stops at that WAIT, inside the macro",
      "1B 2F 7A 1B 40 21 26 48 40 40 3D 5C 44 1B 45 " + BlinkThenPel("42 42 40") +
          "1D 21 26 50 40 40",
-     {"Default Layer", "Frame: hold 0", "Frame: hold 2", "Frame: hold 2"},
-     {0, 0, 1, 1, 2, 2, 3},
-     {kViolet, kViolet, kYellow, kYellow, kViolet, kViolet, kViolet}},
+     {"Default Layer", "Frame: hold 2", "Frame: hold 2"},
+     {0, 0, 1, 1, 2, 2, 2},
+     {kYellow, kYellow, kViolet, kViolet, kYellow, kYellow, kYellow}},
 };
 
 TEST(FaithfulBlink, PhasesAreFramesWhereTheFileWaits) {
@@ -107,8 +113,8 @@ TEST(FaithfulBlink, PhaseFramesAreBounded) {
 }
 
 // The repaint walks process at most 4000000 bytes in all: a page whose macros run 3600000
-// bytes before its WAIT repaints once (the first phase) and then once more in its own colours
-// at the WAIT's end, instead of 32 times.
+// bytes before its WAIT repaints once (the first change of phase) and then once more in the
+// still's colours (the on phase) at the WAIT's end, instead of 32 times.
 TEST(FaithfulBlink, RepaintsStayWithinTheirBytes) {
   std::string body;
   for (int i = 0; i < 4000; ++i) body += "07 ";
@@ -117,9 +123,9 @@ TEST(FaithfulBlink, RepaintsStayWithinTheirBytes) {
   const LoadOutcome out = Faithful("1B 2F 7A 1B 40 21 " + body + "1B 40 22 " + calls +
                                    "1B 45 1D 22 " + BlinkThenPel("41 41 40") + "3D 5C 7F 7F");
   EXPECT_EQ(out.layers,
-            (std::vector<std::string>{"Default Layer", "Frame: hold 0", "Frame: hold 126"}));
+            (std::vector<std::string>{"Default Layer", "Frame: hold 1", "Frame: hold 125"}));
   EXPECT_EQ(out.objectLayers, (std::vector<int32_t>{0, 1, 2}));
-  EXPECT_EQ(Colours(out.dump), (std::vector<std::string>{kViolet, kYellow, kViolet}));
+  EXPECT_EQ(Colours(out.dump), (std::vector<std::string>{kYellow, kViolet, kYellow}));
 }
 
 // A repaint walks the file again from its start: a DRCS character defined and shown before the
@@ -132,14 +138,14 @@ TEST(FaithfulBlink, RepaintsDrawDrcsCharactersInThePhaseColours) {
   const LoadOutcome out =
       Faithful(defineAndShow + "0E 3F 70 42 42 40 3D 5C 44 0F 1B 6E 21");
   const std::vector<std::string> colours = Colours(out.dump);
-  size_t parts = 0;   // the parts of one '!', before the first frame
-  while (parts < colours.size() && colours[parts] == kViolet) ++parts;
+  size_t parts = 0;   // the parts of one '!', before the first frame (the still's on phase)
+  while (parts < colours.size() && colours[parts] == kYellow) ++parts;
   ASSERT_GT(parts, 0u);
-  size_t yellow = 0;
-  for (const std::string& c : colours) yellow += c == kYellow ? 1 : 0;
-  // A WAIT of 4 at ON 2, OFF 2: the on phase, then the off phase, each the whole '!' again;
-  // then the '!' after the WAIT.
-  EXPECT_EQ(yellow, parts);
+  size_t violet = 0;
+  for (const std::string& c : colours) violet += c == kViolet ? 1 : 0;
+  // A WAIT of 4 at ON 2, OFF 2: the off phase, then the on phase again, each the whole '!'
+  // again; then the '!' after the WAIT.
+  EXPECT_EQ(violet, parts);
   EXPECT_EQ(colours.size(), 4 * parts);
 }
 

@@ -216,13 +216,14 @@ TEST(FaithfulWait, FramesAreLayers) {
   }
 }
 
-// ---- BLINK: the final picture is the off phase, every entry at its own colour -----------------
+// ---- BLINK: the still picture shows each entry in its phase once the last byte is in --------
 
-TEST(FaithfulBlink, EntriesKeepTheirOwnColour) {
-  // Entry 9 blinks to entry 12 (ON 1, OFF 1, no delay): the pel stays entry 9's violet.
+TEST(FaithfulBlink, TheStillShowsThePhaseOfTheLastByte) {
+  // Entry 9 blinks to entry 12 (ON 1, OFF 1, no delay) and the file ends at once: the pel
+  // shows entry 12's yellow.
   EXPECT_EQ(Faithful("3E 64 3F 70 41 41 40 26 40 40 40"),
-            "rect (0,0)-(0.25,0.25) pen #FF00BF w0 m1 s0 brush #FF00BF\n");
-  // Two groups, and BLINK without operands, change nothing drawn either.
+            "rect (0,0)-(0.25,0.25) pen #00FFFF w0 m1 s0 brush #00FFFF\n");
+  // BLINK without operands ends entry 9's blink (the second group is entry 10's): violet.
   EXPECT_EQ(Faithful("3E 64 3F 70 41 41 40 44 42 42 40 3F 26 40 40 40"),
             "rect (0,0)-(0.25,0.25) pen #FF00BF w0 m1 s0 brush #FF00BF\n");
 }

@@ -316,8 +316,9 @@ const HatchCase kHatches[] = {
 // end), never more, whatever the bitmap's size.
 TEST(FaithfulPel, HatchingIsBounded) {
   const ReadingScope scope("faithful", nullptr);
-  // TEXTURE vertical, then SET & RECT FILLED from (0, 0) by (2047/2048, 1599/2048) at L 4.
-  const std::vector<uint8_t> page = Hex("21 4C 23 48 33 40 40 40 40 5F 7D 7F 7F");
+  // The smallest pel that hatches (1 unit), TEXTURE vertical, then SET & RECT FILLED from
+  // (0, 0) by (2047/2048, 1599/2048) at L 4.
+  const std::vector<uint8_t> page = Hex("21 4C 40 40 40 49 23 48 33 40 40 40 40 5F 7D 7F 7F");
   const LoadOutcome vector = RunLoad(Entry::kVector, page);
   const size_t lines = static_cast<size_t>(std::count(vector.dump.begin(), vector.dump.end(), '\n'));
   EXPECT_GE(lines, 2 * 1024u);

@@ -61,38 +61,36 @@ TEST(FaithfulTexture, LineTextures) {
 std::string Fill(const char* corners) {
   return std::string("rect ") + corners + " pen #FFFFFF w0 m1 s0 brush #FFFFFF\n";
 }
-// The outline of the 32 by 8 rectangle at the origin, stamped with the smallest pel.
-const std::string kOutline =
-    "polygon 2 (0,0) (32,0) pen #FFFFFF w0 m1 s0 brush #FFFFFF\n"
-    "polygon 2 (32,0) (32,8) pen #FFFFFF w0 m1 s0 brush #FFFFFF\n"
-    "polygon 2 (0,8) (32,8) pen #FFFFFF w0 m1 s0 brush #FFFFFF\n"
-    "polygon 2 (0,0) (0,8) pen #FFFFFF w0 m1 s0 brush #FFFFFF\n";
-
 // A pel of half the unit screen, TEXTURE pattern A with a mask of 16 by 8 units: the mask's
 // longer side is the body's unit screen, so the pattern is 2 pels across and 1 up. Its body
 // lays them with INCREMENTAL POINT (one bit a pel: 0 then 1); then the smallest pel again and
-// a filled rectangle 32 by 8 at the origin.
+// a filled rectangle 32 by 8 at the origin. On the period screen the mask is 5 pixels across
+// (3.2 units each) and 2 up (3.33 units): pel 0 takes pixels 0 and 1, pel 1 pixels 2 to 4, as
+// a period terminal drew it; each box ends 0.6 pixel short of its run's end, the painter
+// filling its far corner's pixel too. No solid outline: the pattern runs on to the edge.
 const std::string kPatternA = "21 48 52 40 40 23 60 40 40 51 1B 44 41 0E 39 41 50 1B 45 0E ";
 const std::string kSmallPel = "21 48 40 40 40 ";
 const std::string kFilledRect = "33 40 40 40 40 40 61";
 
 const Case kPatterns[] = {
-    {"pattern A: its set pels repeat at the mask size from the screen's origin",
-     kPatternA + kSmallPel + kFilledRect, Fill("(8,0)-(16,8)") + Fill("(24,0)-(32,8)") + kOutline},
+    {"pattern A: its set pels repeat at the mask size, in whole pixels, from the screen's origin",
+     kPatternA + kSmallPel + kFilledRect,
+     Fill("(6.4,0)-(14.08,1.333333333)") + Fill("(22.4,0)-(30.08,1.333333333)") +
+         Fill("(6.4,3.333333333)-(14.08,4.666666667)") +
+         Fill("(22.4,3.333333333)-(30.08,4.666666667)")},
     {"a pattern never defined fills solid", "23 60 40 40 51 " + kFilledRect,
      Fill("(0,0)-(32,8)")},
     {"lined up from the screen, not the shape (a rectangle from x = 8)",
      kPatternA + kSmallPel + "33 40 40 48 40 40 59",
-     Fill("(8,0)-(16,8)") + Fill("(24,0)-(32,8)") +
-         "polygon 2 (8,0) (32,0) pen #FFFFFF w0 m1 s0 brush #FFFFFF\n"
-         "polygon 2 (32,0) (32,8) pen #FFFFFF w0 m1 s0 brush #FFFFFF\n"
-         "polygon 2 (8,8) (32,8) pen #FFFFFF w0 m1 s0 brush #FFFFFF\n"
-         "polygon 2 (8,0) (8,8) pen #FFFFFF w0 m1 s0 brush #FFFFFF\n"},
+     Fill("(8,0)-(14.08,1.333333333)") + Fill("(22.4,0)-(30.08,1.333333333)") +
+         Fill("(8,3.333333333)-(14.08,4.666666667)") +
+         Fill("(22.4,3.333333333)-(30.08,4.666666667)")},
     // (Before bodies were drawn, a body without INCREMENTAL POINT left its pattern undefined.)
     {"a body's filled rectangle sets the pels it covers (here the left one)",
      "21 48 52 40 40 23 60 40 40 51 1B 44 41 0E 33 40 40 40 48 48 1B 45 0E " + kSmallPel +
          kFilledRect,
-     Fill("(0,0)-(8,8)") + Fill("(16,0)-(24,8)") + kOutline},
+     Fill("(0,0)-(4.48,1.333333333)") + Fill("(16,0)-(20.48,1.333333333)") +
+         Fill("(0,3.333333333)-(4.48,4.666666667)") + Fill("(16,3.333333333)-(20.48,4.666666667)")},
     {"a body that draws nothing (a colour only) leaves the pattern undefined: solid",
      "21 48 52 40 40 23 60 40 40 51 1B 44 41 0E 3E 44 1B 45 0E " + kSmallPel + kFilledRect,
      Fill("(0,0)-(32,8)")},
@@ -109,12 +107,13 @@ TEST(FaithfulTexture, DefinedPatterns) {
 
 // ---- DEF TEXTURE bodies drawn into the pattern's pels ---------------------------------------
 
-// A pel of 1/4 by 1/4 and a square mask of 16 by 16 units: a grid of 4 by 4 pels, each 512
-// units of the body's unit screen (the mask). Pattern A's body follows; then the smallest pel
-// and a filled 16 by 16 rectangle at the origin, which shows the grid once, a pel as 4 units.
+// A pel of 1/4 by 1/4 and a square mask of 256 by 256 units (more than 64 pixels of the
+// period screen, so it keeps the pattern's own pels): a grid of 4 by 4 pels, each 512 units of
+// the body's unit screen (the mask). Pattern A's body follows; then the smallest pel and a
+// filled 256 by 256 rectangle at the origin, which shows the grid once, a pel as 64 units.
 std::string PatternFill(const std::string& body) {
-  return "21 48 49 40 40 23 60 40 40 52 1B 44 41 0E " + body + " 1B 45 0E 21 48 40 40 40 " +
-         "33 40 40 40 40 40 52";
+  return "21 48 49 40 40 23 60 40 64 40 1B 44 41 0E " + body + " 1B 45 0E 21 48 40 40 40 " +
+         "33 40 40 40 40 64 40";
 }
 
 // The boxes of a fill of the grid above, from its rows written bottom row first ('#': set).
@@ -125,9 +124,11 @@ std::string Boxes(const std::vector<std::string>& rows) {
       if (rows[r][c] != '#' || (c > 0 && rows[r][c - 1] == '#')) continue;
       size_t end = c;
       while (end < rows[r].size() && rows[r][end] == '#') ++end;
-      out += "rect (" + std::to_string(4 * c) + "," + std::to_string(4 * r) + ")-(" +
-             std::to_string(4 * end) + "," + std::to_string(4 * r + 4) + ")" +
-             " pen #FFFFFF w0 m1 s0 brush #FFFFFF\n";
+      // Each box ends 0.6 pixel of the period screen short (1.92 units across, 2 up).
+      char corners[96];
+      std::snprintf(corners, sizeof corners, "(%d,%d)-(%.10g,%.10g)", int(64 * c), int(64 * r),
+                    64.0 * double(end) - 1.92, 64.0 * double(r) + 62.0);
+      out += std::string("rect ") + corners + " pen #FFFFFF w0 m1 s0 brush #FFFFFF\n";
     }
   }
   return out;
@@ -183,8 +184,8 @@ TEST(FaithfulTexture, BodiesDrawIntoThePattern) {
 // An 8-bit coded file's body (DEF TEXTURE 84, END 85; opcodes A0-BF, operands C0-FF) draws as
 // a 7-bit one does.
 TEST(FaithfulTexture, EightBitBodyDrawsAlike) {
-  const std::string page = "A1 C8 C9 C0 C0 A3 E0 C0 C0 D2 84 41 A6 C0 C0 C0 A6 DB E4 C0 85 "
-                           "A1 C8 C0 C0 C0 B3 C0 C0 C0 C0 C0 D2";
+  const std::string page = "A1 C8 C9 C0 C0 A3 E0 C0 E4 C0 84 41 A6 C0 C0 C0 A6 DB E4 C0 85 "
+                           "A1 C8 C0 C0 C0 B3 C0 C0 C0 C0 E4 C0";
   EXPECT_EQ(RectsOnly(Faithful(page)), Boxes({"#...", "....", "....", "...#"}));
 }
 
@@ -200,7 +201,7 @@ TEST(FaithfulTexture, PatternFillsPastTheAllowanceAreAllSolid) {
     int polygons;   // "polygon 4": solid fills of a rectangle's outline
   };
   const Count cases[] = {
-      {"a small fill keeps its pattern", kPatternA + kSmallPel + kFilledRect, 2, 0},
+      {"a small fill keeps its pattern", kPatternA + kSmallPel + kFilledRect, 4, 0},
       {"a fill past the allowance is solid", kPatternA + kSmallPel + big, 0, 1},
       {"and then the small one before it is solid too", kPatternA + kSmallPel + kFilledRect + big,
        0, 2},

@@ -7,13 +7,15 @@
 // the moment of the instruction). ON of 0, or BLINK without operands, ends the selected
 // entry's blinking; RESET can stop them all. In colour mode 0 no entry is selected: nothing.
 //
-// The final picture is the off phase: every entry its own colour. Time passes only where the
-// file waits, so a replay shows the phases there: a WAIT that holds while entries blink cuts a
-// frame at every change of the colours they show, and each such frame draws the picture so far
-// once more in that phase's colours (a repaint walk of the driver from the file's start to
-// this WAIT: a frame can only add to the picture, and a colour map entry's pixels cannot be
-// recoloured in place). At the WAIT's end the picture is drawn once more in its own colours,
-// so the drawing goes on from the off phase. A page cuts at most kBlinkPhaseFrames of them,
+// Time is the page's clock (standard_state.h): the line's time for the bytes so far and the
+// WAITs. The still picture is the screen once the last byte has come in, every blink in its
+// phase at that moment (a period terminal never showed all of an animation's poses at once,
+// nor none of them). A replay shows the phases where the file waits: a WAIT that holds while
+// entries blink cuts a frame at every change of the colours they show, and each such frame
+// draws the picture so far once more in that phase's colours (a repaint walk of the driver
+// from the file's start to this WAIT: a frame can only add to the picture, and a colour map
+// entry's pixels cannot be recoloured in place). At the WAIT's end the picture is drawn once
+// more in the still picture's colours, so the drawing goes on in them. A page cuts at most kBlinkPhaseFrames of them,
 // and only while its allowance of objects can still take two more copies of the picture and
 // the repaints' walks stay within kRepaintBytes (standard_state.h).
 #include <cstdint>
@@ -89,7 +91,7 @@ bool RoomForRepaint(const StandardState* s) {
 int32_t Repaint(NapContext* ctx, const StandardColor* map) {
   StandardState* s = ctx->standard;
   for (int32_t e = 0; e < kMostMapEntries; ++e) s->phaseMap[e] = map[e];
-  s->phaseMapOn = SameMap(map, s->finalMap) ? 0 : 1;
+  s->phaseMapOn = SameMap(map, s->stillMap) ? 0 : 1;
   s->repaintBytesLeft -= RepaintCost(s);   // the last one may pass what is left once
   const int32_t drawn = s->repaint(ctx, s->waits);
   s->phaseMapOn = 0;
@@ -97,6 +99,15 @@ int32_t Repaint(NapContext* ctx, const StandardColor* map) {
 }
 
 }  // namespace
+
+int64_t PageClock(const StandardState* s) {
+  const int64_t received = s->topInput != nullptr ? int64_t{s->topInput->readPosition} + 1 : 0;
+  return s->clock + received / kLineBytesPerTenth;
+}
+
+void SetStillMap(StandardState* s, uint32_t length) {
+  PhaseMapAt(s, s->clock + int64_t{length} / kLineBytesPerTenth, s->stillMap);
+}
 
 int32_t PdiBlinkStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   StandardState* s = ctx->standard;
@@ -115,7 +126,7 @@ int32_t PdiBlinkStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
     const int32_t delay = op[g + sv + 2] & 0x3F;
     StopBlink(s, entry);
     if (b.on > 0 && s->blinkCount < kMaxBlinks) {
-      b.start = (s->lastBlinkStart >= 0 ? s->lastBlinkStart : s->clock) + delay;
+      b.start = (s->lastBlinkStart >= 0 ? s->lastBlinkStart : PageClock(s)) + delay;
       s->lastBlinkStart = b.start;
       s->blinks[s->blinkCount++] = b;
     }
@@ -131,14 +142,14 @@ int32_t CutWaitFrames(NapContext* ctx, int32_t tenths) {
     if (s->waits >= s->repaintStop) s->repaintHalted = 1;
     return kNapOk;
   }
-  const int64_t begin = s->clock;
+  const int64_t begin = PageClock(s);
   const int64_t end = begin + tenths;
-  s->clock = end;
+  s->clock += tenths;
   if (LearningMap(ctx) || s->repaint == nullptr || s->blinkCount == 0 || tenths <= 0) {
     return CutFrame(ctx, tenths);
   }
   StandardColor shown[kMostMapEntries];
-  for (int32_t e = 0; e < kMostMapEntries; ++e) shown[e] = s->finalMap[e];
+  for (int32_t e = 0; e < kMostMapEntries; ++e) shown[e] = s->stillMap[e];
   int32_t result = kNapOk;
   int64_t last = begin;
   int64_t t = begin;
@@ -162,8 +173,8 @@ int32_t CutWaitFrames(NapContext* ctx, int32_t tenths) {
   }
   const int32_t cut = CutFrame(ctx, static_cast<int32_t>(end - last));
   if (result == kNapOk) result = cut;
-  if (!SameMap(shown, s->finalMap)) {   // back to the entries' own colours
-    const int32_t drawn = Repaint(ctx, s->finalMap);
+  if (!SameMap(shown, s->stillMap)) {   // back to the still picture's colours
+    const int32_t drawn = Repaint(ctx, s->stillMap);
     if (result == kNapOk) result = drawn;
   }
   return result;

@@ -120,7 +120,7 @@ StandardColor EntryColor(const NapContext* ctx, int32_t e) {
   const StandardState* s = ctx->standard;
   const int32_t i = e & (s->mapEntries - 1);
   if (s->walk != kWalkDraw) return s->map[i];
-  return s->phaseMapOn == 1 ? s->phaseMap[i] : s->finalMap[i];
+  return s->phaseMapOn == 1 ? s->phaseMap[i] : s->stillMap[i];
 }
 
 void ApplyDrawingColor(NapContext* ctx) {

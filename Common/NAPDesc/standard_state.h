@@ -71,6 +71,7 @@ struct StandardState {
   int32_t mapEntries;                      // 2^mapBits
   StandardColor map[kMostMapEntries];      // the map as the walk has defined it so far
   StandardColor finalMap[kMostMapEntries]; // the map at the end of the file (second walk)
+  StandardColor stillMap[kMostMapEntries]; // what the entries show once the last byte is in
   int32_t pelX;                            // logical pel, units (negative: leftward)
   int32_t pelY;                            // logical pel, units (negative: downward)
   int32_t outlinePen;                      // pen width of circles and arcs (painter steps)
@@ -98,11 +99,12 @@ struct StandardState {
   int32_t blinkCount;
   int64_t lastBlinkStart;                  // start of the blink defined last, or -1
   int64_t clock;                           // tenths of a second the WAITs so far held
+                                           // (PageClock adds the line's time)
   int32_t waits;                           // marked WAITs met in this walk
   int32_t repainting;                      // 1: a phase repaint walk runs (no frames cut)
   int32_t repaintStop;                     // the WAIT at which that walk ends, 1 on
   int32_t repaintHalted;                   // 1: it reached that WAIT
-  int32_t phaseMapOn;                      // 1: entries show phaseMap, not finalMap
+  int32_t phaseMapOn;                      // 1: entries show phaseMap, not stillMap
   StandardColor phaseMap[kMostMapEntries];
   int32_t phaseFramesLeft;                 // blink phase frames the page may still cut
   RepaintWalk repaint;                     // the driver's repaint walk, or null
@@ -125,6 +127,17 @@ constexpr int64_t kRepaintBytes = 4000000;
 // and the picture in its own colours again at the end (standard_blink.cpp). In a repaint
 // walk only counts the WAIT (and halts it at its last). The first failing result, else 1.
 [[nodiscard]] int32_t CutWaitFrames(NapContext* ctx, int32_t tenths);
+
+// The page's clock, tenths of a second from its first byte: the WAITs so far and the time the
+// line took to bring the file's bytes so far, at 9,600 bit/s and 10 bits a byte (a macro's
+// bytes take none). Blinks run on it.
+constexpr int64_t kLineBytesPerTenth = 96;
+[[nodiscard]] int64_t PageClock(const StandardState* s);
+
+// The still picture is the screen once the file's last byte has come in at that rate: each
+// entry in the phase its blink has then, else its own colour (finalMap). From the first walk's
+// blinks and clock, for a file of length bytes.
+void SetStillMap(StandardState* s, uint32_t length);
 
 // A hatched shape of a few bytes can take hundreds of boxes, so a file's hatching is held to
 // a fixed allowance and a box per byte of the file; past it a hatched fill keeps its outline.

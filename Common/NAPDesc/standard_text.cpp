@@ -15,6 +15,7 @@
 #include "Common/NAPDraw/builders_glyphs.h"
 #include "Common/NAPDraw/drcs_capture.h"
 #include "Common/NAPDraw/glyph_table.h"
+#include "Common/NAPDraw/jis_glyphs.h"
 #include "Common/nap_status.h"
 
 namespace {
@@ -160,8 +161,9 @@ StandardColor FieldColor(const NapContext* ctx) {
   return EntryColor(ctx, s->colorMode == 2 ? s->background : kNominalBlack);
 }
 
-// How the character looks: its glyph (primary code), a box, a mosaic, a DRCS bitmap, or nothing.
-enum class Look { kNothing, kGlyph, kBox, kMosaic, kDrcs };
+// How the character looks: its glyph (primary code), a box, a mosaic, a DRCS bitmap, a JIS
+// bitmap (glyph: the code's two bytes), or nothing.
+enum class Look { kNothing, kGlyph, kBox, kMosaic, kDrcs, kJis };
 Look LookOf(int32_t set, int32_t code, int32_t* glyph) {
   *glyph = code;
   if (code == kSpace && set != kSetMosaic && set != kSetDrcs) return Look::kNothing;
@@ -172,6 +174,7 @@ Look LookOf(int32_t set, int32_t code, int32_t* glyph) {
       return *glyph != 0 ? Look::kGlyph : Look::kBox;
     case kSetMosaic: return Look::kMosaic;
     case kSetDrcs: return Look::kDrcs;
+    case kSetJis: return Look::kJis;
     default: return Look::kBox;
   }
 }
@@ -212,6 +215,11 @@ int32_t DrawLook(NapContext* ctx, const GlyphField& f, Look look, int32_t glyph,
     case Look::kDrcs: {
       const DrcsGlyph* g = DrcsGlyphOf(ctx, glyph);
       return g != nullptr ? AddDrcsCharacter(ctx, f, *g, ink) : kNapOk;   // undefined: a space
+    }
+    case Look::kJis: {   // drawn as a DRCS character, its runs charged to the DRCS allowance
+      DrcsGlyph g;
+      if (!JisGlyphOf(glyph >> 8, glyph & 0xFF, &g) || DrcsStoreFor(ctx) == nullptr) return kNapOk;
+      return AddDrcsCharacter(ctx, f, g, ink);
     }
     case Look::kNothing: break;
   }
@@ -260,6 +268,7 @@ void StandardTextPowerUp(StandardText* t) {
   t->gl = 0;
   t->gr = 1;
   t->accent = 0;
+  t->jisFirst = 0;
 }
 
 void StandardTextDefaults(StandardText* t) {
@@ -290,6 +299,14 @@ int32_t DrawTextCharacter(NapContext* ctx, int32_t set, int32_t code) {
     t->accent = code;   // drawn with the next letter, without a step of its own
     return kNapOk;
   }
+  if (set == kSetJis && code > kSpace && code < kDelete) {   // a byte of a two-byte code
+    if (t->jisFirst == 0) {
+      t->jisFirst = code;   // drawn, in one field, with its second byte
+      return kNapOk;
+    }
+    code |= t->jisFirst << 8;
+  }
+  t->jisFirst = 0;
   SyncCursor(ctx);
   int32_t glyph = 0;
   const Look look = LookOf(set, code, &glyph);

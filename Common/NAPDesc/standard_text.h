@@ -21,7 +21,8 @@ constexpr int32_t kSetPdi = 2;             // 0x57
 constexpr int32_t kSetMosaic = 3;          // 0x7D
 constexpr int32_t kSetMacro = 4;           // 0x7A
 constexpr int32_t kSetDrcs = 5;            // 0x7B
-constexpr int32_t kSetUnknown = 6;         // any other, and the multi-byte sets (ESC 0x24 ...)
+constexpr int32_t kSetUnknown = 6;         // any other, and the other multi-byte sets
+constexpr int32_t kSetJis = 7;             // ESC 0x24 with final 0x40 or 0x42: JIS X 0208
 
 struct StandardText {
   int32_t spacing;        // 0, 1, 2: 1, 5/4, 3/2 field widths between characters; 3 proportional
@@ -47,6 +48,7 @@ struct StandardText {
   int32_t lastSet;        // kSet* of the last spacing character, for REPEAT
   int32_t lastCode;       // its code; 0 before any
   int32_t accent;         // a non-spacing accent (0x41..0x4F) waiting for its letter; 0 none
+  int32_t jisFirst;       // the first byte of a two-byte JIS code, waiting for its second; 0 none
   int32_t pointSet;       // 1: a picture instruction placed the drawing point since
   int32_t placedFree;     // 1: the drawing point placed this line where it is not wrapped
 };

@@ -126,9 +126,9 @@ int32_t GSetOfIntermediate(uint8_t b) {
 }
 
 // ESC, an intermediate, perhaps the tolerated 0x20, and the final: the G-set takes the set.
-// A multi-byte set (ESC 0x24, then the G-set's intermediate, or none for G0) is one this
-// terminal cannot draw: its characters show the replacement box. readPosition on the final
-// (or on the last byte there is when the file ends).
+// A multi-byte set (ESC 0x24, then the G-set's intermediate, or none for G0) is JIS X 0208
+// with the final 0x40 or 0x42 (two bytes a character); any other shows the replacement box.
+// readPosition on the final (or on the last byte there is when the file ends).
 void Designate(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   uint64_t pos = uint64_t{in->readPosition} + 1;
   const bool multiByte = ByteAt(in, bytes, pos) == 0x24;
@@ -144,8 +144,11 @@ void Designate(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
     in->readPosition = static_cast<uint32_t>(pos - 1);
     return;
   }
-  const int32_t set = multiByte ? kSetUnknown : SetOfFinal(bytes[pos]);
+  const int32_t set = !multiByte                              ? SetOfFinal(bytes[pos])
+                      : bytes[pos] == 0x40 || bytes[pos] == 0x42 ? kSetJis
+                                                                 : kSetUnknown;
   if (g >= 0 && set >= 0) TextOf(ctx)->g[g] = set;
+  TextOf(ctx)->jisFirst = 0;
   in->readPosition = static_cast<uint32_t>(pos);
 }
 

@@ -302,6 +302,38 @@ int32_t AddStampBands(NapContext* ctx, const VertexEntry& a, const VertexEntry& 
   return result;
 }
 
+// The period screen whose pixels bound a pattern's pels outside raster loads (640 by 480).
+constexpr double kPeriodColumns = 640.0;
+constexpr double kPeriodRows = 480.0;
+
+double PixelAcross(const NapContext* ctx) {
+  return kUnitScreen / (ctx->rasterWidth > 0 ? double(ctx->rasterWidth) : kPeriodColumns);
+}
+
+double PixelUp(const NapContext* ctx) {
+  return kDisplayHeight / (ctx->rasterHeight > 0 ? double(ctx->rasterHeight) : kPeriodRows);
+}
+
+// The whole pixels a mask side of size units takes: the nearest number, at least 1.
+double MaskPixels(double size, double pixel) {
+  return std::max(1.0, std::floor(size / pixel + 0.5));
+}
+
+// A mask up to kPatternSide pixels each way is laid on whole pixels (ShownPattern); a larger
+// one keeps the pattern's own pels, each mask / pels units.
+bool OnPixels(double across, double up) {
+  return across <= kPatternSide && up <= kPatternSide;
+}
+
+// The painter fills a box to its far corner's pixel too: ending a box of pels just over half a
+// pixel short leaves it the pixels whose middles lie in it.
+constexpr double kPixelShort = 0.6;
+
+// The first of the shown pixels (of shown) that pel i of count pels takes.
+int32_t FirstPixel(int32_t i, int32_t count, int32_t shown) {
+  return static_cast<int32_t>(int64_t{i} * shown / count);
+}
+
 // A cell of a pattern row: its index from x = 0 and its column in the row's pels.
 struct PatternCell {
   int64_t k;
@@ -342,41 +374,48 @@ int32_t AddPatternRow(NapContext* ctx, uint64_t bits, const FillPattern& p, doub
     if (x1 <= x0) continue;
     ++*boxes;
     if (!add) continue;
-    const int32_t r = AddFilledBoxObject(ctx, x0, y0, x1, y1);
+    // The painter fills a box to its far corner's pixel too: ending the box just over half a
+    // pixel short leaves it the pixels whose middles lie in the run.
+    const int32_t r = AddFilledBoxObject(ctx, x0, y0, std::max(x0, x1 - kPixelShort * PixelAcross(ctx)),
+                                         std::max(y0, y1 - kPixelShort * PixelUp(ctx)));
     if (r != kNapOk) result = r;
   }
   return result;
 }
 
-// The period screen whose pixels bound a pattern's pels outside raster loads (640 by 480).
-constexpr double kPeriodColumns = 640.0;
-constexpr double kPeriodRows = 480.0;
 
-// The pattern as the display can show it: a pel of it no smaller than a pixel of a raster
-// load, or of the period screen otherwise. A pel of the coarser grid is set when any pel of
-// the finer one under it is, as drawing the body into a mask a few pixels across would set the
-// pixels its lines cross.
+// The pattern as the display can show it: its mask the nearest whole number of pixels of a
+// raster load, or of the period screen otherwise (as a period screen showed DEF TEXTURE's
+// patterns: a mask of 8 units is 3 pixels across and 2 up there), and each pel the pixels from
+// its own first one to the next pel's (a 2-pel row over 5 pixels: 2 and 3). Several pels on one
+// pixel set it when any of them is set, as drawing the body into a mask a few pixels across
+// would set the pixels its lines cross.
 FillPattern ShownPattern(const NapContext* ctx, const FillPattern& p) {
   const StandardState* s = ctx->standard;
-  const double least[2] = {
-      kUnitScreen / (ctx->rasterWidth > 0 ? double(ctx->rasterWidth) : kPeriodColumns),
-      kDisplayHeight / (ctx->rasterHeight > 0 ? double(ctx->rasterHeight) : kPeriodRows)};
-  const double fit[2] = {std::floor(s->maskWidth / least[0]), std::floor(s->maskHeight / least[1])};
-  const int32_t columns = static_cast<int32_t>(std::clamp(fit[0], 1.0, double(p.columns)));
-  const int32_t rowCount = static_cast<int32_t>(std::clamp(fit[1], 1.0, double(p.rowCount)));
+  const double across = MaskPixels(s->maskWidth, PixelAcross(ctx));
+  const double up = MaskPixels(s->maskHeight, PixelUp(ctx));
+  if (!OnPixels(across, up)) return p;
+  const int32_t columns = static_cast<int32_t>(across);
+  const int32_t rowCount = static_cast<int32_t>(up);
   if (columns == p.columns && rowCount == p.rowCount) return p;
   FillPattern shown{};
   shown.columns = columns;
   shown.rowCount = rowCount;
-  uint64_t bitOf[kPatternSide];   // the shown pel of each pel across, as its bit
-  for (int32_t c = 0; c < p.columns; ++c) bitOf[c] = uint64_t{1} << (c * columns / p.columns);
+  uint64_t bitsOf[kPatternSide];   // the shown pixels of each pel across, as bits
+  for (int32_t c = 0; c < p.columns; ++c) {
+    const int32_t first = FirstPixel(c, p.columns, columns);
+    const int32_t end = std::max(first + 1, FirstPixel(c + 1, p.columns, columns));
+    bitsOf[c] = (end >= 64 ? ~uint64_t{0} : (uint64_t{1} << end) - 1) & ~((uint64_t{1} << first) - 1);
+  }
   for (int32_t r = 0; r < p.rowCount; ++r) {
     uint64_t shownRow = 0;
     for (uint64_t left = p.rows[r]; left != 0; left &= left - 1) {   // the set pels only
       const int32_t c = std::countr_zero(left);
-      if (c < p.columns) shownRow |= bitOf[c];
+      if (c < p.columns) shownRow |= bitsOf[c];
     }
-    shown.rows[r * rowCount / p.rowCount] |= shownRow;
+    const int32_t first = FirstPixel(r, p.rowCount, rowCount);
+    const int32_t end = std::max(first + 1, FirstPixel(r + 1, p.rowCount, rowCount));
+    for (int32_t row = first; row < end; ++row) shown.rows[row] |= shownRow;
   }
   return shown;
 }
@@ -386,8 +425,10 @@ FillPattern ShownPattern(const NapContext* ctx, const FillPattern& p) {
 int32_t PatternBoxes(NapContext* ctx, const FillPattern& p, const VertexEntry* pts, int32_t n,
                      int64_t* boxes, bool add) {
   const StandardState* s = ctx->standard;
-  const double cellW = static_cast<double>(s->maskWidth) / p.columns;
-  const double cellH = static_cast<double>(s->maskHeight) / p.rowCount;
+  const bool pixels = OnPixels(MaskPixels(s->maskWidth, PixelAcross(ctx)),
+                               MaskPixels(s->maskHeight, PixelUp(ctx)));   // ShownPattern's
+  const double cellW = pixels ? PixelAcross(ctx) : static_cast<double>(s->maskWidth) / p.columns;
+  const double cellH = pixels ? PixelUp(ctx) : static_cast<double>(s->maskHeight) / p.rowCount;
   double lo = pts[0].y;
   double hi = lo;
   for (int32_t i = 1; i < n; ++i) {
@@ -522,23 +563,35 @@ int32_t AddSolidFillOf(NapContext* ctx, const VertexEntry* pts, int32_t n) {
   return result;
 }
 
+// Hatching along an axis whose logical pel is of no size there: the bands are spaced by the
+// pel, so a period screen filled such a shape solid (a pel of 3 units still hatches, a pixel
+// a band and a gap).
+bool HatchingFillsSolid(const StandardState* s) {
+  const bool vertical = s->fillPattern == 1 || s->fillPattern == 3;
+  const bool horizontal = s->fillPattern == 2 || s->fillPattern == 3;
+  return (vertical && s->pelX == 0) || (horizontal && s->pelY == 0);
+}
+
 }  // namespace
 
 int32_t AddHatchedFill(NapContext* ctx, const VertexEntry* pts, int32_t n) {
   if (n < 3) return kNapOk;
+  if (ctx->standard->fillPattern <= 3 && HatchingFillsSolid(ctx->standard)) {
+    return LearningMap(ctx) ? kNapOk : AddSolidFillOf(ctx, pts, n);
+  }
   if (LearningMap(ctx)) {   // the first walk counts a pattern's boxes (standard_state.h)
     bool refused = false;
     return ctx->standard->fillPattern >= 4 ? AddPatternBoxes(ctx, pts, n, &refused) : kNapOk;
   }
   int32_t result = AddHatchedArea(ctx, pts, n, false);
   if (ctx->standard->fillPattern >= 4) {
-    // A defined pattern: its boxes, and the outline stamped solid in the fill's colour. One
-    // that would pass the file's allowance of boxes fills solid instead.
+    // A defined pattern: its boxes up to the edge, no solid outline (a period screen's
+    // pattern runs on to the shape's edge). One that would pass the file's allowance of boxes
+    // fills solid instead.
     bool refused = false;
     const int32_t boxes = AddPatternBoxes(ctx, pts, n, &refused);
     if (refused) return AddSolidFillOf(ctx, pts, n);
-    const int32_t outline = AddStampedPath(ctx, pts, n, true);
-    return boxes != kNapOk ? boxes : outline != kNapOk ? outline : result;
+    return boxes != kNapOk ? boxes : result;
   }
   // As every filled shape, stroked with the pel in the fill's colours: the hatching goes on
   // over the pixels the pel covers along the edge, a period screen drew no solid outline.

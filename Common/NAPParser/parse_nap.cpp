@@ -124,11 +124,13 @@ void WalkStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool obje
   s->mapBits = s->prodigy == 1 ? kMapEntryBits : ctx->paletteBits;
   s->mapEntries = 1 << s->mapBits;
   StartStandardWalk(in, ctx, kWalkLearnMap);
+  s->topInput = in;   // the page's clock reads the file's place
   s->patternBoxesWanted = 0;
   s->patternsSolid = 0;
   Walk(in, bytes, ctx);
   FinishDefinitions(in, bytes, ctx);
   for (int32_t e = 0; e < s->mapEntries; ++e) s->finalMap[e] = s->map[e];
+  SetStillMap(s, in->fileLength);
   StartStandardWalk(in, ctx, kWalkDraw);
   const int64_t allowed =
       std::min(kObjectsMax, kObjectsFixed + kObjectsPerByte * int64_t{in->fileLength});

@@ -1,0 +1,43 @@
+// Regressions of the faithful reading's DEF TEXTURE fills on real pages.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/reading_load.h"
+
+namespace {
+
+std::string Box(const char* corners) {
+  return std::string("rect ") + corners + " pen #FFFFFF w0 m1 s0 brush #FFFFFF\n";
+}
+
+// A label box filled with a pattern of two points in a mask of 8 by 8 units (a four-byte
+// DOMAIN; pattern A holds a point at the mask's origin and one at about (0.57, 0.5) of it) came
+// out solid: each of its pels was 4 units, less than two pixels of the period screen apart, and
+// its outline was stamped solid. A period screen lays the mask on whole pixels, 3 across and 2
+// up, each point a pixel: a dot every third pixel, one pixel further along every other row, to
+// the shape's edge. Here a rectangle 24 by 8 units at the origin.
+TEST(RegressFaithfulPattern, ASmallMaskIsLaidOnWholePixelsWithoutAnOutline) {
+  const std::string page =
+      "0E 21 4C 1B 44 41 26 40 40 40 40 26 52 50 48 44 1B 45 23 60 40 40 49 40 "
+      "33 40 40 40 40 40 40 59 40";
+  EXPECT_EQ(VectorLoadIn("faithful", page).dump,
+            Box("(0,0)-(1.28,1.333333333)") + Box("(9.6,0)-(10.88,1.333333333)") +
+                Box("(19.2,0)-(20.48,1.333333333)") + Box("(6.4,3.333333333)-(7.68,4.666666667)") +
+                Box("(16,3.333333333)-(17.28,4.666666667)"));
+}
+
+// Hatching spaces its bands by the logical pel; with a pel of no size (DOMAIN without one, as
+// most Prodigy pages and many others send it) a period screen filled the shape solid, where
+// bands a unit apart had come out as a grey of thin lines. A pel of 3 units still hatches.
+TEST(RegressFaithfulPattern, HatchingWithAPelOfNoSizeFillsSolid) {
+  const std::string rect = "23 48 33 40 40 40 40 40 40 59 40";   // vertical, 24 by 8 units
+  const std::string none = VectorLoadIn("faithful", "0E 21 4C " + rect).dump;
+  EXPECT_EQ(none.rfind("polygon 4 (0,0) (24,0) (24,8) (0,8)", 0), 0u) << none;
+  EXPECT_EQ(none.find("rect "), std::string::npos) << none;
+  const std::string three = VectorLoadIn("faithful", "0E 21 4C 40 40 40 5B " + rect).dump;
+  EXPECT_EQ(three.rfind("rect (0,0)-(3,8)", 0), 0u) << three;
+  EXPECT_NE(three.find("rect (6,0)-(9,8)"), std::string::npos) << three;
+}
+
+}  // namespace
