@@ -17,6 +17,7 @@
 #include "cli/commands.h"
 #include "cli/host_load.h"
 #include "cli/info_summary.h"
+#include "cli/findings.h"
 #include "cli/input_walk.h"
 #include "cli/out_tree.h"
 #include "cli/output_name.h"
@@ -97,7 +98,10 @@ bool DescribeItem(GalleryItem& item, const PictureSource& source, bool stretch) 
   Drawing drawing;
   int32_t result = 0;
   if (!QueryPicture(source, query, info, item.error) || !drawing.Init(item.error)) return false;
-  if (!VectorLoad(source, drawing, result, item.error)) {
+  VerdictScope verdicts;   // a page with error-class findings is marked with its warnings
+  const bool loaded = VectorLoad(source, drawing, result, item.error);
+  verdicts.Finish(source, item.warnings);
+  if (!loaded) {
     item.warnings.push_back("the drawing stops early: " + item.error);
     item.error.clear();
   }
