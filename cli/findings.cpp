@@ -110,16 +110,20 @@ std::string FindingWords(const NapFinding& f) {
     case kRuleBadDefinition:
       return std::string(DefinitionName(f.b)) +
              (f.a < 0 ? " has no name byte" : " names " + Hex(f.a) + ", not a name it can take");
-    case kRuleBadTexture: return "TEXTURE code " + std::to_string(f.a) + " is not one of the standard's";
-    case kRuleUndefinedPattern: return "texture pattern " + std::to_string(f.a) + " is used but never defined";
+    case kRuleBadTexture:
+      return f.a < 0 ? "TEXTURE without its operand" : "TEXTURE's mask size is cut short";
+    case kRuleUndefinedPattern:
+      return "TEXTURE selects pattern " + std::string(1, static_cast<char>('A' + (f.a & 3))) +
+             ", which no DEF TEXTURE has defined yet";
     case kRuleUndefinedDrcs: return "DRCS character " + Hex(f.a) + " is drawn but never defined";
     case kRuleBadRepeat:
-      return f.a < 0 ? "REPEAT without its count byte" : "REPEAT with nothing to repeat";
+      return f.a < 0 ? "REPEAT without its count byte" : "REPEAT with no character before it to repeat";
     case kRuleVertexOverflow:
-      return std::to_string(f.a) + " vertices given, " + std::to_string(f.b) + " kept";
+      return "a pattern's polygon has " + std::to_string(f.a) + " vertices; " + std::to_string(f.b) +
+             " are kept";
     case kRuleColorBeyondMap:
-      return "colour " + std::to_string(f.a) + " selected beyond the map's " + std::to_string(f.b) +
-             " entries";
+      return "colour index " + std::to_string(f.a) + " is finer than the map's " +
+             std::to_string(f.b) + " entries: an entry the map does not have";
     case kRuleLimitMet: return LimitWords(f.a);
     case kRuleObjectFraming:
       return f.a == kFramingCutShort
@@ -211,7 +215,8 @@ bool SampleLooksLikeNaplps(const PictureSource& source, std::string& whatItIs) {
     listener.Collect(static_cast<uint32_t>(take), found);
   }
   if (take == 0) return true;
-  if (static_cast<double>(found.bytesNotNaplps) > kRefusePassedShare * take) {
+  if (take >= kShareSampleMinimum &&
+      static_cast<double>(found.bytesNotNaplps) > kRefusePassedShare * take) {
     const int percent = static_cast<int>(100.0 * found.bytesNotNaplps / take);
     whatItIs = std::to_string(percent) + " % of the first " + std::to_string(take) +
                " bytes are not NAPLPS";

@@ -70,6 +70,8 @@ bool SampleLooksLikeNaplps(const PictureSource& source, std::string& whatItIs);
 // The share of passed-over bytes from which a load warns, and a sample refuses.
 constexpr double kWarnPassedShare = 0.25;
 constexpr double kRefusePassedShare = 0.5;
+// A share is a verdict from this many bytes on (a few stray bytes are no sign).
+constexpr size_t kShareSampleMinimum = 256;
 // A sample this even (bits a byte) with this many error-class findings a kilobyte is random.
 constexpr double kRandomBitsPerByte = 7.0;
 constexpr double kRandomErrorsPerKilobyte = 20.0;

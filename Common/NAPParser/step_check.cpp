@@ -97,6 +97,10 @@ void CheckOperands(NapContext* ctx, const NapInput* in, const uint8_t* bytes, St
                    uint8_t b, int32_t run) {
   const InstructionInfo& info = kInstructionTable[b];
   const bool atEnd = uint64_t{start.position} + 1 + static_cast<uint64_t>(run) >= in->fileLength;
+  if ((b & 0x7F) == 0x23 && !atEnd && (run == 0 || (run > 1 && run < 1 + start.multiLength))) {
+    Emit(ctx, in, kRuleBadTexture, start.position, static_cast<uint32_t>(run) + 1, b,
+         run == 0 ? -1 : run);
+  }
   if (info.shape != OperandShape::kMulti) {
     // An instruction that takes operands, and the file ends before the first.
     if (info.shape != OperandShape::kNone && run == 0 && atEnd && (b & 0x7F) != 0x20) {
