@@ -131,6 +131,7 @@ std::string FindingWords(const NapFinding& f) {
                  : "the Prodigy object ends at byte " + std::to_string(f.b) + "; " + bytes +
                        " follow it";
     case kRuleProfileGuessed: return ProfileWords(f);
+    case kRuleNoOperands: return Named(f.code) + " has no operands: it does nothing";
     default: return "rule " + std::to_string(f.rule);
   }
 }

@@ -10,7 +10,7 @@ nap=${1:?$usage}
 out=${2:?$usage}
 version=$("$nap" --version)
 [ "${3:-}" = --source ] && version=${version%%+*}
-commands=(info render objects svg gallery)
+commands=(info render objects svg gallery check)
 
 # roff-safe text: backslashes doubled, a leading '.' or "'" guarded.
 roff() { sed -e 's/\\/\\e/g' -e "s/^\\([.']\\)/\\\\\\&\\1/"; }
@@ -71,11 +71,13 @@ roff() { sed -e 's/\\/\\e/g' -e "s/^\\([.']\\)/\\\\\\&\\1/"; }
   echo 'nap render \-\-frames 30 \-r pictures/ \-d replays/'
   echo 'nap render \-\-any\-name \-r prodigy/ \-d png/'
   echo 'nap gallery pictures/ \-o gallery/'
+  echo 'nap check pictures/                # findings per file, counts per rule'
+  echo 'nap check \-\-list picture.nap | less  # the byte listing'
   echo 'nap render \-\-reading compatible picture.nap \-o as\-hosts\-see\-it.png'
   echo '.fi'
   echo '.SH FILES'
-  echo 'docs/schema/objects.schema.json and docs/schema/info.schema.json in the source tree:'
-  echo 'the JSON schemas of nap objects and nap info \-\-json.'
+  echo 'docs/schema/objects.schema.json, docs/schema/info.schema.json and docs/schema/check.schema.json in the'
+  echo 'source tree: the JSON schemas of nap objects, nap info \-\-json and nap check \-\-json.'
   echo '.SH LIMITS'
   echo 'Pictures up to 32767 pixels a side and 1 GiB of pixels (about 18900 x 18900); input'
   echo 'files up to 1 GiB.'

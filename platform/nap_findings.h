@@ -54,7 +54,8 @@ enum NapRule : int32_t {
   kRuleLimitMet = 21,               // a: the limit's bit (kLimit*)
   kRuleObjectFraming = 22,          // a: what is wrong (kFraming*), b: declared length
   kRuleProfileGuessed = 23,         // a: 1 standard, 2 Prodigy; b: why (kGuess*)
-  kRuleCount = 24,
+  kRuleNoOperands = 24,             // an instruction that takes operands given none
+  kRuleCount = 25,
 };
 
 // The reasons of kRuleProfileGuessed.
@@ -97,4 +98,5 @@ inline constexpr NapRuleInfo kNapRules[kRuleCount] = {
     {"limit-met", kFindingWarning},
     {"object-framing", kFindingError},
     {"profile-guessed", kFindingNote},
+    {"no-operands", kFindingWarning},
 };

@@ -91,6 +91,9 @@ void CheckAbsolute(NapContext* ctx, const NapInput* in, const uint8_t* bytes, ui
   }
 }
 
+// POINT SET ABS and POINT SET REL: they move the drawing point and draw nothing.
+bool IsPointSet(uint8_t b) { return (b & 0x7F) == 0x24 || (b & 0x7F) == 0x25; }
+
 // A picture instruction's operands: a run cut inside an operand or short of what it needs, and
 // the file's end inside it.
 void CheckOperands(NapContext* ctx, const NapInput* in, const uint8_t* bytes, StepStart start,
@@ -110,7 +113,10 @@ void CheckOperands(NapContext* ctx, const NapInput* in, const uint8_t* bytes, St
   }
   const int32_t len = start.multiLength > 0 ? start.multiLength : 1;
   const bool broken = run % len != 0 || run < info.minimum * len;
-  if (broken) {
+  if (run == 0 && info.minimum > 0 && (!atEnd || IsPointSet(b))) {
+    // Nothing is lost: it does nothing, and a POINT SET at the end draws nothing after it.
+    Emit(ctx, in, kRuleNoOperands, start.position, 1, b);
+  } else if (broken) {
     Emit(ctx, in, atEnd ? kRuleEndsInsideInstruction : kRuleTruncatedInstruction,
          start.position, static_cast<uint32_t>(run) + 1, b, run, len);
   }
