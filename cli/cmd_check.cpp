@@ -48,8 +48,38 @@ std::string Fraction(int32_t v, int32_t len) {
   return text;
 }
 
-// The operands of a listing record: points in operand units and as fractions of the unit
-// screen (the faithful reading's measure), colour indexes, characters as text.
+// Whether operand k of an instruction is an absolute position.
+bool IsAbsolute(const InstructionInfo& info, uint32_t k) {
+  return info.absolute == Absolute::kAll || (info.absolute == Absolute::kFirst && k == 0);
+}
+
+// The points of a listing record, one a line: the operand's bytes, its value in operand units
+// and as a fraction of the unit screen (the measure the faithful reading draws in).
+std::string ListedPoints(const std::string& bytes, const NapFinding& f) {
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  const InstructionInfo& info = kInstructionTable[static_cast<size_t>(f.code & 0xFF)];
+  const auto len = static_cast<uint32_t>(f.a);
+  const uint32_t operandBytes = f.length - 1;
+  std::string out;
+  char line[160];
+  uint32_t k = 0;
+  for (uint32_t at = 0; at + len <= operandBytes; at += len, ++k) {
+    const OperandValue v = DecodeOperandOfLength(data + f.offset + 1 + at, f.a);
+    std::string hex = HexBytes(bytes, f.offset + 1 + at, len, 8);
+    std::snprintf(line, sizeof line, "%8s  %-24s  %s (%d,%d) units  (%s,%s) of the screen\n", "",
+                  hex.c_str(), IsAbsolute(info, k) ? "abs" : "rel", v.dx, v.dy,
+                  Fraction(v.dx, f.a).c_str(), Fraction(v.dy, f.a).c_str());
+    out += line;
+  }
+  if (operandBytes % len != 0) {
+    out += std::string(10, ' ') + HexBytes(bytes, f.offset + 1 + k * len, operandBytes % len, 8) +
+           "  (a part of an operand)\n";
+  }
+  return out;
+}
+
+// What follows a listing record's name on its line: colour indexes, characters as text, the
+// count of points (listed below it).
 std::string ListedOperands(const std::string& bytes, const NapFinding& f) {
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
   if (f.a < 0) {
@@ -64,16 +94,9 @@ std::string ListedOperands(const std::string& bytes, const NapFinding& f) {
   if (f.length <= 1) return "";
   const uint32_t operandBytes = f.length - 1;
   if (info.shape == OperandShape::kMulti && f.a > 0) {
-    const auto len = static_cast<uint32_t>(f.a);
-    std::string units;
-    std::string unit;
-    for (uint32_t at = 0; at + len <= operandBytes; at += len) {
-      const OperandValue v = DecodeOperandOfLength(data + f.offset + 1 + at, f.a);
-      units += " (" + std::to_string(v.dx) + "," + std::to_string(v.dy) + ")";
-      unit += " (" + Fraction(v.dx, f.a) + "," + Fraction(v.dy, f.a) + ")";
-    }
-    if (operandBytes % len != 0) units += " +" + std::to_string(operandBytes % len) + " bytes";
-    return "units" + units + "  screen" + unit;
+    const uint32_t points = operandBytes / static_cast<uint32_t>(f.a);
+    return std::to_string(points) + (points == 1 ? " point" : " points") + ", " +
+           std::to_string(f.a) + " bytes each";
   }
   if (info.shape == OperandShape::kSingle && f.b > 0) {
     std::string out = "index";
@@ -83,14 +106,15 @@ std::string ListedOperands(const std::string& bytes, const NapFinding& f) {
       for (uint32_t k = 0; k < len; ++k) value = (value << 6) | (data[f.offset + 1 + at + k] & 0x3F);
       out += " " + std::to_string(value);
     }
-    return out;
+    return out + " (of " + std::to_string(1 << (6 * len)) + ")";
   }
   return "";
 }
 
 void PrintListing(const std::string& label, const PictureSource& source,
                   const FileFindings& found) {
-  std::string out = "# " + label + ": byte listing, " + ReadingInForce() + " reading\n";
+  std::string out = "# " + label + ": byte listing, " + ReadingInForce() +
+                    " reading (offsets in decimal, bytes in hex)\n";
   char head[32];
   for (const NapFinding& f : found.listing) {
     std::snprintf(head, sizeof head, "%08u  ", f.offset);
@@ -105,6 +129,10 @@ void PrintListing(const std::string& label, const PictureSource& source,
     line += title + "  " + ListedOperands(source.bytes, f);
     while (!line.empty() && line.back() == ' ') line.pop_back();
     out += line + "\n";
+    const InstructionInfo& info = kInstructionTable[static_cast<size_t>(f.code & 0xFF)];
+    if (f.a > 0 && f.length > 1 && info.shape == OperandShape::kMulti) {
+      out += ListedPoints(source.bytes, f);
+    }
   }
   Out(out);
 }

@@ -172,7 +172,10 @@ void CheckStep(NapContext* ctx, const NapInput* in, const uint8_t* bytes, StepSt
     run = CountOperands(&at, bytes);
     runEnd = start.position + 1 + static_cast<uint32_t>(run);
   }
-  if (d->listing == 1) ListStep(ctx, in, start, kind, b, runEnd);
+  // A byte of the run before, met again (handlers leave the read position inside their
+  // runs), is listed with its instruction.
+  const bool ownRun = start.position < d->quietUntil && op == NapOp::kIgnore;
+  if (d->listing == 1 && !ownRun) ListStep(ctx, in, start, kind, b, runEnd);
   if (runEnd > 0 && op != NapOp::kIgnore) {
     CheckOperands(ctx, in, bytes, start, b, run);
   }

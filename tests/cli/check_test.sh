@@ -78,7 +78,12 @@ expect_stdout "folder/b.nap: result: errors" "a folder gives its .nap files"
 run check --list clean.nap
 expect_stdout "00000001  28 40 40 40 48 48 48" "listing bytes"
 expect_stdout "LINE ABS" "listing names the instruction"
-expect_stdout "units (0,0) (73,0)  screen (0.0000,0.0000) (0.2852,0.0000)" "listing operands"
+expect_stdout "2 points, 3 bytes each" "listing counts the points"
+expect_stdout "48 48 48                  abs (73,0) units  (0.2852,0.0000) of the screen" \
+  "listing operands in units and on the unit screen"
+hexfile domain.nap "0E 21 4C 28 40 40 40"
+run check --list domain.nap
+expect_true "DOMAIN's operand is listed with it, not again" [ "$(grep -c '^00000002' "$WORK/stdout")" -eq 0 ]
 
 # Random bytes: refused without --force, quickly whatever their size (a sample decides).
 head -c 20000000 /dev/urandom >random.nap
