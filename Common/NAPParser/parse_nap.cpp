@@ -271,8 +271,11 @@ int32_t ParseWithSink(FileHandle file, NapContext* ctx) {
   PresentationSpans spans{};
   if (ctx->reading == kReadingFaithful && ctx->profile != kProfileStandard) {
     const uint32_t fileLength = in->fileLength;
+    // The declared length of a Prodigy object (not of an element recipe, which has none).
     const uint32_t declared =
-        fileLength >= kObjectHeaderBytes ? bytes[13] | (uint32_t{bytes[14]} << 8) : 0;
+        ctx->diagnostics != nullptr && FindPresentationData(bytes, fileLength, &spans) == 1
+            ? bytes[13] | (uint32_t{bytes[14]} << 8)
+            : 0;
     object = TakeObjectStream(in, &bytes, &spans);
     if (object == 1 && ctx->diagnostics != nullptr) {
       ctx->diagnostics->spanStart = spans.start;
