@@ -103,7 +103,9 @@ std::string ListedOperands(const std::string& bytes, const NapFinding& f) {
     const auto len = static_cast<uint32_t>(f.b);
     for (uint32_t at = 0; at + len <= operandBytes; at += len) {
       int32_t value = 0;
-      for (uint32_t k = 0; k < len; ++k) value = (value << 6) | (data[f.offset + 1 + at + k] & 0x3F);
+      for (uint32_t k = 0; k < len; ++k) {
+        value = (value << 6) | (data[f.offset + 1 + at + k] & 0x3F);
+      }
       out += " " + std::to_string(value);
     }
     return out + " (of " + std::to_string(1 << (6 * len)) + ")";
@@ -170,7 +172,8 @@ std::string FileJson(const std::string& label, const FileFindings& found) {
     if (found.perRule[static_cast<size_t>(r)] == 0) continue;
     if (!first) out += ',';
     first = false;
-    out += "\"" + std::string(RuleName(r)) + "\":" + std::to_string(found.perRule[static_cast<size_t>(r)]);
+    out += "\"" + std::string(RuleName(r)) +
+           "\":" + std::to_string(found.perRule[static_cast<size_t>(r)]);
   }
   return out + "}}\n";
 }
@@ -217,7 +220,8 @@ std::string TotalsJson(const Totals& t) {
                     ",\"refused\":" + std::to_string(t.refused) + ",\"counts\":{";
   for (int32_t r = 1; r < kRuleCount; ++r) {
     if (r > 1) out += ',';
-    out += "\"" + std::string(RuleName(r)) + "\":" + std::to_string(t.perRule[static_cast<size_t>(r)]);
+    out += "\"" + std::string(RuleName(r)) +
+           "\":" + std::to_string(t.perRule[static_cast<size_t>(r)]);
   }
   return out + "}}}\n";
 }

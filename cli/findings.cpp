@@ -45,10 +45,12 @@ std::string LimitWords(int32_t bit) {
 }
 
 std::string ProfileWords(const NapFinding& f) {
-  std::string words = f.a == 2 ? "drawn for Prodigy's reception system" : "drawn as standard NAPLPS";
+  std::string words =
+      f.a == 2 ? "drawn for Prodigy's reception system" : "drawn as standard NAPLPS";
   switch (f.b) {
     case kGuessProdigyObject: return words + ": the file is a Prodigy object";
-    case kGuessProdigyOpening: return words + ": the page opens as Prodigy's pages do (NSR, then an 8-bit picture opcode)";
+    case kGuessProdigyOpening:
+      return words + ": the page opens as Prodigy's pages do (NSR, then an 8-bit picture opcode)";
     case kGuessNoProdigySigns: return words + ": nothing marks a Prodigy page";
     default: return words + ": as asked";
   }
@@ -100,7 +102,8 @@ std::string FindingWords(const NapFinding& f) {
     case kRuleTruncatedEscape: return "ESC without its final byte (" + bytes + ")";
     case kRuleNullDesignation: return "a character set designated as the empty set (final 0x7E)";
     case kRuleSetNotDrawn:
-      return std::string(f.b == 1 ? "a multi-byte set (JIS or the like)" : "the set of final " + Hex(f.a)) +
+      return std::string(f.b == 1 ? "a multi-byte set (JIS or the like)"
+                                  : "the set of final " + Hex(f.a)) +
              " is designated; this reading cannot draw it (its characters show as boxes)";
     case kRuleDanglingShift: return Named(f.code) + " (single shift) with no character after it";
     case kRuleUndefinedMacro: return "macro " + Hex(f.a) + " is called but never defined";
@@ -117,9 +120,11 @@ std::string FindingWords(const NapFinding& f) {
              ", which no DEF TEXTURE has defined yet";
     case kRuleUndefinedDrcs: return "DRCS character " + Hex(f.a) + " is drawn but never defined";
     case kRuleBadRepeat:
-      return f.a < 0 ? "REPEAT without its count byte" : "REPEAT with no character before it to repeat";
+      return f.a < 0 ? "REPEAT without its count byte"
+                     : "REPEAT with no character before it to repeat";
     case kRuleVertexOverflow:
-      return "a pattern's polygon has " + std::to_string(f.a) + " vertices; " + std::to_string(f.b) +
+      return "a pattern's polygon has " + std::to_string(f.a) + " vertices; " +
+             std::to_string(f.b) +
              " are kept";
     case kRuleColorBeyondMap:
       return "colour index " + std::to_string(f.a) + " is finer than the map's " +
@@ -127,7 +132,8 @@ std::string FindingWords(const NapFinding& f) {
     case kRuleLimitMet: return LimitWords(f.a);
     case kRuleObjectFraming:
       return f.a == kFramingCutShort
-                 ? "the Prodigy object declares " + std::to_string(f.b) + " bytes; the file ends first"
+                 ? "the Prodigy object declares " + std::to_string(f.b) +
+                       " bytes; the file ends first"
                  : "the Prodigy object ends at byte " + std::to_string(f.b) + "; " + bytes +
                        " follow it";
     case kRuleProfileGuessed: return ProfileWords(f);
@@ -193,10 +199,12 @@ void ReportWarnings(const std::string& file, const std::vector<std::string>& war
   }
 }
 
-void VerdictScope::Finish(const PictureSource& source, std::vector<std::string>& warnings) const {
+int32_t VerdictScope::Finish(const PictureSource& source,
+                             std::vector<std::string>& warnings) const {
   FileFindings found;
   listener_.Collect(static_cast<uint32_t>(source.bytes.size()), found);
   AddVerdictWarnings(found, warnings);
+  return found.errors;
 }
 
 bool SampleLooksLikeNaplps(const PictureSource& source, std::string& whatItIs) {

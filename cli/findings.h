@@ -55,7 +55,8 @@ void ReportWarnings(const std::string& file, const std::vector<std::string>& war
 class VerdictScope {
  public:
   VerdictScope() = default;
-  void Finish(const PictureSource& source, std::vector<std::string>& warnings) const;
+  // The error-class findings of the load (their count).
+  int32_t Finish(const PictureSource& source, std::vector<std::string>& warnings) const;
 
  private:
   FindingsListener listener_;

@@ -43,6 +43,7 @@ struct GalleryItem {
   int32_t thumbHeight = 0;
   int32_t objects = 0;
   long long bytes = -1;
+  bool faults = false;      // error-class findings (nap check): the figure is marked
 };
 
 std::string Html(const std::string& text) {
@@ -100,7 +101,7 @@ bool DescribeItem(GalleryItem& item, const PictureSource& source, bool stretch) 
   if (!QueryPicture(source, query, info, item.error) || !drawing.Init(item.error)) return false;
   VerdictScope verdicts;   // a page with error-class findings is marked with its warnings
   const bool loaded = VectorLoad(source, drawing, result, item.error);
-  verdicts.Finish(source, item.warnings);
+  item.faults = verdicts.Finish(source, item.warnings) > 0;
   if (!loaded) {
     item.warnings.push_back("the drawing stops early: " + item.error);
     item.error.clear();
@@ -170,6 +171,7 @@ figcaption { margin-top: .4em; overflow-wrap: break-word; }
 figcaption .name { color: #fff; display: block; }
 figcaption .facts { color: #999; font-size: .9em; }
 figcaption .warning { color: #eb5; display: block; font-size: .9em; }
+figure.faults { border-color: #a63; }
 .error { color: #f77; min-height: 4em; display: flex; align-items: center; }
 </style>
 </head>
@@ -245,7 +247,8 @@ std::string Counted(size_t n, const char* one, const char* many) {
 std::string FigureText(const GalleryItem& item) {
   std::string page;
   if (item.ok) {
-    page += "<figure class=\"picture\">\n  <a href=\"" + UrlPath(item.full) + "\"><img src=\"" +
+    page += std::string("<figure class=\"picture") + (item.faults ? " faults" : "") +
+            "\">\n  <a href=\"" + UrlPath(item.full) + "\"><img src=\"" +
             UrlPath(item.thumb) + "\" width=\"" + std::to_string(item.thumbWidth) +
             "\" height=\"" + std::to_string(item.thumbHeight) + "\" alt=\"" +
             Html(item.input.relative) + "\"></a>\n";

@@ -5,7 +5,8 @@
 // The store belongs to the calling thread: a host that loads pictures on several threads
 // listens on each. Listening clears it; every parse that finds a listener starts it afresh
 // (VxFindingsBegin), so after a load it holds that load's findings. Adjacent findings of one
-// rule about consecutive bytes join into one; past kVxFindingsKept records only counts grow.
+// rule about consecutive bytes join into one (and listed characters into runs); past
+// kVxFindingsKept records only counts grow.
 #pragma once
 
 #include "platform/nap_findings.h"
@@ -28,11 +29,9 @@ VEXTREL_API int32_t NAP_CDECL VxFindingAt(int32_t index, NapFinding* finding);
 // Host: findings of rule since the last parse began, kept or not (joined ones count once).
 VEXTREL_API int32_t NAP_CDECL VxFindingsOfRule(int32_t rule);
 
-// Filter: the mode a host listens with on this thread (0: nobody listens).
-VEXTREL_API int32_t NAP_CDECL VxFindingsWanted(void);
-// Filter: a parse begins; the store is emptied.
-VEXTREL_API void NAP_CDECL VxFindingsBegin(void);
-// Filter: one finding (copied). Nothing while nobody listens.
-VEXTREL_API void NAP_CDECL VxFindingPut(const NapFinding* finding);
+// The filter's side, declared with the filter's other imports in platform/vextrel.h:
+// VxFindingsWanted, the mode a host listens with on this thread (0: nobody listens);
+// VxFindingsBegin, a parse begins and the store is emptied; VxFindingPut, one finding
+// (copied), nothing while nobody listens.
 
 }  // extern "C"

@@ -22,11 +22,16 @@ void Clear(FindingStore& store) {
   store.perRule.fill(0);
 }
 
+// Listing records of characters (a -1) join into runs; a's sum is kept as it was.
+constexpr int32_t kListedCharacters = -1;
+
 // The last record takes the new one when both are of one rule and the new bytes follow on.
 bool Joins(const NapFinding& last, const NapFinding& f) {
-  return f.rule != kRuleListed && last.rule == f.rule && last.length > 0 &&
-         last.offset + last.length == f.offset &&
-         (f.rule == kRuleOperandsWithoutOpcode || f.rule == kRulePassedOver);
+  if (last.rule != f.rule || last.length == 0 || last.offset + last.length != f.offset) {
+    return false;
+  }
+  if (f.rule == kRuleListed) return f.a == kListedCharacters && last.a == kListedCharacters;
+  return f.rule == kRuleOperandsWithoutOpcode || f.rule == kRulePassedOver;
 }
 
 }  // namespace
@@ -68,7 +73,7 @@ VEXTREL_API void NAP_CDECL VxFindingPut(const NapFinding* finding) {
   }
   if (!store.kept.empty() && Joins(store.kept.back(), *finding)) {
     store.kept.back().length += finding->length;
-    store.kept.back().a += finding->a;
+    if (finding->rule != kRuleListed) store.kept.back().a += finding->a;
     return;
   }
   store.perRule[static_cast<size_t>(finding->rule)] += 1;

@@ -81,6 +81,9 @@ expect_stdout "LINE ABS" "listing names the instruction"
 expect_stdout "2 points, 3 bytes each" "listing counts the points"
 expect_stdout "48 48 48                  abs (73,0) units  (0.2852,0.0000) of the screen" \
   "listing operands in units and on the unit screen"
+hexfile text.nap "0E 0F 41 42 43"
+run check --list text.nap
+expect_stdout 'characters                "ABC"' "a run of characters is one line of the listing"
 hexfile domain.nap "0E 21 4C 28 40 40 40"
 run check --list domain.nap
 expect_true "DOMAIN's operand is listed with it, not again" [ "$(grep -c '^00000002' "$WORK/stdout")" -eq 0 ]
