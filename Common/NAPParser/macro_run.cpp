@@ -122,7 +122,9 @@ int32_t InvokeMacro(NapContext* ctx, NapInput* in, uint8_t name) {
   uint32_t length = 0;
   const uint8_t* body = MacroBody(ctx, NameOf(name), &length);
   if (body == nullptr) {
-    Emit(ctx, in, kRuleUndefinedMacro, in->readPosition, 1, name, NameOf(name));
+    // Every reader calls with readPosition past the name byte.
+    const uint32_t at = in->readPosition > 0 ? in->readPosition - 1 : 0;
+    Emit(ctx, in, kRuleUndefinedMacro, at, 1, name, NameOf(name));
     return kNapOk;
   }
   if (m->depth >= kMacroDepthLimit) {
