@@ -51,6 +51,13 @@ python3 -c 'open("limit.nap", "wb").write(b"\x80\x41" + b"\x20" * 5000 + b"\x85"
 python3 -c 'open("vertices.nap", "wb").write(b"\x84\x41\x0e\x34" + b"\x48\x40\x40" * 300 + b"\x85")'
 run check limit.nap
 expect_stdout "limit.nap:0: limit-met: a macro body longer than 4096 bytes" "limit-met"
+# Macro B calls A (ten lines) 60 times; B is called 200 times: past the object allowance.
+python3 -c '
+a = b"\x0e" + b"\x2a\x40\x40\x40\x48\x48\x48" * 10
+page = b"\x1b\x2a\x7a\x80\x41" + a + b"\x85\x80\x42" + b"\x19\x41" * 60 + b"\x85" + b"\x19\x42" * 200
+open("objects.nap", "wb").write(page)'
+run check objects.nap
+expect_stdout ": limit-met: the drawing's object allowance is spent" "limit-met: objects"
 run check vertices.nap
 expect_stdout ": vertex-overflow: a pattern's polygon has 301 vertices; 256 are kept" "vertex-overflow"
 
