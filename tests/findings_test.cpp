@@ -62,6 +62,11 @@ const RuleCase kRuleCases[] = {
     {"faithful", "0E 0F 86", kRuleBadRepeat, 2, 1},
     {"faithful", "0E 3E 41", kRuleColorBeyondMap, 1, 2},
     {"faithful", "0E 28 40 40 40", kRuleProfileGuessed, 0, 0},
+    // Inside a Prodigy object's presentation data: the offset is the byte's in the object.
+    {"faithful",
+     "41 42 43 44 45 46 47 48 58 59 5A 00 08 20 00 00 01 00 51 0E 00 01 A8 C8 C8 C8 A8 C0 C0 C0 "
+     "C0 C0",
+     kRuleEndsInsideInstruction, 26, 6},
 };
 
 TEST(Findings, EachRuleAtItsBytes) {
@@ -122,6 +127,21 @@ TEST(Findings, TheListingReadsForward) {
     next = f.offset + f.length;
   }
   EXPECT_EQ(listed, 7);   // SO, DOMAIN, LINE ABS, SI, "ABC", SO, SELECT COLOR
+}
+
+// Runs join across the listing's records, which come between the findings.
+TEST(Findings, RunsJoinWhileListing) {
+  const Listening listening(kVxListenFindings | kVxListenListing);
+  (void)VectorLoadIn("faithful", "41 42 43 44 0E 28 40 40 40");
+  int32_t runs = 0;
+  for (const NapFinding& f : Kept()) {
+    if (f.rule != kRuleOperandsWithoutOpcode) continue;
+    ++runs;
+    EXPECT_EQ(f.offset, 0u);
+    EXPECT_EQ(f.length, 4u);
+  }
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(VxFindingsOfRule(kRuleOperandsWithoutOpcode), 1);
 }
 
 // A listener only watches: the drawing of every corpus page is the same with one as without.

@@ -38,7 +38,7 @@ void EmitAt(NapContext* ctx, const NapInput* in, int32_t rule, uint32_t pos, uin
     length = 1;
   }
   NapFinding f{};
-  f.offset = FileOffsetOf(d, pos);
+  f.offset = length == 0 ? pos : FileOffsetOf(d, pos);   // a fact of the whole file stays at 0
   f.length = length;
   f.rule = rule;
   f.code = code;

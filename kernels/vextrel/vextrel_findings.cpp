@@ -13,6 +13,10 @@ struct FindingStore {
   int32_t mode = 0;
   std::vector<NapFinding> kept;
   std::array<int32_t, kRuleCount> perRule{};
+  // The last finding and the last listing record kept (listing records come between findings).
+  size_t lastFinding = kNone;
+  size_t lastListed = kNone;
+  static constexpr size_t kNone = ~size_t{0};
 };
 
 thread_local FindingStore tStore;
@@ -20,6 +24,8 @@ thread_local FindingStore tStore;
 void Clear(FindingStore& store) {
   store.kept.clear();
   store.perRule.fill(0);
+  store.lastFinding = FindingStore::kNone;
+  store.lastListed = FindingStore::kNone;
 }
 
 // Listing records of characters (a -1) join into runs; a's sum is kept as it was.
@@ -71,13 +77,20 @@ VEXTREL_API void NAP_CDECL VxFindingPut(const NapFinding* finding) {
       finding->rule >= kRuleCount) {
     return;
   }
-  if (!store.kept.empty() && Joins(store.kept.back(), *finding)) {
-    store.kept.back().length += finding->length;
-    if (finding->rule != kRuleListed) store.kept.back().a += finding->a;
+  const bool listed = finding->rule == kRuleListed;
+  size_t& last = listed ? store.lastListed : store.lastFinding;
+  if (last != FindingStore::kNone && Joins(store.kept[last], *finding)) {
+    store.kept[last].length += finding->length;
+    if (!listed) store.kept[last].a += finding->a;
     return;
   }
   store.perRule[static_cast<size_t>(finding->rule)] += 1;
-  if (store.kept.size() < static_cast<size_t>(kVxFindingsKept)) store.kept.push_back(*finding);
+  if (store.kept.size() < static_cast<size_t>(kVxFindingsKept)) {
+    last = store.kept.size();
+    store.kept.push_back(*finding);
+  } else {
+    last = FindingStore::kNone;
+  }
 }
 
 }  // extern "C"
