@@ -102,10 +102,7 @@ std::string ListedOperands(const std::string& bytes, const NapFinding& f) {
     std::string out = "index";
     const auto len = static_cast<uint32_t>(f.b);
     for (uint32_t at = 0; at + len <= operandBytes; at += len) {
-      int32_t value = 0;
-      for (uint32_t k = 0; k < len; ++k) {
-        value = (value << 6) | (data[f.offset + 1 + at + k] & 0x3F);
-      }
+      const int32_t value = DecodeSingleInRun(data, f.offset + 1 + at, f.b, f.b);
       out += " " + std::to_string(value);
     }
     return out + " (of " + std::to_string(1 << (6 * len)) + ")";

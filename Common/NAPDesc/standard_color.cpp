@@ -73,17 +73,6 @@ StandardColor DecodeColorOperand(const uint8_t* bytes, uint64_t first, int32_t c
           static_cast<uint8_t>(blue * 255u / full)};
 }
 
-// One single value of len bytes from the run at first (count bytes long); bytes missing from
-// the run read as zero.
-int32_t DecodeSingleInRun(const uint8_t* bytes, uint64_t first, int32_t count, int32_t len) {
-  uint32_t value = 0;
-  for (int32_t k = 0; k < len; ++k) {
-    const uint32_t b = k < count ? bytes[first + static_cast<uint32_t>(k)] : 0u;
-    value = (value << 6) | (b & 0x3Fu);
-  }
-  return static_cast<int32_t>(value);   // at most 2^24 - 1
-}
-
 }  // namespace
 
 void LoadDefaultMap(StandardState* s) {
