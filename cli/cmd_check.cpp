@@ -144,7 +144,29 @@ const char* Result(const FileFindings& found) {
   return "clean";
 }
 
-std::string FileJson(const std::string& label, const FileFindings& found) {
+// The listing as a JSON array: offset, length, name (null for bytes without one) and bytes.
+std::string ListingJson(const PictureSource& source, const FileFindings& found) {
+  std::string out = "[";
+  for (const NapFinding& f : found.listing) {
+    if (out.size() > 1) out += ',';
+    const char* name =
+        f.a < 0 ? "characters" : kInstructionTable[static_cast<size_t>(f.code & 0xFF)].name;
+    out += "{\"offset\":" + std::to_string(f.offset) + ",\"length\":" + std::to_string(f.length) +
+           ",\"name\":";
+    if (name != nullptr) {
+      AppendJsonString(out, name);
+    } else {
+      out += "null";
+    }
+    out += ",\"bytes\":";
+    AppendJsonString(out, HexBytes(source.bytes, f.offset, f.length, f.length));
+    out += '}';
+  }
+  return out + "]";
+}
+
+std::string FileJson(const std::string& label, const FileFindings& found,
+                     const std::string& listing) {
   std::string out = "{\"file\":";
   AppendJsonString(out, label);
   out += ",\"reading\":";
@@ -163,7 +185,9 @@ std::string FileJson(const std::string& label, const FileFindings& found) {
     AppendJsonString(out, FindingWords(f));
     out += '}';
   }
-  out += "],\"counts\":{";
+  out += "],";
+  if (!listing.empty()) out += "\"listing\":" + listing + ",";
+  out += "\"counts\":{";
   first = true;
   for (int32_t r = 1; r < kRuleCount; ++r) {
     if (found.perRule[static_cast<size_t>(r)] == 0) continue;
@@ -232,8 +256,9 @@ std::string FailureJson(const std::string& label, const std::string& error) {
 }
 
 // One file: false when it could not be read (error holds why).
+// listing: with --list --json, the listing's JSON array.
 bool CheckFile(const CheckCommand& command, const std::string& path, FileFindings& found,
-               std::string& error) {
+               std::string& listing, std::string& error) {
   PictureSource source;
   std::vector<std::string> warnings;
   if (!ReadPicture(path, command.force, source, warnings, error)) return false;
@@ -247,7 +272,8 @@ bool CheckFile(const CheckCommand& command, const std::string& path, FileFinding
     (void)VectorLoad(source, drawing, result, loadError);   // findings tell of an early stop
     listener.Collect(static_cast<uint32_t>(source.bytes.size()), found);
   }
-  if (command.list) PrintListing(path, source, found);
+  if (command.list && !command.json) PrintListing(path, source, found);
+  if (command.list && command.json) listing = ListingJson(source, found);
   return true;
 }
 
@@ -265,7 +291,8 @@ CLI::App* AddCheckCommand(CLI::App& app, CheckCommand& command) {
   cmd->add_flag("--json", command.json, "One JSON object per file, then the totals");
   cmd->add_flag("--list", command.list,
                 "The byte listing as well: each instruction's offset, bytes, name and "
-                "operands (in units, and as fractions of the unit screen)");
+                "operands (in units, and as fractions of the unit screen); with --json, "
+                "each file's \"listing\" array");
   cmd->add_flag("-r,--recursive", command.recursive, "Descend into sub-folders");
   cmd->add_flag("--force", command.force, "Check files that do not look like NAPLPS too");
   return cmd;
@@ -283,9 +310,10 @@ int RunCheck(const CheckCommand& command) {
   Totals totals;
   for (const InputPicture& input : inputs) {
     FileFindings found;
+    std::string listing;
     std::string error;
     ++totals.files;
-    if (!CheckFile(command, input.path, found, error)) {
+    if (!CheckFile(command, input.path, found, listing, error)) {
       ++totals.refused;
       ReportError(input.path, error);
       Out(command.json ? FailureJson(input.path, error)
@@ -296,7 +324,7 @@ int RunCheck(const CheckCommand& command) {
     for (int32_t r = 1; r < kRuleCount; ++r) {
       totals.perRule[static_cast<size_t>(r)] += found.perRule[static_cast<size_t>(r)];
     }
-    Out(command.json ? FileJson(input.path, found) : FileText(input.path, found));
+    Out(command.json ? FileJson(input.path, found, listing) : FileText(input.path, found));
   }
   if (inputs.size() > 1) Out(command.json ? TotalsJson(totals) : TotalsText(totals));
   if (std::fflush(stdout) != 0) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # `nap check`: one crafted stream per rule (each must show its rule), the exit statuses, the
 # byte listing, and the verdicts of the other commands on bad input: random bytes refused
-# quickly whatever their size, a file cut inside an instruction warned of, a PNG read with
-# --force warned of on every command.
+# from a sample whatever their size (bench/check_bench.sh times it), a file cut inside an
+# instruction warned of, a PNG read with --force warned of on every command.
 source "$(dirname "$0")/lib.sh"
 cd "$WORK" || exit 1
 
@@ -99,14 +99,11 @@ expect_true "DOMAIN's operand is listed with it, not again" [ "$(grep -c '^00000
 head -c 20000000 /dev/urandom >random.nap
 for cmd in "render random.nap -o random.png" "info random.nap" "objects random.nap" \
            "svg random.nap -o random.svg" "check random.nap"; do
-  start=$(date +%s%N)
   run $cmd
-  ms=$(( ($(date +%s%N) - start) / 1000000 ))
   expect_true "$cmd is refused ($status)" [ "$status" -ne 0 ]
   expect_stderr "its bytes look random" "$cmd says why"
+  expect_stderr "in the first 65536 bytes" "$cmd decides from a sample"
   expect_stderr "--force reads it anyway" "$cmd says what to do"
-  # Generous for loaded machines: reading all of it takes tens of seconds.
-  expect_true "$cmd decides from a sample ($ms ms)" [ "$ms" -lt 5000 ]
 done
 mkdir gallery-in && head -c 100000 random.nap >gallery-in/random.nap && cp clean.nap gallery-in/
 run gallery gallery-in -o gallery-out -q

@@ -45,6 +45,7 @@ cases=(
   "check.schema.json   | check --json good.nap                      | 1"
   "check.schema.json   | check --json good.nap text.nap line.nap png.nap missing.nap | 6"
   "check.schema.json   | check --json --force png.nap empty.nap     | 3"
+  "check.schema.json   | check --json --list good.nap text.nap      | 3"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r schema args want <<<"$c"
