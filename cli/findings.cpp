@@ -40,6 +40,12 @@ std::string LimitWords(int32_t bit) {
     case 16: return "the drawing's object allowance is spent: nothing more is drawn";
     case 256: return "DRCS bodies test more than 4 000 000 cells: the rest are not drawn";
     case 512: return "DRCS characters show more than 4 000 000 runs: the rest are not shown";
+    case 1024:
+      return "the file's allowance of hatch boxes is spent: later hatched shapes show no hatching";
+    case 2048:
+      return "pattern fills would pass the object allowance: they are drawn without their pattern";
+    case 4096: return "a pattern fill of more than 65536 boxes is drawn without its pattern";
+    case 8192: return "the blink phases' repaints are spent: later phases are not drawn";
     default: return "limit " + std::to_string(bit) + " met";
   }
 }

@@ -54,6 +54,13 @@ void EmitHere(NapContext* ctx, int32_t rule, int32_t code, int32_t a, int32_t b)
          a, b);
 }
 
+void EmitLimitOnce(NapContext* ctx, int32_t limit) {
+  NapDiagnostics* d = ctx->diagnostics;
+  if (d == nullptr || (d->limitsTold & limit) != 0) return;
+  d->limitsTold |= limit;
+  EmitHere(ctx, kRuleLimitMet, -1, limit, 0);
+}
+
 int32_t OpenKernelSink(NapDiagnostics* d) {
   const int32_t mode = VxFindingsWanted();
   if (mode == 0) return 0;

@@ -21,7 +21,18 @@ struct NapDiagnostics {
   const uint32_t* spanStart;      // a Prodigy object's spans: file offset of each, or null
   const uint32_t* spanLength;     // bytes of each span
   int32_t spanCount;              // spans, 0 for a plain file
+  int32_t limitsTold;             // kToldLimit* bits already told (each once a parse)
 };
+
+// Our own bounds that limitsMet does not hold (it holds the macros', the objects' and DRCS's),
+// as kRuleLimitMet's number.
+constexpr int32_t kToldHatchBoxes = 1024;     // the file's allowance of hatch boxes is spent
+constexpr int32_t kToldPatternsPlain = 2048;  // pattern fills would pass the object allowance
+constexpr int32_t kToldPatternBoxes = 4096;   // a pattern fill of more than 65536 boxes
+constexpr int32_t kToldBlinkRepaints = 8192;  // the blink phases' repaints are spent
+
+// kRuleLimitMet for one of the kToldLimit* bounds, once a parse, at the place the walk is in.
+void EmitLimitOnce(NapContext* ctx, int32_t limit);
 
 // The file offset of pos, a position of the stream the walk reads (see above).
 [[nodiscard]] uint32_t FileOffsetOf(const NapDiagnostics* d, uint32_t pos);
