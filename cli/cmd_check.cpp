@@ -294,15 +294,22 @@ CLI::App* AddCheckCommand(CLI::App& app, CheckCommand& command) {
                 "operands (in units, and as fractions of the unit screen); with --json, "
                 "each file's \"listing\" array");
   cmd->add_flag("-r,--recursive", command.recursive, "Descend into sub-folders");
+  cmd->add_flag("--any-name", command.anyName,
+                "Folders give every regular file, not only *.nap (Prodigy's files keep their "
+                "own names)");
   cmd->add_flag("--force", command.force, "Check files that do not look like NAPLPS too");
   return cmd;
 }
 
 int RunCheck(const CheckCommand& command) {
   std::vector<std::string> problems;
-  const std::vector<InputPicture> inputs =
-      CollectInputs(command.inputs, command.recursive, problems);
+  WalkOptions walk;
+  walk.recursive = command.recursive;
+  walk.anyName = command.anyName;
+  WalkSkips skips;
+  const std::vector<InputPicture> inputs = CollectInputs(command.inputs, walk, skips, problems);
   for (const std::string& p : problems) ReportError("", p);
+  ReportSkips(skips);
   if (inputs.empty()) {
     ReportError("", "no pictures to check");
     return kExitUsage;

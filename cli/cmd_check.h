@@ -16,6 +16,7 @@ struct CheckCommand {
   bool json = false;
   bool list = false;
   bool recursive = false;
+  bool anyName = false;              // folders give every regular file, not only *.nap
   bool force = false;
 };
 
