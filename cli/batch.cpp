@@ -65,7 +65,7 @@ void RenderItem(BatchItem& item, int rootFd, const PictureJob& job, bool force,
     return;
   }
   verdicts.Finish(source, warnings);
-  ReportWarnings(item.input.path, warnings);
+  progress.Warned(item.input.path, warnings);
   item.outcome = Outcome::kConverted;
   progress.Converted(item.input.path, item.output);
 }

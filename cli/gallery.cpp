@@ -148,6 +148,7 @@ void MakeItem(GalleryItem& item, int rootFd, int32_t thumbSide, bool force, bool
     return;
   }
   item.ok = true;
+  progress.Warned(item.input.path, item.warnings);   // as every command gives them
   progress.Converted(item.input.path, item.thumb);
 }
 

@@ -128,5 +128,12 @@ for cmd in "render --force png.nap -o png.png" "objects --force png.nap" \
 done
 run info --force png.nap
 expect_stdout "not a NAPLPS picture (looks like PNG), read anyway" "info --force warns"
+mkdir forced && cp png.nap cut37.nap forced/
+run render --force -q -d forced-out forced
+expect_stderr "png.nap: warning: not a NAPLPS picture (looks like PNG), read anyway" "a batch --force warns"
+expect_stderr "cut37.nap: warning: the file ends inside an instruction" "a batch warns of the cut"
+run gallery --force -q forced -o forced-gallery
+expect_stderr "png.nap: warning: not a NAPLPS picture (looks like PNG), read anyway" "gallery --force warns"
+expect_true "the gallery marks the page with error-class findings" grep -q 'class="picture faults"' forced-gallery/index.html
 
 finish
