@@ -4,9 +4,9 @@
 # decoders, raster loads per size, scaling ratios, peak memory per mode and the worst memory
 # per input byte of hostile inputs (nap_hostile_bench), RowCopy against plain
 # copies of the same rows, and the whole-process comparison over the corpus (bench/compare.sh,
-# with the PNG floor), then the instruction counts of the corpus figures (bench/instructions.sh;
-# repeatable where wall times are not, skipped without valgrind), and last the ratios of this
-# one run side by side.
+# with the PNG floor), the verdicts' cost (bench/check_bench.sh), then the instruction counts
+# of the corpus figures (bench/instructions.sh; repeatable where wall times are not, skipped
+# without valgrind), and last the ratios of this one run side by side.
 #
 #   bench/run_all.sh [--quick]      --quick: shorter benchmark runs, 3 whole-process runs
 set -euo pipefail
@@ -69,6 +69,8 @@ rowcopy_ratios() {
 rowcopy_ratios
 section "Whole processes over the corpus"
 "$here/bench/compare.sh" "$bin" "$here/../shared/corpus" "$runs" | tee "$scratch/compare.txt"
+section "Verdicts: random bytes refused from a sample, nap check over the corpus"
+"$here/bench/check_bench.sh" "$bin/nap" "$here/../shared/corpus" "$runs"
 section "Instruction counts (callgrind)"
 "$here/bench/instructions.sh" "$bin" "$here/../shared/corpus"
 section "Ratios from this run"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/findings.h"
 #include "cli/input_walk.h"
 #include "cli/out_tree.h"
 #include "cli/output_name.h"
@@ -54,11 +55,17 @@ void RenderItem(BatchItem& item, int rootFd, const PictureJob& job, bool force,
   std::vector<std::string> warnings;
   OutputTarget target;
   if (!ReadPicture(item.input.path, force, source, warnings, item.reason) ||
-      !target.OpenIn(folder.fd(), name, item.reason) ||
-      !WritePicture(source, job, target, force, item.reason)) {
+      !target.OpenIn(folder.fd(), name, item.reason)) {
     Fail(item, progress);
     return;
   }
+  VerdictScope verdicts;
+  if (!WritePicture(source, job, target, force, item.reason)) {
+    Fail(item, progress);
+    return;
+  }
+  verdicts.Finish(source, warnings);
+  progress.Warned(item.input.path, warnings);
   item.outcome = Outcome::kConverted;
   progress.Converted(item.input.path, item.output);
 }

@@ -5,6 +5,7 @@
 
 #include "cli/commands.h"
 #include "cli/drawing_layers.h"
+#include "cli/findings.h"
 #include "cli/host_load.h"
 #include "cli/info_summary.h"
 #include "cli/input_walk.h"
@@ -68,7 +69,11 @@ bool DescribePicture(const InfoCommand& command, const PictureSource& source,
   int32_t result = 0;
   if (!drawing.Init(error)) return false;
   // A parse that stops early is a warning: the objects before it are the picture.
-  (void)VectorLoad(source, drawing, result, error);
+  {
+    VerdictScope verdicts;
+    (void)VectorLoad(source, drawing, result, error);
+    verdicts.Finish(source, summary.warnings);
+  }
   error.clear();
   TakePictureInfo(info, query.sizeMode, summary);
   summary.renderSize = !command.size.given;
@@ -134,7 +139,12 @@ int RunObjects(const ObjectsCommand& command) {
       continue;
     }
     // A parse that stops early keeps the objects before it; they are listed.
-    (void)VectorLoad(source, drawing, result, error);
+    {
+      VerdictScope verdicts;
+      (void)VectorLoad(source, drawing, result, error);
+      verdicts.Finish(source, warnings);
+    }
+    ReportWarnings(file, warnings);
     std::string line;
     const int32_t count = drawing.ObjectCount();
     for (int32_t i = 0; i < count; ++i) {
@@ -220,10 +230,13 @@ int RunRender(const RenderCommand& command) {
     ReportError(output, error);
     return kExitFailed;
   }
+  VerdictScope verdicts;
   if (!WritePicture(source, job, target, /*replace=*/true, error)) {
     ReportError(input, error);
     return kExitFailed;
   }
+  verdicts.Finish(source, warnings);
+  ReportWarnings(input, warnings);
   return kExitOk;
 }
 

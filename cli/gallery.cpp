@@ -20,6 +20,7 @@
 #include "cli/commands.h"
 #include "cli/host_load.h"
 #include "cli/info_summary.h"
+#include "cli/findings.h"
 #include "cli/input_walk.h"
 #include "cli/out_tree.h"
 #include "cli/output_name.h"
@@ -44,6 +45,7 @@ struct GalleryItem {
   int32_t thumbHeight = 0;
   int32_t objects = 0;
   long long bytes = -1;
+  bool faults = false;      // error-class findings (nap check): the figure is marked
 };
 
 std::string Html(const std::string& text) {
@@ -94,7 +96,10 @@ bool DescribeItem(GalleryItem& item, const PictureSource& source) {
   Drawing drawing;
   int32_t result = 0;
   if (!drawing.Init(item.error)) return false;
-  if (!VectorLoad(source, drawing, result, item.error)) {
+  VerdictScope verdicts;   // a page with error-class findings is marked with its warnings
+  const bool loaded = VectorLoad(source, drawing, result, item.error);
+  item.faults = verdicts.Finish(source, item.warnings) > 0;
+  if (!loaded) {
     item.warnings.push_back("the drawing stops early: " + item.error);
     item.error.clear();
   }
@@ -151,6 +156,7 @@ void MakeItem(GalleryItem& item, int rootFd, const GalleryLook& look, bool force
     return;
   }
   item.ok = true;
+  progress.Warned(item.input.path, item.warnings);   // as every command gives them
   progress.Converted(item.input.path, item.thumb);
 }
 
@@ -174,6 +180,7 @@ figcaption { margin-top: .4em; overflow-wrap: break-word; }
 figcaption .name { color: #fff; display: block; }
 figcaption .facts { color: #999; font-size: .9em; }
 figcaption .warning { color: #eb5; display: block; font-size: .9em; }
+figure.faults { border-color: #a63; }
 .error { color: #f77; min-height: 4em; display: flex; align-items: center; }
 </style>
 </head>
@@ -268,7 +275,8 @@ std::string Counted(size_t n, const char* one, const char* many) {
 std::string FigureText(const GalleryItem& item) {
   std::string page;
   if (item.ok) {
-    page += "<figure class=\"picture\">\n  <a href=\"" + UrlPath(item.full) + "\"><img src=\"" +
+    page += std::string("<figure class=\"picture") + (item.faults ? " faults" : "") +
+            "\">\n  <a href=\"" + UrlPath(item.full) + "\"><img src=\"" +
             UrlPath(item.thumb) + "\" width=\"" + std::to_string(item.thumbWidth) +
             "\" height=\"" + std::to_string(item.thumbHeight) + "\" alt=\"" +
             Html(item.input.relative) + "\"></a>\n";

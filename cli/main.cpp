@@ -8,6 +8,7 @@
 #include <fontconfig/fontconfig.h>
 #endif
 
+#include "cli/cmd_check.h"
 #include "cli/commands.h"
 #include "cli/completion.h"
 #include "cli/output_file.h"
@@ -287,8 +288,11 @@ int Run(int argc, char** argv) {
   galleryCmd->add_flag("--force", gallery.force, kForceReadHelp);
   galleryCmd->add_flag("--any-name", gallery.anyName, AnyNameHelp(".png"));
 
+  CheckCommand check;
+  CLI::App* checkCmd = AddCheckCommand(app, check);
+
   ReadingOption reading;
-  for (CLI::App* command : {infoCmd, objectsCmd, renderCmd, svgCmd, galleryCmd}) {
+  for (CLI::App* command : {infoCmd, objectsCmd, renderCmd, svgCmd, galleryCmd, checkCmd}) {
     AddReadingOptions(command, reading);
   }
   AddScreenOptions(renderCmd, render.screen);
@@ -321,6 +325,7 @@ int Run(int argc, char** argv) {
     return RunInfo(info);
   }
   if (objectsCmd->parsed()) return RunObjects(objects);
+  if (checkCmd->parsed()) return RunCheck(check);
   // The screen goes to the kernel before any worker thread starts.
   const ScreenOption& screen = renderCmd->parsed() ? render.screen
                                : svgCmd->parsed()  ? svg.screen

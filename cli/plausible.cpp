@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "cli/findings.h"
+
 namespace napcli {
 
 namespace {
@@ -91,7 +93,9 @@ bool ReadPicture(const std::string& path, bool force, PictureSource& source,
                  std::vector<std::string>& warnings, std::string& error) {
   if (!ReadPictureSource(path, source, error)) return false;
   std::string whatItIs;
-  if (LooksLikeNaplps(source.bytes, whatItIs)) return true;
+  if (LooksLikeNaplps(source.bytes, whatItIs) && SampleLooksLikeNaplps(source, whatItIs)) {
+    return true;
+  }
   if (force) {
     warnings.push_back(std::string(kNotNaplps) + " (" + whatItIs + "), read anyway");
     return true;

@@ -82,6 +82,15 @@ void Progress::Failed(const std::string& input, const std::string& reason) {
   Step();
 }
 
+void Progress::Warned(const std::string& input, const std::vector<std::string>& warnings) {
+  if (warnings.empty()) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  ClearBar();
+  std::fflush(stdout);
+  for (const std::string& warning : warnings) ReportError(input, "warning: " + warning);
+  Step();
+}
+
 void Progress::Step() {
   if (terminal_ && !quiet_) DrawBar(converted_ + skipped_ + failed_ == total_);
 }

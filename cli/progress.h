@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace napcli {
 
@@ -19,6 +20,8 @@ class Progress {
   void Converted(const std::string& input, const std::string& output);
   void Skipped(const std::string& input, const std::string& reason);
   void Failed(const std::string& input, const std::string& reason);
+  // "nap: INPUT: warning: ..." for each, the bar cleared first (nothing when there are none).
+  void Warned(const std::string& input, const std::vector<std::string>& warnings);
   // Clears the bar (before the summary).
   void Finish();
   // On Ctrl-C (from the interrupt thread): ends the bar's line and prints

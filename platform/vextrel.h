@@ -15,6 +15,7 @@
 #endif
 
 struct DrawingStore;   // the kernel's object store behind a drawing
+struct NapFinding;     // platform/nap_findings.h
 struct LayerRecord;    // one layer of a drawing
 using LayerHandle = LayerRecord*;
 
@@ -74,5 +75,10 @@ VEXTREL_API int32_t NAP_CDECL ViewPrepPoint(DrawingHandle* drawing,
                                             const int32_t* point);                     // 176
 VEXTREL_API int32_t NAP_CDECL DrawingPaint(DeviceContext context, DrawingHandle* drawing,
                                            int32_t mode);                              // 154
+
+// The finding store's side for the filter (platform/vextrel_findings.h has the host's).
+VEXTREL_API int32_t NAP_CDECL VxFindingsWanted(void);                                  // 210
+VEXTREL_API void NAP_CDECL VxFindingsBegin(void);                                      // 211
+VEXTREL_API void NAP_CDECL VxFindingPut(const NapFinding* finding);                    // 212
 
 }  // extern "C"

@@ -19,6 +19,7 @@ struct TextAttributes {
 };
 
 struct StandardState;   // standard_state.h: the faithful reading's own state
+struct NapDiagnostics;  // diagnostics.h: where findings go while a host listens
 
 // The two readings of a file. Compatible: the whole-number units, colour table and inert
 // RESET and POINT that this filter has always given. Faithful: NAPLPS as the standard and
@@ -64,6 +65,7 @@ struct NapContext {
   int32_t currentY;            // current drawing point, operand units
   int32_t fillNext;            // 1: the next fillable figure is filled
   int32_t pointCount;          // entries in points
+  int32_t paletteBits;         // entry bits of the faithful reading's colour map, set by the entry point
   VertexEntry* points;         // point list of the instruction in hand, or null
   uint32_t* colorMap;          // the defined entries (color_map.cpp), or null while colorMapCount is 0
   int32_t colorIndex;          // single-value operand decoded last, 0 or more
@@ -85,7 +87,7 @@ struct NapContext {
   StandardState* standard;     // faithful reading during a parse, else null
   int32_t rasterWidth;         // pixels of a raster load's bitmap; 0 for other calls
   int32_t rasterHeight;        // pixels of a raster load's bitmap; 0 for other calls
-  int32_t paletteBits;         // entry bits of the faithful reading's colour map, set by the entry point
+  NapDiagnostics* diagnostics; // the walk's findings go here (diagnostics.h); null: nobody listens
 };
 
 // The drawing state is allocated at this size; the record must fit on every target.

@@ -84,6 +84,18 @@ inline constexpr OperandBitTable kOperandBits = MakeOperandBitTable();
   return {v.dx >> shift, v.dy >> shift};   // arithmetic shift: rounds towards -infinity
 }
 
+// A single-value operand of len bytes, 6 bits each, most significant first, from the run of
+// count bytes at first; bytes past the run count as 0.
+[[nodiscard]] inline int32_t DecodeSingleInRun(const uint8_t* bytes, uint64_t first,
+                                               int32_t count, int32_t len) {
+  uint32_t value = 0;
+  for (int32_t k = 0; k < len; ++k) {
+    const uint32_t b = k < count ? bytes[first + static_cast<uint32_t>(k)] : 0u;
+    value = (value << 6) | (b & 0x3Fu);
+  }
+  return static_cast<int32_t>(value);   // at most 2^24 - 1
+}
+
 // Leaves in ctx what DecodeMultiValue leaves after decoding v.
 inline void NoteDecodedOperand(NapContext* ctx, OperandValue v) {
   ctx->deltaX = v.dx;

@@ -20,6 +20,7 @@
 // the repaints' walks stay within kRepaintBytes (standard_state.h).
 #include <cstdint>
 
+#include "Common/NAPDesc/diagnostics.h"
 #include "Common/NAPDesc/handlers.h"
 #include "Common/NAPDesc/operands.h"
 #include "Common/NAPDesc/standard_macro.h"
@@ -171,6 +172,8 @@ int32_t CutWaitFrames(NapContext* ctx, int32_t tenths) {
     }
     t = next;
   }
+  // Phases due before the WAIT ends that no repaint shows.
+  if (t < end && !RoomForRepaint(s)) EmitLimitOnce(ctx, kToldBlinkRepaints);
   const int32_t cut = CutFrame(ctx, static_cast<int32_t>(end - last));
   if (result == kNapOk) result = cut;
   if (!SameMap(shown, s->stillMap)) {   // back to the still picture's colours

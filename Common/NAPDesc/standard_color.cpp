@@ -3,6 +3,7 @@
 // selected entry and the entries after it, the standard's default map and Prodigy's fixed
 // palette. Drawing colours are entries, resolved through the map of the walk in hand.
 #include "Common/NAPDesc/handlers.h"
+#include "Common/NAPDesc/diagnostics.h"
 #include "Common/NAPDesc/operands.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/nap_status.h"
@@ -70,17 +71,6 @@ StandardColor DecodeColorOperand(const uint8_t* bytes, uint64_t first, int32_t c
   const uint32_t full = (uint32_t{1} << (2 * len)) - 1;   // at most 65535: v x 255 fits
   return {static_cast<uint8_t>(red * 255u / full), static_cast<uint8_t>(green * 255u / full),
           static_cast<uint8_t>(blue * 255u / full)};
-}
-
-// One single value of len bytes from the run at first (count bytes long); bytes missing from
-// the run read as zero.
-int32_t DecodeSingleInRun(const uint8_t* bytes, uint64_t first, int32_t count, int32_t len) {
-  uint32_t value = 0;
-  for (int32_t k = 0; k < len; ++k) {
-    const uint32_t b = k < count ? bytes[first + static_cast<uint32_t>(k)] : 0u;
-    value = (value << 6) | (b & 0x3Fu);
-  }
-  return static_cast<int32_t>(value);   // at most 2^24 - 1
 }
 
 }  // namespace
@@ -181,6 +171,22 @@ int32_t PdiSetColorStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx)
 // No operand: colour mode 0. One single value: mode 1, drawing with that entry. Two or more:
 // mode 2, drawing with the first on the background of the second. A value cut short by the
 // run's end has zeros for its missing bytes. readPosition moves over the run. Always 1.
+namespace {
+
+// A colour index finer than the map: its bits below the map's entry bits select an entry the
+// map does not have, and the terminal draws the entry above it.
+void NoteBeyondMap(NapContext* ctx, const NapInput* in, int32_t value, int32_t len) {
+  const int32_t width = 6 * len;
+  const int32_t bits = ctx->standard->mapBits;
+  if (ctx->diagnostics == nullptr || width <= bits) return;
+  if ((value & ((1 << (width - bits)) - 1)) != 0) {
+    Emit(ctx, in, kRuleColorBeyondMap, in->readPosition, static_cast<uint32_t>(len) + 1,
+         -1, value, 1 << bits);
+  }
+}
+
+}  // namespace
+
 int32_t PdiSelectColorStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   StandardState* s = ctx->standard;
   const int32_t n = CountOperands(in, bytes);
@@ -190,7 +196,9 @@ int32_t PdiSelectColorStandard(NapInput* in, const uint8_t* bytes, NapContext* c
     s->colorMode = 0;
   } else {
     s->colorMode = n > len ? 2 : 1;
-    s->foreground = EntryOfSingleValue(DecodeSingleInRun(bytes, first, n, len), len, s->mapBits);
+    const int32_t value = DecodeSingleInRun(bytes, first, n, len);
+    s->foreground = EntryOfSingleValue(value, len, s->mapBits);
+    NoteBeyondMap(ctx, in, value, len);
     MarkEntryUsed(s, s->foreground);
     if (n > len) {
       const int32_t rest = n - len;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Common/NAPDesc/desc_memory.h"
+#include "Common/NAPDesc/standard_macro.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/nap_status.h"
 
@@ -189,7 +190,7 @@ namespace {
 bool Charge(NapContext* ctx, int64_t* left, int64_t amount, int32_t limit) {
   if (amount > *left) {
     *left = 0;
-    ctx->standard->limitsMet |= limit;
+    NoteLimit(ctx, limit);   // named once, in limitsMet and to a listener
     return false;
   }
   *left -= amount;

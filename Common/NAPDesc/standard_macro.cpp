@@ -2,6 +2,8 @@
 // their bounds (standard_macro.h).
 #include "Common/NAPDesc/standard_macro.h"
 
+#include "Common/NAPDesc/diagnostics.h"
+
 #include "Common/NAPDesc/desc_memory.h"
 #include "Common/NAPDesc/nap_context.h"
 #include "Common/NAPDesc/standard_state.h"
@@ -145,7 +147,11 @@ void NoteRunning(NapContext* ctx, uint8_t name, uint8_t running) {
 }
 
 void NoteLimit(NapContext* ctx, int32_t limit) {
-  if (ctx->standard != nullptr) ctx->standard->limitsMet |= limit;
+  if (ctx->standard == nullptr) return;
+  if ((ctx->standard->limitsMet & limit) == 0) {
+    EmitHere(ctx, limit == kLimitMacroDepth ? kRuleMacroTooDeep : kRuleLimitMet, -1, limit, 0);
+  }
+  ctx->standard->limitsMet |= limit;
 }
 
 bool WalkHalted(const NapContext* ctx) {

@@ -1,6 +1,7 @@
 // Recording the fill patterns A to D from DEF TEXTURE bodies, and TEXTURE's mask size
 // (standard_pattern.h).
 #include "Common/NAPDesc/standard_pattern.h"
+#include "Common/NAPDesc/diagnostics.h"
 
 #include <cmath>
 
@@ -58,6 +59,11 @@ void DefinePattern(NapContext* ctx, int32_t index, const uint8_t* body, uint32_t
 int32_t PdiTextureWithMask(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   const int32_t count = CountOperands(in, bytes);
   (void)PdiTextureStandard(ByteAt(in, bytes, uint64_t{in->readPosition} + 1), ctx);   // 1
+  const int32_t pattern = ctx->standard->fillPattern;
+  if (count >= 1 && pattern >= 4 && ctx->standard->patterns[pattern - 4].columns == 0) {
+    Emit(ctx, in, kRuleUndefinedPattern, in->readPosition, 2, bytes[in->readPosition],
+         pattern - 4);
+  }
   if (count < 1 + ctx->multiValueLength) return kNapOk;
   in->readPosition += 1;
   (void)DecodeMultiValue(in, bytes, ctx);   // always 1; readPosition on the mask's last byte

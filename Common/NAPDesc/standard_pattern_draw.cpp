@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "Common/NAPDesc/operands.h"
+#include "Common/NAPDesc/diagnostics.h"
 #include "Common/NAPDesc/standard_pattern.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/nap_status.h"
@@ -164,6 +165,9 @@ void DrawRectangles(PatternPen* pen, uint8_t op, const Operands& o, NapContext* 
 void DrawPolygons(PatternPen* pen, uint8_t op, const Operands& o, NapContext* scratch) {
   double xs[kMaxVertices];
   double ys[kMaxVertices];
+  if (OperandCount(o) + 1 > kMaxVertices) {
+    EmitHere(scratch, kRuleVertexOverflow, 0x80 | op, OperandCount(o) + 1, kMaxVertices);
+  }
   int32_t n = 0;
   xs[n] = pen->x;
   ys[n++] = pen->y;

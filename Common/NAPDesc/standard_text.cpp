@@ -7,6 +7,7 @@
 // and an undefined one is a space. What cannot be drawn (a code of no glyph, a set this
 // terminal lacks) shows a hollow box, so a page never loses a character without a trace.
 #include "Common/NAPDesc/standard_text.h"
+#include "Common/NAPDesc/diagnostics.h"
 
 #include <cmath>
 
@@ -214,6 +215,7 @@ int32_t DrawLook(NapContext* ctx, const GlyphField& f, Look look, int32_t glyph,
     case Look::kMosaic: return DrawMosaic(ctx, f, glyph, ink);
     case Look::kDrcs: {
       const DrcsGlyph* g = DrcsGlyphOf(ctx, glyph);
+      if (g == nullptr) EmitHere(ctx, kRuleUndefinedDrcs, -1, glyph, 0);
       return g != nullptr ? AddDrcsCharacter(ctx, f, *g, ink) : kNapOk;   // undefined: a space
     }
     case Look::kJis: {   // drawn as a DRCS character, its runs charged to the DRCS allowance

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "Common/NAPDesc/handlers.h"
+#include "Common/NAPDesc/diagnostics.h"
 #include "Common/NAPDesc/operands.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDesc/standard_text.h"
@@ -79,8 +80,10 @@ int32_t ApplyC1(NapInput* in, const uint8_t* bytes, NapContext* ctx, uint8_t fin
       // The count 0x40-0x7F (0xC0-0xFF in an 8-bit coded file): 0 to 63 more.
       const uint8_t count = ByteAt(in, bytes, uint64_t{in->readPosition} + 1) & 0x7F;
       if (!HasByte(in, uint64_t{in->readPosition} + 1) || count < 0x40) {
+        Emit(ctx, in, kRuleBadRepeat, in->readPosition, 1, 0x86, -1);
         return kNapNoOperands;
       }
+      if (t->lastCode == 0) Emit(ctx, in, kRuleBadRepeat, in->readPosition, 2, 0x86, count);
       in->readPosition += 1;
       return RepeatLast(ctx, count - 0x40);
     }

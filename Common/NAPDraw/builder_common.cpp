@@ -78,7 +78,7 @@ bool TakeObjectAllowance(NapContext* ctx) {
   StandardState* s = ctx->standard;
   if (s == nullptr) return true;
   if (s->objectsLeft <= 0) {
-    s->limitsMet |= kLimitObjects;
+    NoteLimit(ctx, kLimitObjects);   // named once, in limitsMet and to a listener
     return false;
   }
   --s->objectsLeft;

@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 
+#include "Common/NAPDesc/diagnostics.h"
 #include "Common/NAPDesc/standard_pattern.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDraw/builder_common.h"
@@ -28,7 +29,10 @@ constexpr int32_t kMaxPatternBoxes = 65536;   // boxes of one pattern fill; the 
 // once it is spent: the shape keeps its background and outline).
 int32_t AddHatchBox(NapContext* ctx, double x1, double y1, double x2, double y2) {
   StandardState* s = ctx->standard;
-  if (s->hatchBoxesLeft <= 0) return kNapOk;
+  if (s->hatchBoxesLeft <= 0) {
+    EmitLimitOnce(ctx, kToldHatchBoxes);
+    return kNapOk;
+  }
   --s->hatchBoxesLeft;
   return AddFilledBoxObject(ctx, x1, y1, x2, y2);
 }
@@ -510,6 +514,9 @@ int32_t AddPatternBoxes(NapContext* ctx, const VertexEntry* pts, int32_t n, bool
     return kNapOk;
   }
   *refused = s->patternsSolid == 1 || boxes >= kMaxPatternBoxes;
+  if (*refused) {
+    EmitLimitOnce(ctx, s->patternsSolid == 1 ? kToldPatternsPlain : kToldPatternBoxes);
+  }
   if (*refused) return kNapOk;
   boxes = 0;
   return PatternBoxes(ctx, p, pts, n, &boxes, true);

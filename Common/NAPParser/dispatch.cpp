@@ -14,6 +14,7 @@
 #include "Common/NAPParser/dispatch_table.h"
 #include "Common/NAPParser/macro_run.h"
 #include "Common/NAPParser/shifted_sets.h"
+#include "Common/NAPParser/step_check.h"
 
 namespace {
 
@@ -173,36 +174,75 @@ bool PlacesDrawingPoint(NapOp op) {
   return true;
 }
 
+// How a step took its byte, for the step checks (step_check.h).
+struct StepTaken {
+  StepKind kind;
+  NapOp op;
+};
+
+// The 8-bit code's own reading, as DispatchEightBit, saying which way the byte went.
+[[gnu::always_inline]] inline bool EightBitStep(NapInput* in, const uint8_t* bytes,
+                                                NapContext* ctx, uint8_t b, StepTaken* taken) {
+  if (!DispatchEightBit(in, bytes, ctx, b)) return false;
+  taken->kind = b == kEscape ? StepKind::kEscape : StepKind::kCharacter;
+  return true;
+}
+
 // A byte of the compatible reading (no faithful state): the 8-bit code's own reading of GL
 // bytes and ESC, else the byte's entry in the table.
-[[gnu::always_inline]] inline void DispatchCompatibleByte(NapInput* in, const uint8_t* bytes,
-                                                         NapContext* ctx) {
+[[gnu::always_inline]] inline StepTaken CompatibleStep(NapInput* in, const uint8_t* bytes,
+                                                       NapContext* ctx) {
   const uint8_t b = bytes[in->readPosition];
+  StepTaken taken{StepKind::kEntry, kDispatchTable[b].op};
   NoteCoding(in, bytes, b);
-  if (in->glText == 1 && DispatchEightBit(in, bytes, ctx, b)) return;
+  if (in->glText == 1 && EightBitStep(in, bytes, ctx, b, &taken)) return taken;
   (void)RunEntry(kDispatchTable[b], b, in, bytes, ctx);
+  return taken;
+}
+
+// A byte of the faithful reading: the definition controls, the macro set's and the shifted
+// sets' bytes, characters, else the byte's entry in the table.
+[[gnu::always_inline]] inline StepTaken StandardStep(NapInput* in, const uint8_t* bytes,
+                                                     NapContext* ctx) {
+  const uint8_t b = bytes[in->readPosition];
+  const DispatchEntry entry = kStandardDispatchTable[b];
+  NoteCoding(in, bytes, b);
+  if (TakeDefinitionControl(in, bytes, ctx) || TakeMacroSetBytes(in, bytes, ctx) ||
+      TakeShiftedSetByte(in, bytes, ctx)) {
+    return {StepKind::kTaken, entry.op};
+  }
+  if (DispatchStandardCharacter(in, bytes, ctx, b)) return {StepKind::kCharacter, entry.op};
+  if (RunEntry(entry, b, in, bytes, ctx) && PlacesDrawingPoint(entry.op)) {
+    NoteDrawingPointSet(ctx);
+  }
+  return {StepKind::kEntry, entry.op};
+}
+
+// A step while a sink listens: the step, then what it shows. Kept out of line so that the
+// walk without a sink stays as it was.
+[[gnu::noinline]] void CheckedStep(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
+  const StepStart start = StartOfStep(in, ctx);
+  const StepTaken taken =
+      ctx->standard == nullptr ? CompatibleStep(in, bytes, ctx) : StandardStep(in, bytes, ctx);
+  CheckStep(ctx, in, bytes, start, taken.kind, taken.op);
 }
 
 }  // namespace
 
 void WalkCompatible(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
-  while (in->readPosition < in->fileLength) DispatchCompatibleByte(in, bytes, ctx);
+  if (ctx->diagnostics != nullptr) {
+    while (in->readPosition < in->fileLength) CheckedStep(in, bytes, ctx);
+    return;
+  }
+  while (in->readPosition < in->fileLength) (void)CompatibleStep(in, bytes, ctx);
 }
 
 void DispatchByte(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
-  if (ctx->standard == nullptr) {
-    DispatchCompatibleByte(in, bytes, ctx);
-    return;
-  }
-  const uint8_t b = bytes[in->readPosition];
-  NoteCoding(in, bytes, b);
-  if (TakeDefinitionControl(in, bytes, ctx) || TakeMacroSetBytes(in, bytes, ctx) ||
-      TakeShiftedSetByte(in, bytes, ctx)) {
-    return;
-  }
-  if (DispatchStandardCharacter(in, bytes, ctx, b)) return;
-  const DispatchEntry entry = kStandardDispatchTable[b];
-  if (RunEntry(entry, b, in, bytes, ctx) && PlacesDrawingPoint(entry.op)) {
-    NoteDrawingPointSet(ctx);
+  if (ctx->diagnostics != nullptr) {
+    CheckedStep(in, bytes, ctx);
+  } else if (ctx->standard == nullptr) {
+    (void)CompatibleStep(in, bytes, ctx);
+  } else {
+    (void)StandardStep(in, bytes, ctx);
   }
 }

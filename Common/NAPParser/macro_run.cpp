@@ -2,6 +2,7 @@
 // and its bounds are Common/NAPDesc/standard_macro.h.
 #include "Common/NAPParser/macro_run.h"
 
+#include "Common/NAPDesc/diagnostics.h"
 #include "Common/NAPDesc/standard_macro.h"
 #include "Common/NAPDesc/standard_pattern.h"
 #include "Common/NAPDesc/standard_state.h"
@@ -93,6 +94,24 @@ bool NoteDesignation(const NapInput* in, const uint8_t* bytes, MacroStore* m) {
   return false;
 }
 
+// The file ends inside a definition's body: no END or other control closes it.
+void NoteUnterminated(NapContext* ctx, const NapInput* in, int32_t code, uint64_t end) {
+  if (end < in->fileLength) return;
+  Emit(ctx, in, kRuleUnterminatedDefinition, in->readPosition,
+       in->fileLength - in->readPosition, 0x80 + code, code);
+}
+
+// A definition's name: a character 0x20-0x7F (or its GR twin); DEF TEXTURE's one of A-D.
+void CheckDefinitionName(NapContext* ctx, const NapInput* in, const uint8_t* bytes,
+                         int32_t code, uint64_t pos) {
+  if (ctx->diagnostics == nullptr) return;
+  const int32_t name = HasByte(in, pos) ? bytes[pos] : -1;
+  const int32_t base = name & 0x7F;
+  const bool bad = name < 0 || base < kFirstMacroName ||
+                   (code == kDefTexture && (base < 0x41 || base > 0x44));
+  if (bad) Emit(ctx, in, kRuleBadDefinition, in->readPosition, 1, 0x80 + code, name, code);
+}
+
 }  // namespace
 
 int32_t InvokeMacro(NapContext* ctx, NapInput* in, uint8_t name) {
@@ -102,7 +121,12 @@ int32_t InvokeMacro(NapContext* ctx, NapInput* in, uint8_t name) {
   }
   uint32_t length = 0;
   const uint8_t* body = MacroBody(ctx, NameOf(name), &length);
-  if (body == nullptr) return kNapOk;
+  if (body == nullptr) {
+    // Every reader calls with readPosition past the name byte.
+    const uint32_t at = in->readPosition > 0 ? in->readPosition - 1 : 0;
+    Emit(ctx, in, kRuleUndefinedMacro, at, 1, name, NameOf(name));
+    return kNapOk;
+  }
   if (m->depth >= kMacroDepthLimit) {
     NoteLimit(ctx, kLimitMacroDepth);
     return kNapIncomplete;
@@ -141,6 +165,7 @@ bool TakeDefinitionControl(NapInput* in, const uint8_t* bytes, NapContext* ctx) 
     const int32_t drcsCode = DrcsCodeAt(ctx, in, bytes, pos, &takesByte);
     if (takesByte) ++pos;
     const uint64_t bodyEnd = BodyEnd(in, bytes, pos);
+    NoteUnterminated(ctx, in, code, bodyEnd);
     RunDrcsDefinition(ctx, in, bytes, drcsCode, pos, bodyEnd);
     in->readPosition = static_cast<uint32_t>(bodyEnd);   // the ending control is dispatched next
     return true;
@@ -151,6 +176,7 @@ bool TakeDefinitionControl(NapInput* in, const uint8_t* bytes, NapContext* ctx) 
     return true;
   }
   const uint8_t name = ByteAt(in, bytes, pos);
+  CheckDefinitionName(ctx, in, bytes, code, pos);
   pos = HasByte(in, pos) ? pos + 1 : pos;
   if (code == kDefpMacro) {
     m->recordingName = name;   // the body is dispatched as it arrives
@@ -159,6 +185,7 @@ bool TakeDefinitionControl(NapInput* in, const uint8_t* bytes, NapContext* ctx) 
     return true;
   }
   const uint64_t end = BodyEnd(in, bytes, pos);
+  NoteUnterminated(ctx, in, code, end);
   if (code == kDefMacro || code == kDeftMacro) {
     (void)DefineMacro(ctx, name, bytes + pos, static_cast<uint32_t>(end - pos));   // noted
   }
@@ -191,5 +218,9 @@ bool TakeMacroSetBytes(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
 
 void FinishDefinitions(const NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   MacroStore* m = StoreOf(ctx);
-  if (m != nullptr && m->recordingName >= 0) EndRecording(ctx, bytes, in->fileLength);
+  if (m != nullptr && m->recordingName >= 0) {
+    Emit(ctx, in, kRuleUnterminatedDefinition, m->recordingStart,
+         in->fileLength - m->recordingStart, 0x80 + kDefpMacro, kDefpMacro);
+    EndRecording(ctx, bytes, in->fileLength);
+  }
 }

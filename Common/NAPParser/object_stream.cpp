@@ -7,7 +7,7 @@
 #include "Common/NAPParser/prodigy_object.h"
 #include "Common/nap_status.h"
 
-int32_t TakeObjectStream(NapInput* in, uint8_t** bytes) {
+int32_t TakeObjectStream(NapInput* in, uint8_t** bytes, PresentationSpans* taken) {
   PresentationSpans spans{};
   if (FindPresentationData(*bytes, in->fileLength, &spans) != 1 &&
       FindRecipeDrawing(*bytes, in->fileLength, &spans) != 1) {
@@ -21,6 +21,7 @@ int32_t TakeObjectStream(NapInput* in, uint8_t** bytes) {
     for (uint32_t k = 0; k < spans.length[i]; ++k) stream[at + k] = (*bytes)[spans.start[i] + k];
     at += spans.length[i];
   }
+  if (taken != nullptr) *taken = spans;
   PARSER_FREE(*bytes);
   *bytes = stream;
   in->fileLength = spans.total;

@@ -4,6 +4,8 @@
 // 0x0C in a record would clear the screen).
 #pragma once
 
+#include "Common/NAPParser/prodigy_object.h"
+
 #include <cstdint>
 
 #include "Common/nap_input.h"
@@ -12,5 +14,6 @@
 // recipe, *bytes is replaced by a new block of its NAPLPS, the spans one after another,
 // the old block freed, and in->fileLength set to the new block's length: 1. 0 when the bytes
 // are neither (nothing changed); -1 when the new block cannot be allocated (nothing
-// changed).
-[[nodiscard]] int32_t TakeObjectStream(NapInput* in, uint8_t** bytes);
+// changed). taken, when given, receives the spans (where each part of the new block lay).
+[[nodiscard]] int32_t TakeObjectStream(NapInput* in, uint8_t** bytes,
+                                       PresentationSpans* taken = nullptr);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "Common/NAPDesc/diagnostics.h"
 #include "Common/NAPDesc/handlers.h"
 #include "Common/NAPDesc/standard_drcs.h"
 #include "Common/NAPDesc/standard_macro.h"
@@ -88,6 +89,7 @@ int32_t RepaintFromStart(NapContext* ctx, int32_t stopAtWait) {
   scratch->saved = *s;
   scratch->text = *ctx->text;
   const NapContext savedContext = *ctx;
+  ctx->diagnostics = nullptr;   // the draw walk has told of these bytes already
   (void)BlockFill(&scratch->macros, 0, sizeof(MacroStore));
   s->macros = &scratch->macros;
   s->scrolled = nullptr;   // the draw walk's kept characters and DRCS stay as they are: the
@@ -113,6 +115,37 @@ int32_t RepaintFromStart(NapContext* ctx, int32_t stopAtWait) {
   return kNapOk;
 }
 
+// A Prodigy object whose declared length is not the file's: cut short, or followed by bytes
+// that are not its own. The object's length lies at bytes 13-14 (prodigy_object.h).
+void NoteObjectFraming(NapContext* ctx, uint32_t declared, uint32_t fileLength) {
+  if (declared == 0 || declared == fileLength) return;
+  const int32_t what = declared > fileLength ? kFramingCutShort : kFramingBytesAfter;
+  NapDiagnostics* d = ctx->diagnostics;
+  NapFinding f{};
+  f.offset = what == kFramingCutShort ? fileLength : declared;
+  f.length = what == kFramingCutShort ? 0 : fileLength - declared;
+  f.rule = kRuleObjectFraming;
+  f.code = -1;
+  f.a = what;
+  f.b = static_cast<int32_t>(declared);
+  d->put(d->opaque, &f);
+}
+
+int32_t ParseWithSink(FileHandle file, NapContext* ctx);
+
+// Which profile the walk draws for, and why (a finding, as a note).
+void NoteProfile(NapContext* ctx, const NapInput* in, const uint8_t* bytes, bool object) {
+  if (ctx->diagnostics == nullptr) return;
+  int32_t why = kGuessAsked;
+  if (ctx->profile == kProfileGuess) {
+    why = object                                                ? kGuessProdigyObject
+          : OpensAsProdigyPage(bytes, in->fileLength) == 1      ? kGuessProdigyOpening
+                                                                : kGuessNoProdigySigns;
+  }
+  const int32_t profile = ctx->standard->prodigy == 1 ? kProfileProdigy : kProfileStandard;
+  Emit(ctx, in, kRuleProfileGuessed, 0, 0, -1, profile, why);
+}
+
 // object: the bytes are a Prodigy object's presentation data (object_stream.h).
 void WalkStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool object) {
   StandardState* s = ctx->standard;
@@ -123,6 +156,10 @@ void WalkStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool obje
   // Prodigy's palette is its fixed sixteen colours, whatever map a viewer could offer.
   s->mapBits = s->prodigy == 1 ? kMapEntryBits : ctx->paletteBits;
   s->mapEntries = 1 << s->mapBits;
+  NoteProfile(ctx, in, bytes, object);
+  // Only the draw walk tells what it meets: the first walk reads the same bytes.
+  NapDiagnostics* diagnostics = ctx->diagnostics;
+  ctx->diagnostics = nullptr;
   StartStandardWalk(in, ctx, kWalkLearnMap);
   s->topInput = in;   // the page's clock reads the file's place
   s->patternBoxesWanted = 0;
@@ -131,6 +168,7 @@ void WalkStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool obje
   FinishDefinitions(in, bytes, ctx);
   for (int32_t e = 0; e < s->mapEntries; ++e) s->finalMap[e] = s->map[e];
   SetStillMap(s, in->fileLength);
+  ctx->diagnostics = diagnostics;
   StartStandardWalk(in, ctx, kWalkDraw);
   const int64_t allowed =
       std::min(kObjectsMax, kObjectsFixed + kObjectsPerByte * int64_t{in->fileLength});
@@ -198,6 +236,16 @@ void SetDrawingDefaults(NapContext* ctx) {
 }
 
 int32_t ParseNap(FileHandle file, NapContext* ctx) {
+  NapDiagnostics diagnostics{};
+  ctx->diagnostics = OpenKernelSink(&diagnostics) == 1 ? &diagnostics : nullptr;
+  const int32_t result = ParseWithSink(file, ctx);
+  ctx->diagnostics = nullptr;
+  return result;
+}
+
+namespace {
+
+int32_t ParseWithSink(FileHandle file, NapContext* ctx) {
   auto* in = static_cast<NapInput*>(PARSER_ALLOC(sizeof(NapInput), 1));
   if (in == nullptr) return kNapNoMemory;
   (void)BlockFill(in, 0, sizeof(NapInput));
@@ -222,8 +270,21 @@ int32_t ParseNap(FileHandle file, NapContext* ctx) {
 
   // Only a page read for Prodigy's reception system is looked at as one of its objects.
   int32_t object = 0;
+  PresentationSpans spans{};
   if (ctx->reading == kReadingFaithful && ctx->profile != kProfileStandard) {
-    object = TakeObjectStream(in, &bytes);
+    const uint32_t fileLength = in->fileLength;
+    // The declared length of a Prodigy object (not of an element recipe, which has none).
+    const uint32_t declared =
+        ctx->diagnostics != nullptr && FindPresentationData(bytes, fileLength, &spans) == 1
+            ? bytes[13] | (uint32_t{bytes[14]} << 8)
+            : 0;
+    object = TakeObjectStream(in, &bytes, &spans);
+    if (object == 1 && ctx->diagnostics != nullptr) {
+      ctx->diagnostics->spanStart = spans.start;
+      ctx->diagnostics->spanLength = spans.length;
+      ctx->diagnostics->spanCount = spans.count;
+      NoteObjectFraming(ctx, declared, fileLength);
+    }
     if (object == kNapNoMemory) {
       PARSER_FREE(bytes);
       PARSER_FREE(ctx->text);
@@ -259,5 +320,7 @@ int32_t ParseNap(FileHandle file, NapContext* ctx) {
   PARSER_FREE(in);
   return kNapOk;
 }
+
+}  // namespace
 
 int32_t IsCommandByte(uint8_t b) { return EndsTextAsCommand(b) ? 1 : 0; }

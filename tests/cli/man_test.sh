@@ -7,7 +7,7 @@ source "$(dirname "$0")/lib.sh"
 bash "$SRC/cli/make_man.sh" "$NAP" "$WORK/nap.1" --source
 expect_true "cli/nap.1 matches the --help texts (run the nap_man target)" \
   diff -u "$SRC/cli/nap.1" "$WORK/nap.1"
-for c in info render objects svg gallery; do
+for c in info render objects svg gallery check; do
   expect_true "the man page has nap $c" grep -qx ".SS nap $c" "$WORK/nap.1"
 done
 bash "$SRC/cli/make_man.sh" "$NAP" "$WORK/build.1"

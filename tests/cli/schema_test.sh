@@ -42,6 +42,10 @@ cases=(
   "info.schema.json    | info --json --size 300x200 good.nap        | 1"
   "info.schema.json    | info --json --force png.nap empty.nap      | 2"
   "info.schema.json    | info --json png.nap missing.nap good.nap   | 3"
+  "check.schema.json   | check --json good.nap                      | 1"
+  "check.schema.json   | check --json good.nap text.nap line.nap png.nap missing.nap | 6"
+  "check.schema.json   | check --json --force png.nap empty.nap     | 3"
+  "check.schema.json   | check --json --list good.nap text.nap      | 3"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r schema args want <<<"$c"
@@ -55,6 +59,8 @@ done
 echo '{"type":2,"kind":"line","pen":{"style":"solid","width":1,"mode":1,"color":255},"points":[[0,0],[1,1]]}' >bad1
 echo '{"file":"x","valid":true}' >bad2
 expect_true "a bare-number colour fails the objects schema" bash -c "$(declare -f check); SRC='$SRC'; ! check objects.schema.json bad1 2>/dev/null"
+echo '{"file":"x","reading":"faithful","bytes":1,"passed_over":0,"result":"clean","findings":[{"offset":0,"length":1,"rule":"no-such-rule","severity":"error","code":-1,"words":""}],"counts":{}}' >bad3
+expect_true "an unknown rule fails the check schema" bash -c "$(declare -f check); SRC='$SRC'; ! check check.schema.json bad3 2>/dev/null"
 expect_true "a record without its fields fails the info schema" bash -c "$(declare -f check); SRC='$SRC'; ! check info.schema.json bad2 2>/dev/null"
 
 # The corpus, where it is present: every picture's record and objects follow the schemas.
@@ -64,6 +70,8 @@ if [ -d "$corpus" ]; then
   "$NAP" info --json "${files[@]:0:60}" >corpus_info 2>/dev/null
   expect_true "info --json over 60 corpus files follows the schema" bash -c "$(declare -f check); SRC='$SRC'; [ \"\$(check info.schema.json corpus_info)\" -eq 60 ]"
   "$NAP" objects "${files[@]:0:20}" >corpus_objects 2>/dev/null
+  "$NAP" check --json "${files[@]:0:60}" >corpus_check 2>/dev/null
+  expect_true "check --json over 60 corpus files follows the schema" bash -c "$(declare -f check); SRC='$SRC'; [ \"\$(check check.schema.json corpus_check)\" -eq 61 ]"
   expect_true "objects over 20 corpus files follows the schema" bash -c "$(declare -f check); SRC='$SRC'; check objects.schema.json corpus_objects >/dev/null"
 else
   echo "../shared/corpus is absent: skipping the corpus part"
