@@ -4,7 +4,8 @@
 #   install-deps.sh --test   also the test tools: GoogleTest, Google Benchmark, clang with
 #                            sanitizer/libFuzzer runtimes, -m32 multilib, the mingw cross
 #                            compiler with wine (i386 architecture) and chromium for the
-#                            gallery check; dpkg-dev, man-db, zip and unzip for the Debian
+#                            gallery check; rsvg-convert, PIL and numpy for the SVG's pixel
+#                            checks (bench/svg_measure.py); dpkg-dev, man-db, zip and unzip for the Debian
 #                            packages and the Windows archive. These are large (about 2 GB).
 set -euo pipefail
 want_tests=0
@@ -18,7 +19,8 @@ base=(cmake ninja-build g++ pkg-config libcairo2-dev libfontconfig1-dev fonts-de
 # g++-mingw-w64-i686-posix: the posix thread model (std::mutex) that windows/ builds with.
 tests=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev llvm g++-multilib
        g++-mingw-w64-i686 g++-mingw-w64-i686-posix binutils-mingw-w64-i686 chromium python3
-       valgrind dpkg-dev man-db zip unzip python3-jsonschema)
+       valgrind dpkg-dev man-db zip unzip python3-jsonschema librsvg2-bin python3-pil
+       python3-numpy time)
 
 missing=()
 for p in "${base[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
