@@ -12,7 +12,7 @@
 // rectangle that the two cover: the outline lies half a pen right of and above the fill, so
 // together they are the fill grown by the pen right and up.
 //
-// Path data is relative, in thousandths of a pixel on the hundredths, counted in whole
+// Path data is relative, in thousandths of a pixel on the tenths, counted in whole
 // thousandths so that rounding never drifts along a path.
 #include "kernels/vextrel/vextrel_svg.h"
 
@@ -33,13 +33,16 @@
 
 namespace {
 
-// A point of path data, to the hundredth of a pixel (the walker's arcs keep within a fifth of
-// a pixel of the curve), counted in thousandths.
-int64_t ToHundredths(double v) {
+// A point of path data, to the tenth of a pixel, counted in thousandths: within 0.05 pixels,
+// a fifth of the walker's own flatness for arcs, and it changes an edge pixel's coverage by
+// less than the eye or a viewer's anti-aliasing tells apart.
+constexpr int64_t kGridMilli = 100;
+int64_t ToGridMilli(double v) {
   const int64_t milli = VxSvgOut::ToMilli(v);
-  return (milli + (milli < 0 ? -5 : 5)) / 10 * 10;
+  const int64_t half = kGridMilli / 2;
+  return (milli + (milli < 0 ? -half : half)) / kGridMilli * kGridMilli;
 }
-VxSvgPoint ToGrid(const VxPoint& p) { return {ToHundredths(p.x), ToHundredths(p.y)}; }
+VxSvgPoint ToGrid(const VxPoint& p) { return {ToGridMilli(p.x), ToGridMilli(p.y)}; }
 
 // Path data: absolute first move, relative after, a command letter only where it changes.
 class PathData {
@@ -390,9 +393,9 @@ class SvgPainter final : public VxPainter {
     out_.Put("\"/></g><use xlink:href=\"#a");
     out_.Milli(int64_t{shapes_} * 1000);
     out_.Put("\" x=\"");
-    out_.Milli(ToHundredths(pen.pixels / 2));
+    out_.Milli(ToGridMilli(pen.pixels / 2));
     out_.Put("\" y=\"");
-    out_.Milli(-ToHundredths(pen.pixels / 2));
+    out_.Milli(-ToGridMilli(pen.pixels / 2));
     out_.Put("\" stroke=\"");
     out_.Color(color_);
     WritePen(pen, out_);

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 struct VxSvgPoint {
-  int64_t x, y;   // thousandths of a pixel, on the hundredths
+  int64_t x, y;   // thousandths of a pixel, on the tenths or coarser
 };
 
 enum class VxSvgPolygon {
