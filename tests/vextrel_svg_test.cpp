@@ -1,6 +1,12 @@
 // The vector kernel's SVG writer (VxWriteSvg): objects added straight through ObjectAdd,
 // written to a string, and the SVG looked at as text.
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -145,6 +151,58 @@ TEST(VextrelSvg, TextLayer) {
   EXPECT_EQ(Count(svg, "<text "), 2u);
   EXPECT_LT(svg.find("</g>\n<g id=\"text\""), svg.find("</svg>"));   // over the drawing
   EXPECT_EQ(Svg(rig).find("id=\"text\""), std::string::npos);        // no runs, no layer
+}
+
+// The first of the browsers on PATH, or "".
+std::string Browser() {
+  for (const char* name : {"chromium", "chromium-browser", "google-chrome"}) {
+    const std::string probe = std::string("command -v ") + name + " >/dev/null 2>&1";
+    if (std::system(probe.c_str()) == 0) return name;
+  }
+  return "";
+}
+
+// A browser's find and copy reach the text layer: an SVG with a hand-made run over a drawn
+// line, inline in a page whose script finds a word with window.find, copies the selection
+// and the whole layer, and writes what it got into the page, which chromium prints.
+TEST(VextrelSvg, ABrowserFindsAndCopiesTheTextLayer) {
+  const std::string browser = Browser();
+  if (browser.empty()) GTEST_SKIP() << "chromium is not installed";
+  DrawingRig rig;
+  Anchor(rig);
+  Add(rig, VxMakeLine(10, 100, 200, 100, {kRedWord, 4, 1, 0}));
+  const VxSvgTextRun runs[] = {{"HELLO NAPLPS", 10, 110, 16, 0, 10},
+                               {"SIDEWAYS", 220, 20, 12, 90, 0}};
+  std::string svg = Svg(rig, runs, 2);
+  svg.erase(0, svg.find("<svg"));   // inline: no XML declaration
+  char folder[] = "/tmp/nap_svg_text.XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string dir = folder;
+  std::ofstream(dir + "/page.html")
+      << "<!doctype html><html><body>" << svg
+      << "<pre id=\"got\"></pre><script>\n"
+         "const found = window.find('NAPLPS');\n"
+         "const selected = getSelection().toString();\n"
+         "const range = document.createRange();\n"
+         "range.selectNodeContents(document.getElementById('text'));\n"
+         "getSelection().removeAllRanges(); getSelection().addRange(range);\n"
+         "document.getElementById('got').textContent = 'found=' + found + ' selected=' +\n"
+         "  selected + ' copied=' + getSelection().toString().replace(/\\s+/g, '|');\n"
+         "</script></body></html>\n";
+  const std::string command =
+      "timeout 120 " + browser + " --headless --dump-dom --disable-gpu --no-first-run " +
+      "--disable-background-networking --disable-component-update --disable-sync " +
+      (getuid() == 0 ? "--no-sandbox " : "") + "--user-data-dir=" + dir + "/profile file://" +
+      dir + "/page.html > " + dir + "/dom.html 2> " + dir + "/browser.log";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::ifstream dom(dir + "/dom.html");
+  std::stringstream text;
+  text << dom.rdbuf();
+  EXPECT_NE(text.str().find("found=true selected=NAPLPS copied=HELLO|NAPLPS|SIDEWAYS<"),
+            std::string::npos)
+      << text.str().substr(text.str().find("<pre"), 200);
+  const std::string clean = "rm -rf " + dir;
+  (void)std::system(clean.c_str());   // a leftover temporary folder is harmless
 }
 
 TEST(VextrelSvg, RefusedWritesAndBadArguments) {
