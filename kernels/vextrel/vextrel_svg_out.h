@@ -48,6 +48,14 @@ class VxSvgText {
     Fixed(std::fabs(v) < 1e6 ? static_cast<int64_t>(std::llround(v * 1e6)) : 0, 1000000);
   }
   void Number(double v) { Milli(ToMilli(v)); }
+  // ` name="v"`: an attribute of a number.
+  void Attribute(std::string_view name, double v) {
+    Put(' ');
+    Put(name);
+    Put("=\"");
+    Number(v);
+    Put('"');
+  }
 
   // A colour word (blue << 16) | (green << 8) | red as #rrggbb.
   void Color(uint32_t word) {

@@ -31,13 +31,10 @@ void VxSvgWriteTextLayer(const VxSvgTextRun* runs, int32_t count, VxSvgText& out
   for (int32_t i = 0; i < count; ++i) {
     const VxSvgTextRun& run = runs[i];
     if (!Usable(run)) continue;
-    out.Put("<text x=\"");
-    out.Number(run.x);
-    out.Put("\" y=\"");
-    out.Number(run.y);
-    out.Put("\" font-size=\"");
-    out.Number(run.size);
-    out.Put('"');
+    out.Put("<text");
+    out.Attribute("x", run.x);
+    out.Attribute("y", run.y);
+    out.Attribute("font-size", run.size);
     if (run.rotation != 0) {
       out.Put(" transform=\"rotate(");
       out.Number(run.rotation);
@@ -48,9 +45,8 @@ void VxSvgWriteTextLayer(const VxSvgTextRun* runs, int32_t count, VxSvgText& out
       out.Put(")\"");
     }
     if (run.cellWidth > 0) {
-      out.Put(" textLength=\"");
-      out.Number(run.cellWidth * static_cast<double>(Characters(run.utf8)));
-      out.Put("\" lengthAdjust=\"spacingAndGlyphs\"");
+      out.Attribute("textLength", run.cellWidth * static_cast<double>(Characters(run.utf8)));
+      out.Put(" lengthAdjust=\"spacingAndGlyphs\"");
     }
     out.Put('>');
     out.Escaped(run.utf8);
