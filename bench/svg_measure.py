@@ -6,7 +6,8 @@ peak memory), the faithful PNG at 1024 x 800 (`nap render --size 1024x800`), and
 SVG rasterised at 1024 x 800 by rsvg-convert or headless chromium (--renderer). A pixel agrees
 when every channel is within 64 of the PNG's. Prints the totals, the worst pages and a line a
 page with --verbose; exits 1 when a target is missed (--check): the faithful SVGs at most 3 x
-the compatible in all, every page agreeing on at least 99.5 % of its pixels.
+the compatible in all, every page agreeing on at least 99.5 % of its pixels (--check-pixels:
+the pixels alone).
 
   bench/svg_measure.py build/ci/bin/nap [--pages ../shared/corpus] [--renderer chromium]
 
@@ -72,6 +73,8 @@ def main():
     parser.add_argument("--keep", help="folder to keep the outputs in")
     parser.add_argument("--verbose", action="store_true")
     parser.add_argument("--check", action="store_true", help="exit 1 when a target is missed")
+    parser.add_argument("--check-pixels", action="store_true",
+                        help="exit 1 when a page misses the pixel target (not the sizes)")
     args = parser.parse_args()
     pages = pathlib.Path(args.pages)
     if not pages.is_dir():
@@ -120,9 +123,11 @@ def main():
     print("peak memory (-j %d): " % args.jobs
           + ", ".join(f"{k} {v:.0f} MB" for k, v in peaks.items()))
     print(f"outputs in {work}")
-    missed = total_f > 3 * total_c or (rows and worst[0][3] < 0.995)
-    if args.check and missed:
-        print("a target is missed")
+    pixels_missed = bool(rows) and worst[0][3] < 0.995
+    size_missed = total_f > 3 * total_c
+    if (args.check and (pixels_missed or size_missed)) or (args.check_pixels and pixels_missed):
+        print("a target is missed: " + ", ".join(
+            what for what, missed in (("pixels", pixels_missed), ("sizes", size_missed)) if missed))
         return 1
     return 0
 
