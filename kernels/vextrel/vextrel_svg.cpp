@@ -19,7 +19,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <utility>
 #include <new>
 #include <vector>
 
@@ -328,15 +330,22 @@ class SvgPainter final : public VxPainter {
     path.Close();
   }
 
-  using Pens = std::vector<std::unique_ptr<PenPath>>;
+  // Paths by pen, in order of first use (the order they are written in).
+  struct Pens {
+    std::vector<std::unique_ptr<PenPath>> list;
+    std::map<std::pair<int64_t, int32_t>, size_t> index;   // (width, style): list's entry
+    void clear() {
+      list.clear();
+      index.clear();
+    }
+  };
 
   // The path of pens for this pen, made when it is first asked for.
   static PenPath& Pen(Pens* pens, int64_t width, int32_t style, double pixels) {
-    for (auto& pen : *pens) {
-      if (pen->width == width && pen->style == style) return *pen;
-    }
-    pens->push_back(std::make_unique<PenPath>());
-    PenPath& pen = *pens->back();
+    const auto [at, added] = pens->index.try_emplace({width, style}, pens->list.size());
+    if (!added) return *pens->list[at->second];
+    pens->list.push_back(std::make_unique<PenPath>());
+    PenPath& pen = *pens->list.back();
     pen.width = width;
     pen.style = style;
     pen.pixels = pixels;
@@ -362,8 +371,8 @@ class SvgPainter final : public VxPainter {
     }
     VxSvgWriteRectangles(rectangles_, color_, out_);
     out_.Put(apart_);
-    for (const auto& pen : outlined_) WriteOutlined(*pen);
-    for (const auto& pen : pens_) {
+    for (const auto& pen : outlined_.list) WriteOutlined(*pen);
+    for (const auto& pen : pens_.list) {
       out_.Put("<path stroke=\"");
       out_.Color(color_);
       WritePen(*pen, out_);

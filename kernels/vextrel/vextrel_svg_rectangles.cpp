@@ -8,7 +8,9 @@
 // follow the other rectangles.
 #include "kernels/vextrel/vextrel_svg_rectangles.h"
 
+#include <map>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -76,6 +78,7 @@ void Box(const VxSvgRectangle& c, int64_t* atX, int64_t* atY, bool first, VxSvgT
 void VxSvgWriteRectangles(const std::vector<VxSvgRectangle>& rectangles, uint32_t color,
                           VxSvgText& out) {
   std::vector<std::unique_ptr<Rows>> kinds;   // in order of first use
+  std::map<std::tuple<int64_t, int64_t, int64_t>, size_t> kindAt;   // (cell, step): kinds' entry
   bool opened = false;
   int64_t atX = 0;
   int64_t atY = 0;
@@ -84,17 +87,14 @@ void VxSvgWriteRectangles(const std::vector<VxSvgRectangle>& rectangles, uint32_
     const VxSvgRectangle& a = rectangles[i];
     if (n >= kRowCells) {
       const int64_t step = rectangles[i + 1].x - a.x;
-      Rows* rows = nullptr;
-      for (auto& k : kinds) {
-        if (k->width == a.width && k->height == a.height && k->step == step) rows = k.get();
-      }
-      if (rows == nullptr) {
+      const auto [at, added] = kindAt.try_emplace({a.width, a.height, step}, kinds.size());
+      if (added) {
         kinds.push_back(std::make_unique<Rows>());
-        rows = kinds.back().get();
-        rows->width = a.width;
-        rows->height = a.height;
-        rows->step = step;
+        kinds.back()->width = a.width;
+        kinds.back()->height = a.height;
+        kinds.back()->step = step;
       }
+      Rows* rows = kinds[at->second].get();
       Line(*rows, a, rectangles[i + n - 1]);
       i += n;
       continue;
