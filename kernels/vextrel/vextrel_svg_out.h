@@ -3,6 +3,7 @@
 // the locale and without trailing zeros, so the bytes depend on the values alone.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -16,6 +17,7 @@ class VxSvgText {
   void Put(std::string_view s) { buffer_.append(s); }
   void Put(char c) { buffer_.push_back(c); }
   void Put(const VxSvgText& other) { buffer_.append(other.buffer_); }
+  const std::string& Made() const { return buffer_; }
   bool Empty() const { return buffer_.empty(); }
   void Clear() { buffer_.clear(); }
 
@@ -100,6 +102,18 @@ class VxSvgOut : public VxSvgText {
     buffer_.reserve(kFlushAt + 4096);
   }
 
+  using VxSvgText::Put;
+  // Text made elsewhere (a colour group's path, which may be large) goes to the sink as it is,
+  // not through the buffer.
+  void Put(const VxSvgText& other) {
+    if (other.Made().size() < kFlushAt) {
+      VxSvgText::Put(other);
+      return;
+    }
+    Flush();
+    Sink(other.Made());
+  }
+
   // Hands what has been made so far to the sink once there is enough of it.
   void Pass() {
     if (buffer_.size() >= kFlushAt) Flush();
@@ -107,14 +121,21 @@ class VxSvgOut : public VxSvgText {
 
   // Writes what is buffered; false once the sink has refused anything.
   bool Flush() {
-    if (ok_ && !buffer_.empty()) {
-      ok_ = sink_(closure_, buffer_.data(), static_cast<uint32_t>(buffer_.size())) == 1;
-    }
+    Sink(buffer_);
     buffer_.clear();
     return ok_;
   }
 
  private:
+  // Sends bytes to the sink in pieces its count can hold; nothing more once it refused.
+  void Sink(const std::string& bytes) {
+    constexpr size_t kPiece = size_t{1} << 30;
+    for (size_t at = 0; ok_ && at < bytes.size(); at += kPiece) {
+      const size_t n = std::min(kPiece, bytes.size() - at);
+      ok_ = sink_(closure_, bytes.data() + at, static_cast<uint32_t>(n)) == 1;
+    }
+  }
+
   static constexpr size_t kFlushAt = 64 * 1024;
   VxSvgSink sink_;
   void* closure_;

@@ -76,7 +76,7 @@ void Box(const VxSvgRectangle& c, int64_t* atX, int64_t* atY, bool first, VxSvgT
 }  // namespace
 
 void VxSvgWriteRectangles(const std::vector<VxSvgRectangle>& rectangles, uint32_t color,
-                          VxSvgText& out) {
+                          VxSvgOut& out) {
   std::vector<std::unique_ptr<Rows>> kinds;   // in order of first use
   std::map<std::tuple<int64_t, int64_t, int64_t>, size_t> kindAt;   // (cell, step): kinds' entry
   bool opened = false;
@@ -107,6 +107,7 @@ void VxSvgWriteRectangles(const std::vector<VxSvgRectangle>& rectangles, uint32_
       }
       Box(rectangles[k], &atX, &atY, !opened, out);
       opened = true;
+      out.Pass();
     }
     i += n;
   }

@@ -14,4 +14,4 @@ struct VxSvgRectangle {
 
 // Writes rectangles in color.
 void VxSvgWriteRectangles(const std::vector<VxSvgRectangle>& rectangles, uint32_t color,
-                          VxSvgText& out);
+                          VxSvgOut& out);
