@@ -181,6 +181,7 @@ class SvgPainter final : public VxPainter {
     out_.Put("\"/></clipPath>\n<g clip-path=\"url(#picture)\" fill=\"none\" "
              "fill-rule=\"evenodd\" stroke-linecap=\"square\" stroke-miterlimit=\"10\"");
     if (!frame.antialias) out_.Put(" shape-rendering=\"crispEdges\"");
+    antialias_ = frame.antialias;
     out_.Put(">\n");
   }
 
@@ -240,6 +241,8 @@ class SvgPainter final : public VxPainter {
 
   void TextCells(VxPoint origin, double size, double cellWidth, int32_t quarterTurns,
                  const char* utf8, uint32_t color) override {
+    static constexpr double kAlongX[3] = {1, 0, -1};
+    static constexpr double kAlongY[3] = {0, 1, 0};
     FlushPending();
     CloseGroup();
     if (glyphs_ == nullptr) glyphs_ = std::make_unique<VxSvgGlyphs>();
@@ -260,6 +263,9 @@ class SvgPainter final : public VxPainter {
       m[0] = -along;
       m[3] = -across;
     }
+    // A use's place in the group's frame: the inverse of m at the glyph's origin. Without
+    // anti-aliasing cairo draws each glyph at the nearest whole pixel, and so does the SVG.
+    const double det = m[0] * m[3] - m[2] * m[1];
     bool opened = false;
     for (size_t i = 0; i < indices_.size(); ++i) {
       if (!glyphs_->Define(indices_[i], out_)) continue;   // a space
@@ -272,16 +278,20 @@ class SvgPainter final : public VxPainter {
           out_.Factor(v);
           out_.Put(' ');
         }
-        out_.Number(origin.x);
-        out_.Put(' ');
-        out_.Number(origin.y);
-        out_.Put(")\">");
+        out_.Put("0 0)\">");
+      }
+      double x = origin.x + static_cast<double>(i) * cellWidth * kAlongX[turns];
+      double y = origin.y + static_cast<double>(i) * cellWidth * kAlongY[turns];
+      if (!antialias_) {
+        x = std::round(x);
+        y = std::round(y);
       }
       out_.Put("<use xlink:href=\"#g");
       out_.Milli(int64_t{indices_[i]} * 1000);
-      out_.Put("\" x=\"");
-      out_.Number(static_cast<double>(i) * cellWidth / along);
-      out_.Put("\"/>");
+      out_.Put('"');
+      out_.Attribute("x", (m[3] * x - m[2] * y) / det);
+      out_.Attribute("y", (m[0] * y - m[1] * x) / det);
+      out_.Put("/>");
     }
     if (opened) out_.Put("</g>\n");
     out_.Pass();
@@ -428,6 +438,7 @@ class SvgPainter final : public VxPainter {
   std::vector<VxPoint> pendingPoints_;   // as the walker gave them
   std::vector<VxSvgPoint> grid_;   // a pending polygon on the grid of the path data, clockwise
   int32_t shapes_ = 0;             // polygons written for a use, for their ids
+  bool antialias_ = true;                 // the frame's
   std::unique_ptr<VxSvgGlyphs> glyphs_;   // made with the first text
   std::vector<uint32_t> indices_;
 };
