@@ -72,6 +72,8 @@ def main():
     parser.add_argument("-j", "--jobs", type=int, default=4)
     parser.add_argument("--keep", help="folder to keep the outputs in")
     parser.add_argument("--verbose", action="store_true")
+    parser.add_argument("--compatible-pixels", action="store_true",
+                        help="also the compatible SVGs' pixels against its PNG (not checked)")
     parser.add_argument("--check", action="store_true", help="exit 1 when a target is missed")
     parser.add_argument("--check-pixels", action="store_true",
                         help="exit 1 when a page misses the pixel target (not the sizes)")
@@ -93,19 +95,29 @@ def main():
     peak_of(nap, "render", pages, png, args.jobs, ("--reading", "faithful", "--size",
                                                    f"{WIDTH}x{HEIGHT}"))
     svgs = sorted(faithful.rglob("*.svg"))
-    raster = work / "raster"
 
-    def one(svg):
-        rel = svg.relative_to(faithful)
+    def agree(svg, svg_root, png_root, raster):
+        rel = svg.relative_to(svg_root)
         out = raster / rel.with_suffix(".png")
         out.parent.mkdir(parents=True, exist_ok=True)
         rasterise(args.renderer, svg, out, out.with_suffix(".html"))
+        return agreement(out, png_root / rel.with_suffix(".png"))
+
+    def one(svg):
+        rel = svg.relative_to(faithful)
         other = compatible / rel
         return (str(rel), svg.stat().st_size, other.stat().st_size if other.exists() else 0,
-                agreement(out, png / rel.with_suffix(".png")))
+                agree(svg, faithful, png, work / "raster"))
 
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
         rows = list(pool.map(one, svgs))
+        if args.compatible_pixels:
+            cpng = work / "png-compatible"
+            peak_of(nap, "render", pages, cpng, args.jobs, ("--reading", "compatible", "--size",
+                                                           f"{WIDTH}x{HEIGHT}"))
+            csvgs = sorted(compatible.rglob("*.svg"))
+            cagree = list(pool.map(lambda s: agree(s, compatible, cpng, work / "raster-c"),
+                                   csvgs))
     total_f = sum(r[1] for r in rows)
     total_c = sum(r[2] for r in rows)
     if args.verbose:
@@ -120,6 +132,11 @@ def main():
     print("largest faithful: " + ", ".join(f"{r[0]} {r[1] / 1e6:.2f} MB" for r in largest))
     print(f"pixels within 64 of the PNG at {WIDTH}x{HEIGHT}: mean {mean * 100:.3f} %, worst "
           + ", ".join(f"{r[0]} {r[3] * 100:.3f} %" for r in worst))
+    if args.compatible_pixels and cagree:
+        cworst = sorted(zip(cagree, (str(s.relative_to(compatible)) for s in csvgs)))[:3]
+        print(f"compatible SVGs' pixels: mean {sum(cagree) / len(cagree) * 100:.3f} %, "
+              f"{sum(a < 0.995 for a in cagree)} pages under 99.5 %, worst "
+              + ", ".join(f"{n} {a * 100:.3f} %" for a, n in cworst))
     print("peak memory (-j %d): " % args.jobs
           + ", ".join(f"{k} {v:.0f} MB" for k, v in peaks.items()))
     print(f"outputs in {work}")
