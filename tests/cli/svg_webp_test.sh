@@ -14,6 +14,10 @@ assert root.get("viewBox") == "0 0 1024 800", root.get("viewBox")
 drawn = [e for e in root.iter() if e.tag.endswith("}path") or e.tag.endswith("}use")]
 assert len(drawn) > 5, len(drawn)
 ' "$WORK/sample.svg"
+expect_true "svg asks for the PNG's crisp edges" grep -qF 'shape-rendering="crispEdges"' "$WORK/sample.svg"
+run svg "$SAMPLE" --smooth -o "$WORK/smooth.svg"
+expect_true "svg --smooth leaves the edges to the viewer" \
+  bash -c '! grep -qF crispEdges "$1" && grep -qF "<path" "$1"' _ "$WORK/smooth.svg"
 run svg "$SAMPLE" --size 300x200 -o "$WORK/sized.svg"
 expect_true "svg --size" grep -qF 'viewBox="0 0 300 200"' "$WORK/sized.svg"
 run svg "$SAMPLE" -o "$WORK/nowhere/x.svg"
