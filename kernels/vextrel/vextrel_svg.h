@@ -1,12 +1,12 @@
 // Our own SVG writer: a drawing painted as compact SVG, streamed to the caller's sink.
 //
-// The walker's strokes and fills become paths: consecutive strokes of one pen are one path,
-// consecutive rectangles of one colour one path (a rectangle filled and outlined in its own
-// colour, as pattern fills and pels come, one rectangle), coordinates relative and to the
-// thousandth of a pixel. Text in character cells (the compatible reading's text runs) is
-// drawn with the same face as the PNG: each glyph's outline is defined once and reused.
-// Ids come from the picture alone (the clip "picture", glyphs "g" and the glyph's index), so
-// the same drawing gives the same bytes in every process and on every thread.
+// The walker's strokes and fills become a few paths for each run of calls in one colour (its
+// simple polygons, its rectangles, its rows of pattern-fill cells, its strokes by pen; see
+// vextrel_svg.cpp), coordinates relative and to the tenth of a pixel. Text in character cells
+// (the compatible reading's text runs) is drawn with the same face as the PNG: each glyph's
+// outline is defined once and reused. Ids come from the picture alone (the clip "picture",
+// glyphs "g" and the glyph's index, shared polygons "a" and their order), so the same
+// drawing gives the same bytes in every process and on every thread.
 //
 // Over the drawing, an optional text layer: runs of text, invisible but selectable, so a
 // browser's find and copy reach the words that the strokes draw.
