@@ -8,7 +8,6 @@
 #include "cli/host_load.h"
 #include "cli/picture_write.h"
 #include "cli/render_png.h"
-#include "kernels/vextrel/vextrel_svg.h"
 
 namespace napcli {
 
@@ -23,14 +22,16 @@ struct SvgJob {
   int32_t width;
   int32_t height;
   uint32_t background;
+  const VxSvgTextRun* textRuns;   // the text layer (count runs), or null
+  int32_t count;
   std::FILE* out;
   int32_t written;   // VxWriteSvg's result; 0 before the paint
 };
 
 int32_t NAP_CDECL WriteTapped(void* closure, DrawingHandle* drawing) {
   auto* job = static_cast<SvgJob*>(closure);
-  job->written = VxWriteSvg(drawing, job->width, job->height, -1, job->background, nullptr, 0,
-                            &WriteToStream, job->out);
+  job->written = VxWriteSvg(drawing, job->width, job->height, -1, job->background,
+                            job->textRuns, job->count, &WriteToStream, job->out);
   return job->written == 1 ? 1 : kVxBadArgument;   // ends the load; the job says why
 }
 
@@ -52,7 +53,12 @@ class TapScope {
 
 bool WriteSvg(const PictureSource& input, const RenderOptions& options, std::FILE* out,
               std::string& error) {
-  SvgJob job = {0, 0, options.background, out, 0};
+  return WriteSvg(input, options, nullptr, 0, out, error);   // no text layer yet
+}
+
+bool WriteSvg(const PictureSource& input, const RenderOptions& options,
+              const VxSvgTextRun* textRuns, int32_t count, std::FILE* out, std::string& error) {
+  SvgJob job = {0, 0, options.background, textRuns, count, out, 0};
   if (!ResolveRenderSize(input, options, job.width, job.height, error)) return false;
   if (job.width < 1 || job.height < 1 || job.width > kMaxBitmapSide ||
       job.height > kMaxBitmapSide) {
