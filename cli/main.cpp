@@ -231,9 +231,9 @@ int Run(int argc, char** argv) {
   svg.svgCommand = true;
   std::string svgSize;
   CLI::App* svgCmd = app.add_subcommand(
-      "svg", "Export pictures as SVG (sized in px), painted by the same painter as the PNG "
-             "render. One file with -o OUT.svg, '-o -' for standard output, or without -o "
-             "beside the input; many files and folders with -d OUTDIR, as render.");
+      "svg", "Export pictures as SVG (sized in px): the drawing that the PNG render paints, "
+             "as compact paths. One file with -o OUT.svg, '-o -' for standard output, or "
+             "without -o beside the input; many files and folders with -d OUTDIR, as render.");
   svgCmd->add_option("FILE", svg.inputs, kInputsHelp)->required();
   svgCmd->add_option("-o,--output", svg.output,
                      "Output .svg file of a single picture; '-' for standard output");
@@ -254,6 +254,9 @@ int Run(int argc, char** argv) {
       ->option_text("F")
       ->check(CLI::Range(0.001, 32.0));
   svgCmd->add_option("--background", svg.background, kBackgroundHelp)->option_text("COLOUR");
+  svgCmd->add_flag("--smooth", svg.smooth,
+                   "Anti-aliased edges (for viewing scaled); without it the SVG asks for crisp "
+                   "edges, the pixels of nap render");
 
   GalleryCommand gallery;
   CLI::App* galleryCmd = app.add_subcommand(

@@ -1,5 +1,6 @@
-// One picture to one output in the format settled for it: a PNG (raster load), an SVG or an
-// animated WebP replay (vector load, painted by the vector kernel's painter).
+// One picture to one output in the format settled for it: a PNG (raster load), an SVG (the
+// raster load's drawing, written by the vector kernel's SVG writer) or an animated WebP replay
+// (vector load, painted by the vector kernel's painter).
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "cli/picture_source.h"
 #include "cli/render_png.h"
 #include "cli/std_streams.h"
+#include "kernels/vextrel/vextrel_svg.h"
 
 namespace napcli {
 
@@ -21,6 +23,10 @@ struct PictureJob {
 
 bool WriteSvg(const PictureSource& input, const RenderOptions& options, std::FILE* out,
               std::string& error);
+// The same with count runs of text over the drawing, invisible but selectable (the SVG's text
+// layer; positions in the SVG's pixels, the render size): for the words of a page.
+bool WriteSvg(const PictureSource& input, const RenderOptions& options,
+              const VxSvgTextRun* textRuns, int32_t count, std::FILE* out, std::string& error);
 bool WriteReplay(const PictureSource& input, const RenderOptions& options, int frames,
                  std::FILE* out, std::string& error);
 

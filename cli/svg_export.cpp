@@ -1,47 +1,88 @@
-// SVG output: a vector load painted onto cairo's SVG surface by the vector kernel's painter,
-// the one that paints the raster loads, so the SVG and the PNG agree.
-#include <cairo-svg.h>
-#include <cairo.h>
-
+// SVG output: the drawing that the PNG render paints, written by the vector kernel's SVG
+// writer (VxWriteSvg) instead. The picture is loaded as a raster load of the render's size
+// would be, and the kernel's paint tap hands its drawing, view rectangle set to the bitmap,
+// to the writer, so the SVG shows what `nap render` shows at that size; the rows the load
+// then delivers are blank and not kept.
 #include <cstdio>
 
 #include "cli/host_load.h"
 #include "cli/picture_write.h"
-#include "kernels/vextrel/vextrel_cairo.h"
+#include "cli/render_png.h"
 
 namespace napcli {
 
 namespace {
-cairo_status_t WriteToStream(void* closure, const unsigned char* data, unsigned int length) {
+
+int32_t NAP_CDECL WriteToStream(void* closure, const char* bytes, uint32_t count) {
   auto* out = static_cast<std::FILE*>(closure);
-  return std::fwrite(data, 1, length, out) == length ? CAIRO_STATUS_SUCCESS
-                                                     : CAIRO_STATUS_WRITE_ERROR;
+  return std::fwrite(bytes, 1, count, out) == count ? 1 : 0;
 }
+
+struct SvgJob {
+  int32_t width;
+  int32_t height;
+  uint32_t background;
+  const VxSvgTextRun* textRuns;   // the text layer (count runs), or null
+  int32_t count;
+  std::FILE* out;
+  int32_t written;   // VxWriteSvg's result; 0 before the paint
+};
+
+int32_t NAP_CDECL WriteTapped(void* closure, DrawingHandle* drawing) {
+  auto* job = static_cast<SvgJob*>(closure);
+  job->written = VxWriteSvg(drawing, job->width, job->height, -1, job->background,
+                            job->textRuns, job->count, &WriteToStream, job->out);
+  return job->written == 1 ? 1 : kVxBadArgument;   // ends the load; the job says why
+}
+
+class NoRows final : public RowSink {
+ public:
+  bool Row(const uint8_t*, int32_t, std::string&) override { return true; }
+};
+
+// The thread's paint tap for the life of one load.
+class TapScope {
+ public:
+  explicit TapScope(SvgJob* job) { VxSetPaintTap(&WriteTapped, job); }
+  ~TapScope() { VxSetPaintTap(nullptr, nullptr); }
+  TapScope(const TapScope&) = delete;
+  TapScope& operator=(const TapScope&) = delete;
+};
+
 }  // namespace
 
-bool WriteSvg(const PictureSource& input, const RenderOptions& given, std::FILE* out,
+bool WriteSvg(const PictureSource& input, const RenderOptions& options, std::FILE* out,
               std::string& error) {
-  RenderOptions options = given;
-  options.smooth = true;   // vector output: the painter's anti-aliased path
-  Drawing drawing;
-  int32_t width = 0;
-  int32_t height = 0;
-  if (!LoadForPainting(input, options, drawing, width, height, error)) return false;
-  cairo_surface_t* surface =
-      cairo_svg_surface_create_for_stream(&WriteToStream, out, width, height);
-  cairo_svg_surface_restrict_to_version(surface, CAIRO_SVG_VERSION_1_1);
-  // Sized in px: viewers read a unit-less size as points and would show 4/3 of the picture.
-  cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
-  const int32_t painted = VxPaintSurfaceOn(surface, drawing.get(), width, height, -1, options.background);
-  cairo_surface_finish(surface);
-  const cairo_status_t status = cairo_surface_status(surface);
-  cairo_surface_destroy(surface);
-  if (painted != 1) {
-    error = "cannot paint the drawing: " + FilterErrorText(painted);
+  return WriteSvg(input, options, nullptr, 0, out, error);   // no text layer yet
+}
+
+bool WriteSvg(const PictureSource& input, const RenderOptions& options,
+              const VxSvgTextRun* textRuns, int32_t count, std::FILE* out, std::string& error) {
+  SvgJob job = {0, 0, options.background, textRuns, count, out, 0};
+  if (!ResolveRenderSize(input, options, job.width, job.height, error)) return false;
+  if (job.width < 1 || job.height < 1 || job.width > kMaxBitmapSide ||
+      job.height > kMaxBitmapSide) {
+    error = "bitmap size out of range";   // the imaging kernel's limits, kept for every surface
     return false;
   }
-  if (status != CAIRO_STATUS_SUCCESS) {
-    error = std::string("cannot write the SVG: ") + cairo_status_to_string(status);
+  NoRows rows;
+  bool loaded = false;
+  {
+    TapScope tap(&job);
+    // Crisp unless asked: the SVG's edges as the PNG render paints them.
+    loaded = RasterLoad(input, job.width, job.height, options.smooth, rows, error);
+  }
+  if (job.written == kVxSvgWriteFailed) {
+    error = "cannot write the SVG (disk full or the output closed?)";
+    return false;
+  }
+  if (job.written != 1 && job.written != 0) {
+    error = "cannot write the drawing as SVG: " + FilterErrorText(job.written);
+    return false;
+  }
+  if (!loaded) return false;
+  if (job.written == 0) {
+    error = "the filter painted nothing to write";
     return false;
   }
   return true;

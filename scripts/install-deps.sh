@@ -7,7 +7,8 @@
 #                            gallery check; dpkg-dev, man-db, zip and unzip for the Debian
 #                            packages and the Windows archive; gdk-pixbuf, Qt 6 and Qt 5
 #                            development files, Eye of GNOME, Gwenview, Xvfb and xwd for
-#                            the desktop's loaders and their tests. These are large (about
+#                            the desktop's loaders and their tests; rsvg-convert, PIL and
+#                            numpy for the SVG's pixel checks. These are large (about
 #                            2.5 GB).
 set -euo pipefail
 want_tests=0
@@ -24,7 +25,8 @@ tests=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev llvm 
        g++-mingw-w64-i686 g++-mingw-w64-i686-posix binutils-mingw-w64-i686 chromium python3
        valgrind dpkg-dev man-db zip unzip python3-jsonschema
        libgdk-pixbuf-2.0-dev libgdk-pixbuf2.0-bin shared-mime-info qt6-base-dev qtbase5-dev
-       eog gwenview xvfb x11-apps dbus-daemon)
+       eog gwenview xvfb x11-apps dbus-daemon
+       librsvg2-bin python3-pil python3-numpy time)
 
 missing=()
 for p in "${base[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done

@@ -13,6 +13,7 @@
 // are lengthened by half the pen for the square caps they would have had, and a dashed run's
 // pieces continue its dash pattern.
 #include "kernels/vextrel/vextrel_cairo.h"
+#include "kernels/vextrel/vextrel_cairo_guard.h"
 #include "kernels/vextrel/vextrel_cairo_module.h"
 
 #include <fontconfig/fontconfig.h>
@@ -33,40 +34,6 @@
 namespace {
 
 constexpr int32_t kStrokePiece = 256;   // segments a stroke call takes at most
-
-// cairo is thread-safe, but it recycles contexts, patterns and clips through lock-free pools
-// whose atomics ThreadSanitizer cannot see in the uninstrumented library, so it reports
-// every object that moves between threads. Under ThreadSanitizer painting therefore runs
-// under one lock; other builds paint in parallel.
-#if defined(__SANITIZE_THREAD__)
-constexpr bool kSerializeCairo = true;
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-constexpr bool kSerializeCairo = true;
-#else
-constexpr bool kSerializeCairo = false;
-#endif
-#else
-constexpr bool kSerializeCairo = false;
-#endif
-
-class CairoGuard {
- public:
-  CairoGuard() {
-    if (kSerializeCairo) Mutex().lock();
-  }
-  ~CairoGuard() {
-    if (kSerializeCairo) Mutex().unlock();
-  }
-  CairoGuard(const CairoGuard&) = delete;
-  CairoGuard& operator=(const CairoGuard&) = delete;
-
- private:
-  static std::mutex& Mutex() {
-    static std::mutex m;
-    return m;
-  }
-};
 
 struct Fonts {
   cairo_font_options_t* crisp = nullptr;
@@ -315,7 +282,7 @@ int32_t PaintOnCairo(cairo_t* cr, DrawingStore& store, const DrawingHandle& draw
 // The device context is checked by libvextrel (vextrel_cairo_loader.cpp) before it comes here.
 int32_t PaintDevice(DeviceContext context, DrawingStore& store, const DrawingHandle& drawing,
                     int32_t limit) {
-  CairoGuard guard;
+  VxCairoGuard guard;
   cairo_surface_t* surface = cairo_image_surface_create_for_data(
       context->pixels, CAIRO_FORMAT_RGB24, context->width, context->height, context->stride);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
@@ -351,7 +318,7 @@ VEXTREL_API int32_t NAP_CDECL VxPaintCairo(cairo_t* cr, DrawingHandle* drawing, 
   if (cr == nullptr || cairo_status(cr) != CAIRO_STATUS_SUCCESS) return kVxBadArgument;
   if (width < 1 || height < 1) return 1;
   const NapRect view = {0, 0, width, height};
-  CairoGuard guard;
+  VxCairoGuard guard;
   return PaintOnCairo(cr, *store, *drawing, view, width, height, objectLimit);
 }
 
@@ -369,7 +336,7 @@ VEXTREL_API int32_t NAP_CDECL VxPaintSurfaceOn(cairo_surface_t* surface, Drawing
   if (store == nullptr) return kVxNoDrawing;
   cairo_t* cr = nullptr;
   {
-    CairoGuard guard;
+    VxCairoGuard guard;
     cr = cairo_create(surface);
   }
   int32_t result = kVxBadArgument;
@@ -377,11 +344,11 @@ VEXTREL_API int32_t NAP_CDECL VxPaintSurfaceOn(cairo_surface_t* surface, Drawing
     result = 1;
     if (width >= 1 && height >= 1) {
       const NapRect view = {0, 0, width, height};
-      CairoGuard guard;
+      VxCairoGuard guard;
       result = PaintOnCairo(cr, *store, *drawing, view, width, height, objectLimit, background);
     }
   }
-  CairoGuard guard;
+  VxCairoGuard guard;
   cairo_destroy(cr);
   cairo_surface_flush(surface);
   return result;

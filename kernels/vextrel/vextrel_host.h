@@ -78,6 +78,13 @@ VEXTREL_API int32_t NAP_CDECL VxDrawingExtent(const DrawingHandle* drawing, VxEx
 VEXTREL_API int32_t NAP_CDECL VxPaintFirst(DeviceContext context, DrawingHandle* drawing,
                                            int32_t objectLimit);
 
+// A host's hand on the paints of its own thread: while a tap is set on a thread, DrawingPaint
+// there hands the drawing to tap(closure, drawing) instead of painting it, and returns the
+// tap's result. So a host can write the very drawing that a raster load paints, its view
+// rectangle set to the bitmap, some other way (nap svg). A null tap paints again.
+typedef int32_t(NAP_CDECL* VxPaintTap)(void* closure, DrawingHandle* drawing);
+VEXTREL_API void NAP_CDECL VxSetPaintTap(VxPaintTap tap, void* closure);
+
 // The screen of every later paint (process-wide: set it once, before painting starts; a paint
 // under way keeps the screen it began with). 1, or kVxBadArgument (nothing changed) for a null
 // record, stretch other than 0 and 1, or dacBits outside 1..8. VxScreenGet reads it back.

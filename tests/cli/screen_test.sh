@@ -76,10 +76,10 @@ expect_true "svg --stretch is 1024 x 768" grep -qF 'viewBox="0 0 1024 768"' "$WO
 expect_true "svg --dac 1 paints with register colours only" python3 -c '
 import re, sys
 text = open(sys.argv[1]).read()
-colours = set(re.findall(r"rgb\(([0-9.%,]+)\)", text))
+colours = set(re.findall(r"(?:fill|stroke)=\"#([0-9a-f]{6})\"", text))
 assert colours, "no colours"
 for c in colours:
-    assert all(v in ("0%", "100%") for v in c.split(",")), c
+    assert all(c[i:i + 2] in ("00", "ff") for i in (0, 2, 4)), c
 ' "$WORK/rect.svg"
 
 # gallery: 4:3 thumbnails.

@@ -227,6 +227,6 @@ for x, y in [(32, 2), (60, 48), (10, 30), (40, 20), (5, 45)]:
     assert all(abs(p - q) <= 1 for p, q in zip(a, b)), (x, y, a, b)
 ' "$HERE/png_check.py"
 run svg line.nap --background white -o -
-expect_stdout "rgb(100%,100%,100%)" "svg --background white"
+expect_stdout '<rect width="1024" height="800" fill="#ffffff"/>' "svg --background white"
 
 finish

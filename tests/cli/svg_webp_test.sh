@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# nap svg (cairo's SVG surface, the raster path's painter) and nap render --frames N (an
-# animated WebP replay): valid files of the right size, frame timing, errors leave nothing.
+# nap svg (the vector kernel's SVG writer, fed by the walker that paints the PNG) and nap render
+# --frames N (an animated WebP replay): valid files of the right size, frame timing, errors
+# leave nothing.
 source "$(dirname "$0")/lib.sh"
 
 run svg "$SAMPLE" -o "$WORK/sample.svg"
@@ -10,8 +11,13 @@ import sys, xml.etree.ElementTree as ET
 root = ET.parse(sys.argv[1]).getroot()
 assert root.tag == "{http://www.w3.org/2000/svg}svg", root.tag
 assert root.get("viewBox") == "0 0 1024 800", root.get("viewBox")
-assert len(list(root.iter("{http://www.w3.org/2000/svg}path"))) > 10
+drawn = [e for e in root.iter() if e.tag.endswith("}path") or e.tag.endswith("}use")]
+assert len(drawn) > 5, len(drawn)
 ' "$WORK/sample.svg"
+expect_true "svg asks for the PNG's crisp edges" grep -qF 'shape-rendering="crispEdges"' "$WORK/sample.svg"
+run svg "$SAMPLE" --smooth -o "$WORK/smooth.svg"
+expect_true "svg --smooth leaves the edges to the viewer" \
+  bash -c '! grep -qF crispEdges "$1" && grep -qF "<path" "$1"' _ "$WORK/smooth.svg"
 run svg "$SAMPLE" --size 300x200 -o "$WORK/sized.svg"
 expect_true "svg --size" grep -qF 'viewBox="0 0 300 200"' "$WORK/sized.svg"
 run svg "$SAMPLE" -o "$WORK/nowhere/x.svg"
