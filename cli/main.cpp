@@ -8,6 +8,7 @@
 #include <fontconfig/fontconfig.h>
 #endif
 
+#include "cli/cmd_text.h"
 #include "cli/commands.h"
 #include "cli/completion.h"
 #include "cli/output_file.h"
@@ -235,8 +236,11 @@ int Run(int argc, char** argv) {
   galleryCmd->add_flag("--force", gallery.force, kForceReadHelp);
   galleryCmd->add_flag("--any-name", gallery.anyName, kAnyNameHelp);
 
+  TextCommand text;
+  CLI::App* textCmd = AddTextCommand(app, text);
+
   ReadingOption reading;
-  for (CLI::App* command : {infoCmd, objectsCmd, renderCmd, svgCmd, galleryCmd}) {
+  for (CLI::App* command : {infoCmd, objectsCmd, renderCmd, svgCmd, galleryCmd, textCmd}) {
     AddReadingOptions(command, reading);
   }
   AddScreenOptions(renderCmd, render.screen);
@@ -261,6 +265,7 @@ int Run(int argc, char** argv) {
     return RunInfo(info);
   }
   if (objectsCmd->parsed()) return RunObjects(objects);
+  if (textCmd->parsed()) return RunText(text);
   // The screen goes to the kernel before any worker thread starts.
   const ScreenOption& screen = renderCmd->parsed() ? render.screen
                                : svgCmd->parsed()  ? svg.screen

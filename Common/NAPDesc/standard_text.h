@@ -22,6 +22,8 @@ constexpr int32_t kSetMosaic = 3;          // 0x7D
 constexpr int32_t kSetMacro = 4;           // 0x7A
 constexpr int32_t kSetDrcs = 5;            // 0x7B
 constexpr int32_t kSetUnknown = 6;         // any other, and the multi-byte sets (ESC 0x24 ...)
+constexpr int32_t kSetJis = 7;             // the multi-byte kanji sets (ESC 0x24 ... 0x40 or
+                                           // 0x42): drawn as kSetUnknown, reported as JIS
 
 struct StandardText {
   int32_t spacing;        // 0, 1, 2: 1, 5/4, 3/2 field widths between characters; 3 proportional

@@ -116,6 +116,12 @@ int32_t SetOfFinal(uint8_t final) {
   }
 }
 
+// A multi-byte set: JIS C 6226 (0x40) and JIS X 0208 (0x42) are reported as the kanji they
+// code; all are drawn alike.
+int32_t MultiByteSetOfFinal(uint8_t final) {
+  return final == 0x40 || final == 0x42 ? kSetJis : kSetUnknown;
+}
+
 // The G-set an intermediate byte 0x28-0x2F designates.
 int32_t GSetOfIntermediate(uint8_t b) {
   if (b == 0x28) return 0;
@@ -144,7 +150,7 @@ void Designate(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
     in->readPosition = static_cast<uint32_t>(pos - 1);
     return;
   }
-  const int32_t set = multiByte ? kSetUnknown : SetOfFinal(bytes[pos]);
+  const int32_t set = multiByte ? MultiByteSetOfFinal(bytes[pos]) : SetOfFinal(bytes[pos]);
   if (g >= 0 && set >= 0) TextOf(ctx)->g[g] = set;
   in->readPosition = static_cast<uint32_t>(pos);
 }

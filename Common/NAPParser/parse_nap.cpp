@@ -10,6 +10,7 @@
 #include "Common/NAPDesc/standard_macro.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDesc/standard_text_scroll.h"
+#include "Common/NAPDesc/standard_text_sink.h"
 #include "Common/NAPDraw/builders_layers.h"
 #include "Common/NAPParser/dispatch.h"
 #include "Common/NAPParser/macro_run.h"
@@ -169,6 +170,7 @@ int32_t NewStandardState(NapContext* ctx) {
   }
   (void)BlockFill(scratch, 0, sizeof(RepaintScratch));
   ctx->standard->scratch = scratch;
+  TakeTextSink(ctx);
   return kNapOk;
 }
 
