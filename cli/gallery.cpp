@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/gallery_words.h"
 #include "cli/host_load.h"
 #include "cli/info_summary.h"
 #include "cli/input_walk.h"
@@ -42,6 +43,7 @@ struct GalleryItem {
   int32_t thumbHeight = 0;
   int32_t objects = 0;
   long long bytes = -1;
+  GalleryWords words;       // for the caption, the alt text and the search
 };
 
 std::string Html(const std::string& text) {
@@ -97,6 +99,7 @@ bool DescribeItem(GalleryItem& item, const PictureSource& source, bool stretch) 
   Drawing drawing;
   int32_t result = 0;
   if (!QueryPicture(source, query, info, item.error) || !drawing.Init(item.error)) return false;
+  ListenForGalleryWords(drawing);
   if (!VectorLoad(source, drawing, result, item.error)) {
     item.warnings.push_back("the drawing stops early: " + item.error);
     item.error.clear();
@@ -104,6 +107,7 @@ bool DescribeItem(GalleryItem& item, const PictureSource& source, bool stretch) 
   item.width = info.width;
   item.height = info.height;
   item.objects = drawing.ObjectCount();
+  item.words = WordsOfGalleryDrawing(drawing);
   if (item.objects == 0) item.warnings.push_back("no drawing objects");
   return true;
 }
@@ -241,12 +245,13 @@ std::string Counted(size_t n, const char* one, const char* many) {
 std::string FigureText(const GalleryItem& item) {
   std::string page;
   if (item.ok) {
-    page += "<figure class=\"picture\">\n  <a href=\"" + UrlPath(item.full) + "\"><img src=\"" +
+    page += "<figure class=\"picture\"" + SearchAttribute(item.words, item.input.relative) +
+            ">\n  <a href=\"" + UrlPath(item.full) + "\"><img src=\"" +
             UrlPath(item.thumb) + "\" width=\"" + std::to_string(item.thumbWidth) +
             "\" height=\"" + std::to_string(item.thumbHeight) + "\" alt=\"" +
-            Html(item.input.relative) + "\"></a>\n";
+            AltText(item.words, item.input.relative) + "\"></a>\n";
   } else {
-    page += "<figure class=\"picture failed\">\n  <div class=\"error\">" + Html(item.error) +
+    page += "<figure class=\"picture failed\"" + SearchAttribute({}, item.input.relative) + ">\n  <div class=\"error\">" + Html(item.error) +
             "</div>\n";
   }
   page += "  <figcaption data-valid=\"" + std::string(item.ok ? "yes" : "no") +
@@ -260,7 +265,7 @@ std::string FigureText(const GalleryItem& item) {
   } else {
     page += "error";
   }
-  page += "</span>";
+  page += "</span>" + WordsCaption(item.words);
   for (const std::string& warning : item.warnings) {
     page += "<span class=\"warning\">" + Html(warning) + "</span>";
   }
@@ -277,9 +282,12 @@ std::string PageText(const std::string& title, const std::vector<GalleryItem>& i
   page += "<h1>" + Html(title) + "</h1>\n<p id=\"summary\">" +
           Counted(items.size(), "picture", "pictures") + ", " + std::to_string(failed) +
           " could not be read</p>\n";
-  page += "<p id=\"status\">thumbnails not checked (scripts off)</p>\n<main>\n";
+  page += "<p id=\"status\">thumbnails not checked (scripts off)</p>\n";
+  page += SearchBoxHtml();
+  page += "<main>\n";
   for (const GalleryItem& item : items) page += FigureText(item);
   page += "</main>\n";
+  page += SearchScript();
   page += kScript;
   return page;
 }

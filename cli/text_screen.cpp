@@ -22,10 +22,13 @@ bool Inside(const double box[4], double x, double y) {
   return x >= box[0] && x <= box[2] && y >= box[1] && y <= box[3];
 }
 
-// A new character takes the field of any character whose centre its field holds.
+// A new character takes the place of one drawn where it starts (a fifth of a field either
+// way: proportional steps are a quarter of a field at least, so neighbours stay).
 void Place(std::vector<ScreenCharacter>& screen, ScreenCharacter c) {
-  std::erase_if(screen, [&c](const ScreenCharacter& old) {
-    return Inside(c.box, CenterX(old.box), CenterY(old.box));
+  const double dx = 0.2 * std::max(c.box[2] - c.box[0], 1e-9);
+  const double dy = 0.2 * std::max(c.box[3] - c.box[1], 1e-9);
+  std::erase_if(screen, [&c, dx, dy](const ScreenCharacter& old) {
+    return std::fabs(old.box[0] - c.box[0]) < dx && std::fabs(old.box[1] - c.box[1]) < dy;
   });
   screen.push_back(std::move(c));
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The JSON schemas in docs/schema/ hold for what nap writes: `nap objects` lines and
-# `nap info --json` records (pictures, a file forced through, failures), checked with
+# `nap info --json` and `nap text --json` records (pictures, a file forced through, failures), checked with
 # python3-jsonschema. Skips (77) when that module is missing.
 source "$(dirname "$0")/lib.sh"
 
@@ -42,6 +42,11 @@ cases=(
   "info.schema.json    | info --json --size 300x200 good.nap        | 1"
   "info.schema.json    | info --json --force png.nap empty.nap      | 2"
   "info.schema.json    | info --json png.nap missing.nap good.nap   | 3"
+  "info.schema.json    | info --json --reading compatible good.nap text.nap | 2"
+  "text.schema.json    | text --json good.nap text.nap line.nap     | 3"
+  "text.schema.json    | text --json --frames good.nap text.nap     | 2"
+  "text.schema.json    | text --json --reading compatible good.nap text.nap | 2"
+  "text.schema.json    | text --json missing.nap good.nap           | 2"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r schema args want <<<"$c"
@@ -63,6 +68,8 @@ if [ -d "$corpus" ]; then
   files=("$corpus"/*.nap)
   "$NAP" info --json "${files[@]:0:60}" >corpus_info 2>/dev/null
   expect_true "info --json over 60 corpus files follows the schema" bash -c "$(declare -f check); SRC='$SRC'; [ \"\$(check info.schema.json corpus_info)\" -eq 60 ]"
+  "$NAP" text --json --frames -j 4 "${files[@]}" >corpus_text 2>/dev/null
+  expect_true "text --json --frames over the corpus follows the schema" bash -c "$(declare -f check); SRC='$SRC'; [ \"\$(check text.schema.json corpus_text)\" -eq ${#files[@]} ]"
   "$NAP" objects "${files[@]:0:20}" >corpus_objects 2>/dev/null
   expect_true "objects over 20 corpus files follows the schema" bash -c "$(declare -f check); SRC='$SRC'; check objects.schema.json corpus_objects >/dev/null"
 else
