@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "cli/text_utf.h"
 #include "platform/object_records.h"
@@ -22,35 +23,65 @@ bool Inside(const double box[4], double x, double y) {
   return x >= box[0] && x <= box[2] && y >= box[1] && y <= box[3];
 }
 
-// A new character takes the place of one drawn where it starts (a fifth of a field either
-// way: proportional steps are a quarter of a field at least, so neighbours stay).
-void Place(std::vector<ScreenCharacter>& screen, ScreenCharacter c) {
-  const double dx = 0.2 * std::max(c.box[2] - c.box[0], 1e-9);
-  const double dy = 0.2 * std::max(c.box[3] - c.box[1], 1e-9);
-  std::erase_if(screen, [&c, dx, dy](const ScreenCharacter& old) {
-    return std::fabs(old.box[0] - c.box[0]) < dx && std::fabs(old.box[1] - c.box[1]) < dy;
-  });
-  screen.push_back(std::move(c));
-}
+// The characters on the screen, found by where they start: a new character takes the place
+// of one drawn at the same corner (to the unit), as a terminal's cell is written over.
+class Screen {
+ public:
+  void Place(ScreenCharacter c) {
+    const uint64_t key = KeyOf(c);
+    const auto it = where_.find(key);
+    if (it != where_.end()) {
+      characters_[it->second] = std::move(c);
+      return;
+    }
+    where_.emplace(key, characters_.size());
+    characters_.push_back(std::move(c));
+  }
+  // Those whose middle lies in box go.
+  void Clear(const double box[4]) {
+    Keep([box](ScreenCharacter& c) { return !Inside(box, CenterX(c.box), CenterY(c.box)); });
+  }
+  // The kept characters of the area move; those that leave it, and the rest of it, go.
+  void Scroll(const TextEventRecord& r) {
+    Keep([&r](ScreenCharacter& c) {
+      if (!Inside(r.box, CenterX(c.box), CenterY(c.box))) return true;
+      if ((c.flags & kTextFlagScrolls) == 0) return false;
+      c.box[0] += r.x;
+      c.box[2] += r.x;
+      c.box[1] += r.y;
+      c.box[3] += r.y;
+      return Inside(r.box, CenterX(c.box), CenterY(c.box));
+    });
+  }
+  std::vector<ScreenCharacter> Take() { return std::move(characters_); }
 
-void Clear(std::vector<ScreenCharacter>& screen, const double box[4]) {
-  std::erase_if(screen, [box](const ScreenCharacter& old) {
-    return Inside(box, CenterX(old.box), CenterY(old.box));
-  });
-}
+ private:
+  static uint64_t KeyOf(const ScreenCharacter& c) {
+    const auto x = static_cast<uint32_t>(static_cast<int32_t>(std::lround(c.box[0])));
+    const auto y = static_cast<uint32_t>(static_cast<int32_t>(std::lround(c.box[1])));
+    return (uint64_t{x} << 32) | y;
+  }
+  template <class Keeps>
+  void Keep(Keeps&& keeps) {
+    std::vector<ScreenCharacter> kept;
+    where_.clear();
+    for (ScreenCharacter& c : characters_) {
+      if (!keeps(c)) continue;
+      const uint64_t key = KeyOf(c);
+      const auto it = where_.find(key);
+      if (it != where_.end()) {   // moved onto another: the later one shows
+        kept[it->second] = std::move(c);
+        continue;
+      }
+      where_.emplace(key, kept.size());
+      kept.push_back(std::move(c));
+    }
+    characters_ = std::move(kept);
+  }
 
-// The kept characters of the area move; those that leave it, and the rest of it, go.
-void Scroll(std::vector<ScreenCharacter>& screen, const TextEventRecord& r) {
-  std::erase_if(screen, [&r](ScreenCharacter& c) {
-    if (!Inside(r.box, CenterX(c.box), CenterY(c.box))) return false;
-    if ((c.flags & kTextFlagScrolls) == 0) return true;
-    c.box[0] += r.x;
-    c.box[2] += r.x;
-    c.box[1] += r.y;
-    c.box[3] += r.y;
-    return !Inside(r.box, CenterX(c.box), CenterY(c.box));
-  });
-}
+  std::vector<ScreenCharacter> characters_;
+  std::unordered_map<uint64_t, size_t> where_;
+};
 
 // A JIS pair (two 7-bit bytes) as UTF-8, through EUC-JP; U+FFFD when it codes nothing.
 class JisDecoder {
@@ -138,6 +169,27 @@ bool MakeRun(const std::vector<const ScreenCharacter*>& row, size_t first, size_
   return true;
 }
 
+// A page draws a shadow as the same character again a little aside: of a character and its
+// copy within a third of a field, the later one drawn stays. row: sorted left to right.
+std::vector<const ScreenCharacter*> WithoutShadows(const std::vector<const ScreenCharacter*>& row) {
+  std::vector<const ScreenCharacter*> kept;
+  kept.reserve(row.size());
+  for (const ScreenCharacter* c : row) {
+    if (!kept.empty()) {
+      const ScreenCharacter* last = kept.back();
+      const double w = std::max(last->box[2] - last->box[0], 1e-9);
+      const double h = std::max(last->box[3] - last->box[1], 1e-9);
+      if (!c->space && c->utf8 == last->utf8 && std::fabs(c->box[0] - last->box[0]) < w / 3 &&
+          std::fabs(c->box[1] - last->box[1]) < h / 3) {
+        if (c->objects > last->objects) kept.back() = c;
+        continue;
+      }
+    }
+    kept.push_back(c);
+  }
+  return kept;
+}
+
 // The row's characters (sorted left to right) as runs.
 std::vector<TextRun> RunsOf(const std::vector<const ScreenCharacter*>& row) {
   std::vector<TextRun> runs;
@@ -190,7 +242,7 @@ size_t TextScreen::RunCount() const {
 }
 
 std::vector<ScreenCharacter> PlayReports(const Drawing& drawing, int32_t objects) {
-  std::vector<ScreenCharacter> screen;
+  Screen screen;
   JisDecoder jis;
   const TextEventRecord* lead = nullptr;   // the first byte of a JIS pair
   const int32_t count = VxTextCount(drawing.get());
@@ -199,9 +251,9 @@ std::vector<ScreenCharacter> PlayReports(const Drawing& drawing, int32_t objects
     if (r == nullptr || (objects >= 0 && r->objects > objects)) break;
     if (r->kind != kTextEventCharacter || r->set != kTextSetJis) lead = nullptr;
     if (r->kind == kTextEventClear) {
-      Clear(screen, r->box);
+      screen.Clear(r->box);
     } else if (r->kind == kTextEventScroll) {
-      Scroll(screen, *r);
+      screen.Scroll(*r);
     } else if (r->kind == kTextEventCharacter && r->set == kTextSetJis) {
       if (lead == nullptr) {
         lead = r;
@@ -217,16 +269,16 @@ std::vector<ScreenCharacter> PlayReports(const Drawing& drawing, int32_t objects
         c.box[k + 2] = std::max(c.box[k + 2], r->box[k + 2]);
       }
       lead = nullptr;
-      Place(screen, std::move(c));
+      screen.Place(std::move(c));
     } else if (r->kind == kTextEventCharacter) {
-      Place(screen, FromRecord(*r));
+      screen.Place(FromRecord(*r));
     }
   }
-  return screen;
+  return screen.Take();
 }
 
 std::vector<ScreenCharacter> TextObjectCharacters(const Drawing& drawing, int32_t objects) {
-  std::vector<ScreenCharacter> screen;
+  Screen screen;
   const int32_t count = drawing.ObjectCount();
   for (int32_t i = 0; i < count && (objects < 0 || i < objects); ++i) {
     const auto* header = static_cast<const ObjectHeader*>(drawing.ObjectAt(i));
@@ -261,11 +313,11 @@ std::vector<ScreenCharacter> TextObjectCharacters(const Drawing& drawing, int32_
       c.box[2] = x + w;
       c.box[3] = top;
       c.space = ch == U' ';
-      Place(screen, std::move(c));
+      screen.Place(std::move(c));
       x += w;
     }
   }
-  return screen;
+  return screen.Take();
 }
 
 TextScreen ReadScreen(std::vector<ScreenCharacter> characters) {
@@ -289,7 +341,7 @@ TextScreen ReadScreen(std::vector<ScreenCharacter> characters) {
       return a->box[0] < b->box[0];
     });
     TextRow textRow;
-    textRow.runs = RunsOf(row);
+    textRow.runs = RunsOf(WithoutShadows(row));
     for (const TextRun& run : textRow.runs) {
       if (IsMarkerSet(run.set)) continue;
       if (!textRow.line.empty()) textRow.line += ' ';

@@ -33,7 +33,7 @@ SinkOfCall FindSinkOf() {
 bool Listening(const NapContext* ctx) {
   const StandardState* s = ctx->standard;
   return s != nullptr && s->textSink.put != nullptr && s->walk == kWalkDraw &&
-         s->repainting == 0;
+         s->repainting == 0 && s->objectsLeft > 0;   // past the allowance nothing is drawn
 }
 
 int32_t TextSetOf(int32_t set) {

@@ -17,9 +17,9 @@ void VxFreeTextStore(VxTextStore* text) { delete text; }
 
 namespace {
 
-// The reports outgrow no host: past this many a page says nothing more (a hostile file may
-// draw a character per byte for megabytes).
-constexpr size_t kMostReports = 1u << 20;
+// The reports outgrow no host: past this many (29 MB) a page says nothing more. The filter
+// draws at most 262 144 objects a load, and a character takes one at least.
+constexpr size_t kMostReports = 1u << 18;
 
 void PutReport(void* opaque, const TextEventRecord* record) {
   auto* store = static_cast<DrawingStore*>(opaque);
