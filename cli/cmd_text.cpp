@@ -98,7 +98,12 @@ int RunText(const TextCommand& command) {
   for (const std::string& p : problems) ReportError("", p);
   std::vector<TextItem> items(pages.size());
   for (size_t i = 0; i < pages.size(); ++i) items[i].path = pages[i];
-  const bool nameFiles = pages.size() > 1;
+  bool folders = false;
+  for (const std::string& input : command.inputs) {
+    std::error_code ec;
+    folders = folders || (input != kStdinArgument && std::filesystem::is_directory(input, ec));
+  }
+  const bool nameFiles = pages.size() > 1 || folders;
 
   // Pages are written as soon as every page before them is done.
   std::mutex mutex;

@@ -169,8 +169,10 @@ bool MakeRun(const std::vector<const ScreenCharacter*>& row, size_t first, size_
   return true;
 }
 
-// A page draws a shadow as the same character again a little aside: of a character and its
-// copy within a third of a field, the later one drawn stays. row: sorted left to right.
+// A page draws a shadow as the same character again a little aside, in another colour or a
+// little up or down: of a character and its copy within a third of a field, the later one
+// drawn stays (a doubled letter of proportional text is in one colour on one line, and
+// stays doubled). row: sorted left to right.
 std::vector<const ScreenCharacter*> WithoutShadows(const std::vector<const ScreenCharacter*>& row) {
   std::vector<const ScreenCharacter*> kept;
   kept.reserve(row.size());
@@ -179,8 +181,9 @@ std::vector<const ScreenCharacter*> WithoutShadows(const std::vector<const Scree
       const ScreenCharacter* last = kept.back();
       const double w = std::max(last->box[2] - last->box[0], 1e-9);
       const double h = std::max(last->box[3] - last->box[1], 1e-9);
+      const double dy = std::fabs(c->box[1] - last->box[1]);
       if (!c->space && c->utf8 == last->utf8 && std::fabs(c->box[0] - last->box[0]) < w / 3 &&
-          std::fabs(c->box[1] - last->box[1]) < h / 3) {
+          dy < h / 3 && (c->color != last->color || dy > 0)) {
         if (c->objects > last->objects) kept.back() = c;
         continue;
       }
