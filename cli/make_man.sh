@@ -10,7 +10,7 @@ nap=${1:?$usage}
 out=${2:?$usage}
 version=$("$nap" --version)
 [ "${3:-}" = --source ] && version=${version%%+*}
-commands=(info render objects svg gallery)
+commands=(info render objects svg gallery text)
 
 # roff-safe text: backslashes doubled, a leading '.' or "'" guarded.
 roff() { sed -e 's/\\/\\e/g' -e "s/^\\([.']\\)/\\\\\\&\\1/"; }
