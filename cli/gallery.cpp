@@ -245,13 +245,14 @@ std::string Counted(size_t n, const char* one, const char* many) {
 std::string FigureText(const GalleryItem& item) {
   std::string page;
   if (item.ok) {
-    page += "<figure class=\"picture\"" + SearchAttribute(item.words, item.input.relative) +
-            ">\n  <a href=\"" + UrlPath(item.full) + "\"><img src=\"" +
+    page += "<figure class=\"picture\" data-words=\"" +
+            Html(SearchWords(item.words, item.input.relative)) + "\">\n  <a href=\"" + UrlPath(item.full) + "\"><img src=\"" +
             UrlPath(item.thumb) + "\" width=\"" + std::to_string(item.thumbWidth) +
             "\" height=\"" + std::to_string(item.thumbHeight) + "\" alt=\"" +
-            AltText(item.words, item.input.relative) + "\"></a>\n";
+            Html(AltText(item.words, item.input.relative)) + "\"></a>\n";
   } else {
-    page += "<figure class=\"picture failed\"" + SearchAttribute({}, item.input.relative) + ">\n  <div class=\"error\">" + Html(item.error) +
+    page += "<figure class=\"picture failed\" data-words=\"" +
+            Html(SearchWords({}, item.input.relative)) + "\">\n  <div class=\"error\">" + Html(item.error) +
             "</div>\n";
   }
   page += "  <figcaption data-valid=\"" + std::string(item.ok ? "yes" : "no") +
@@ -265,7 +266,10 @@ std::string FigureText(const GalleryItem& item) {
   } else {
     page += "error";
   }
-  page += "</span>" + WordsCaption(item.words);
+  page += "</span>";
+  if (!item.words.text.empty()) {
+    page += "<span class=\"words\">" + Html(CaptionWords(item.words)) + "</span>";
+  }
   for (const std::string& warning : item.warnings) {
     page += "<span class=\"warning\">" + Html(warning) + "</span>";
   }

@@ -12,22 +12,6 @@ namespace {
 constexpr size_t kAltCharacters = 300;
 constexpr size_t kCaptionCharacters = 160;
 
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      case '\n': out += ' '; break;
-      default: out.push_back(c);
-    }
-  }
-  return out;
-}
-
 // At most n bytes of UTF-8 text, cut before a character, with "…" when cut.
 std::string Shortened(const std::string& text, size_t n) {
   if (text.size() <= n) return text;
@@ -57,19 +41,16 @@ GalleryWords WordsOfGalleryDrawing(const Drawing& drawing) {
   return words;
 }
 
-std::string SearchAttribute(const GalleryWords& words, const std::string& name) {
-  return " data-words=\"" + Escaped(Lower(name + " " + words.text)) + "\"";
+std::string SearchWords(const GalleryWords& words, const std::string& name) {
+  return Lower(name + " " + words.text);
 }
 
 std::string AltText(const GalleryWords& words, const std::string& name) {
-  if (words.text.empty()) return Escaped(name);
-  return Escaped(Shortened(name + ": " + words.text, kAltCharacters));
+  return words.text.empty() ? name : Shortened(name + ": " + words.text, kAltCharacters);
 }
 
-std::string WordsCaption(const GalleryWords& words) {
-  if (words.text.empty()) return "";
-  return "<span class=\"words\">" + Escaped(Shortened(words.text, kCaptionCharacters)) +
-         "</span>";
+std::string CaptionWords(const GalleryWords& words) {
+  return Shortened(words.text, kCaptionCharacters);
 }
 
 std::string SearchBoxHtml() {

@@ -18,12 +18,12 @@ struct GalleryWords {
 void ListenForGalleryWords(Drawing& drawing);
 GalleryWords WordsOfGalleryDrawing(const Drawing& drawing);
 
-// HTML pieces, escaped. The figure's attribute that the search reads (its words and name, in
-// lower case); the thumbnail's alt text (the name, then the words, within 300 characters); the
-// caption's line of words (empty without words).
-std::string SearchAttribute(const GalleryWords& words, const std::string& name);
+// Plain text, for the page to escape: what the search reads (the words and the name, in lower
+// case); the thumbnail's alt text (the name, then the words, within 300 bytes); the caption's
+// words (within 160 bytes; empty without words).
+std::string SearchWords(const GalleryWords& words, const std::string& name);
 std::string AltText(const GalleryWords& words, const std::string& name);
-std::string WordsCaption(const GalleryWords& words);
+std::string CaptionWords(const GalleryWords& words);
 
 // The search box (after the heading), its style, and its script (before </body>).
 std::string SearchBoxHtml();

@@ -38,21 +38,21 @@ void AppendRun(std::string& out, const PageText& page, const TextRun& run) {
   out += "{\"text\":";
   AppendJsonString(out, run.text);
   out += ",\"set\":\"";
-  out += TextSetName(run.set);
+  out += TextSetName(run.look.set);
   out += "\",\"marker\":";
-  out += IsMarkerSet(run.set) ? "\"" + std::string(TextSetName(run.set)) + "\"" : "null";
+  out += IsMarkerSet(run.look.set) ? "\"" + std::string(TextSetName(run.look.set)) + "\"" : "null";
   out += ",\"characters\":" + std::to_string(run.characters);
-  out += ",\"color\":\"" + ColorWordHex(run.color) + "\"";
+  out += ",\"color\":\"" + ColorWordHex(run.look.color) + "\"";
   out += ",\"frame\":" + std::to_string(FrameOfRun(page, run.objects));
-  out += ",\"rotation\":" + std::to_string(run.rotation * 90);
-  out += ",\"path\":" + std::to_string(run.path);
+  out += ",\"rotation\":" + std::to_string(run.look.rotation * 90);
+  out += ",\"path\":" + std::to_string(run.look.path);
   // Units: the run's left edge and its top, y up as the drawing's.
   out += ",\"units\":";
   AppendBox(out, run.box[0], run.box[3], run.box[2] - run.box[0], run.box[3] - run.box[1]);
   out += ",\"field\":{\"width\":";
-  AppendJsonNumber(out, run.width);
+  AppendJsonNumber(out, run.look.width);
   out += ",\"height\":";
-  AppendJsonNumber(out, run.height);
+  AppendJsonNumber(out, run.look.height);
   out += "}";
   double left = 0;
   double top = 0;

@@ -63,20 +63,11 @@ class Screen {
   }
   template <class Keeps>
   void Keep(Keeps&& keeps) {
-    std::vector<ScreenCharacter> kept;
-    where_.clear();
+    Screen kept;
     for (ScreenCharacter& c : characters_) {
-      if (!keeps(c)) continue;
-      const uint64_t key = KeyOf(c);
-      const auto it = where_.find(key);
-      if (it != where_.end()) {   // moved onto another: the later one shows
-        kept[it->second] = std::move(c);
-        continue;
-      }
-      where_.emplace(key, kept.size());
-      kept.push_back(std::move(c));
+      if (keeps(c)) kept.Place(std::move(c));   // moved onto another: the later one shows
     }
-    characters_ = std::move(kept);
+    *this = std::move(kept);
   }
 
   std::vector<ScreenCharacter> characters_;
@@ -117,14 +108,9 @@ ScreenCharacter FromRecord(const TextEventRecord& r) {
   if (r.codepoint != 0) AppendUtf8(c.utf8, static_cast<char32_t>(r.codepoint));
   if (r.mark != 0) AppendUtf8(c.utf8, static_cast<char32_t>(r.mark));
   if (c.utf8.empty()) AppendUtf8(c.utf8, U'\uFFFD');   // a box: a code of no character
-  c.set = r.set;
-  c.color = r.color;
-  c.path = r.path;
-  c.rotation = r.rotation;
+  c.look = {r.set, r.color, r.width, r.height, r.path, r.rotation};
   c.flags = r.flags;
   c.objects = r.objects;
-  c.width = r.width;
-  c.height = r.height;
   std::copy(r.box, r.box + 4, c.box);
   c.space = r.codepoint == 0x20 || r.codepoint == 0xA0;
   return c;
@@ -134,9 +120,9 @@ ScreenCharacter FromRecord(const TextEventRecord& r) {
 bool Continues(const ScreenCharacter& last, const ScreenCharacter& c) {
   const double field = std::max(last.box[2] - last.box[0], 1e-9);
   const double gap = c.box[0] - last.box[2];
-  if (gap > 0.5 * field || gap < -field || last.height != c.height) return false;
+  if (gap > 0.5 * field || gap < -field || last.look.height != c.look.height) return false;
   if (last.space || c.space) return true;
-  return IsMarkerSet(last.set) == IsMarkerSet(c.set) && last.color == c.color;
+  return IsMarkerSet(last.look.set) == IsMarkerSet(c.look.set) && last.look.color == c.look.color;
 }
 
 // The run of characters [first, end), blanks at both ends left out; false when all are blank.
@@ -147,12 +133,7 @@ bool MakeRun(const std::vector<const ScreenCharacter*>& row, size_t first, size_
   if (first == end) return false;
   const ScreenCharacter& c = *row[first];
   run = TextRun{};
-  run.set = c.set;
-  run.color = c.color;
-  run.width = c.width;
-  run.height = c.height;
-  run.path = c.path;
-  run.rotation = c.rotation;
+  run.look = c.look;
   run.objects = c.objects;
   std::copy(c.box, c.box + 4, run.box);
   for (size_t k = first; k < end; ++k) {
@@ -164,7 +145,7 @@ bool MakeRun(const std::vector<const ScreenCharacter*>& row, size_t first, size_
     run.box[2] = std::max(run.box[2], d.box[2]);
     run.box[3] = std::max(run.box[3], d.box[3]);
     run.objects = std::min(run.objects, d.objects);
-    if (d.set == kTextSetPrimary) run.set = kTextSetPrimary;   // G2 letters among G0's
+    if (d.look.set == kTextSetPrimary) run.look.set = kTextSetPrimary;   // G2 letters among G0's
   }
   return true;
 }
@@ -183,7 +164,7 @@ std::vector<const ScreenCharacter*> WithoutShadows(const std::vector<const Scree
       const double h = std::max(last->box[3] - last->box[1], 1e-9);
       const double dy = std::fabs(c->box[1] - last->box[1]);
       if (!c->space && c->utf8 == last->utf8 && std::fabs(c->box[0] - last->box[0]) < w / 3 &&
-          dy < h / 3 && (c->color != last->color || dy > 0)) {
+          dy < h / 3 && (c->look.color != last->look.color || dy > 0)) {
         if (c->objects > last->objects) kept.back() = c;
         continue;
       }
@@ -266,7 +247,7 @@ std::vector<ScreenCharacter> PlayReports(const Drawing& drawing, int32_t objects
       c.utf8 = jis.Decode(lead->code, r->code);
       c.space = lead->code == 0x21 && r->code == 0x21;   // the ideographic space
       c.objects = r->objects;
-      c.width += r->width;
+      c.look.width += r->width;
       for (int k = 0; k < 2; ++k) {
         c.box[k] = std::min(c.box[k], r->box[k]);
         c.box[k + 2] = std::max(c.box[k + 2], r->box[k + 2]);
@@ -306,11 +287,11 @@ std::vector<ScreenCharacter> TextObjectCharacters(const Drawing& drawing, int32_
       }
       ScreenCharacter c;
       AppendUtf8(c.utf8, ch);
-      c.color = t->brush.color;
+      c.look.color = t->brush.color;
+      c.look.width = w;
+      c.look.height = h;
+      c.look.rotation = t->alignment == 0 ? 0 : 1;
       c.objects = i + 1;
-      c.width = w;
-      c.height = h;
-      c.rotation = t->alignment == 0 ? 0 : 1;
       c.box[0] = x;
       c.box[1] = top - h;
       c.box[2] = x + w;
@@ -346,7 +327,7 @@ TextScreen ReadScreen(std::vector<ScreenCharacter> characters) {
     TextRow textRow;
     textRow.runs = RunsOf(WithoutShadows(row));
     for (const TextRun& run : textRow.runs) {
-      if (IsMarkerSet(run.set)) continue;
+      if (IsMarkerSet(run.look.set)) continue;
       if (!textRow.line.empty()) textRow.line += ' ';
       textRow.line += run.text;
     }

@@ -13,17 +13,22 @@
 
 namespace napcli {
 
+// How a character looks: its set, ink, field and direction.
+struct TextLook {
+  int32_t set = kTextSetPrimary;
+  uint32_t color = 0;    // colour word
+  double width = 0;      // the character field, units
+  double height = 0;
+  int32_t path = 0;
+  int32_t rotation = 0;  // quarter turns
+};
+
 // One character on the screen. Units as the drawing's (x right, y up).
 struct ScreenCharacter {
   std::string utf8;      // the character (a JIS pair decoded; a combining accent after it)
-  int32_t set = kTextSetPrimary;
-  uint32_t color = 0;    // colour word
-  int32_t path = 0;
-  int32_t rotation = 0;
+  TextLook look;
   uint32_t flags = 0;    // kTextFlag*
   int32_t objects = 0;   // objects drawn once it was
-  double width = 0;      // its field
-  double height = 0;
   double box[4] = {};    // left, bottom, right, top
   bool space = false;    // a blank: it clears its field and separates words
 };
@@ -31,12 +36,7 @@ struct ScreenCharacter {
 // Characters of one look that follow each other on a row.
 struct TextRun {
   std::string text;      // UTF-8; mosaic runs as sextants, DRCS as U+FFFC
-  int32_t set = kTextSetPrimary;
-  uint32_t color = 0;
-  double width = 0;      // the field of its characters
-  double height = 0;
-  int32_t path = 0;
-  int32_t rotation = 0;
+  TextLook look;         // its first character's (the set primary when any is)
   int32_t characters = 0;
   int32_t objects = 0;   // objects drawn once its first character was
   double box[4] = {};    // units: left, bottom, right, top
