@@ -132,6 +132,14 @@ TEST(TextSink, ClearsAndScrollsAreReported) {
   }
 }
 
+TEST(TextSink, ADrcsBodyDrawsIntoItsBitmapNotOnTheScreen) {
+  // DEF DRCS of 0x21 whose body writes an X, END, then a Y on the screen.
+  const LoadOutcome out = Listen("faithful", "0E 1B 43 21 0F \"X\" 0E 1B 45 0F \"Y\"");
+  const auto chars = Characters(out);
+  ASSERT_EQ(chars.size(), 1u);
+  EXPECT_EQ(chars[0]->codepoint, 'Y');
+}
+
 TEST(TextSink, NobodyListeningNothingKeptAndTheObjectsAlike) {
   const char* streams[] = {
       "0F \"caf\" 19 42 \"e\" 1D 21 0C \"B\"",

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "Common/NAPDesc/standard_drcs.h"
 #include "Common/NAPDesc/standard_text_scroll.h"
 #include "Common/NAPDesc/text_unicode.h"
 #include "platform/vextrel_text.h"
@@ -29,11 +30,12 @@ SinkOfCall FindSinkOf() {
 #endif
 }
 
-// True when a report is to be made: somebody listens and the walk draws for good.
+// True when a report is to be made: somebody listens and the walk draws onto the screen for
+// good (not into a DRCS character's bitmap, not past the allowance of objects).
 bool Listening(const NapContext* ctx) {
   const StandardState* s = ctx->standard;
   return s != nullptr && s->textSink.put != nullptr && s->walk == kWalkDraw &&
-         s->repainting == 0 && s->objectsLeft > 0;   // past the allowance nothing is drawn
+         s->repainting == 0 && s->objectsLeft > 0 && !DrcsRecording(ctx);
 }
 
 int32_t TextSetOf(int32_t set) {
