@@ -187,6 +187,60 @@ std::vector<TextRun> RunsOf(const std::vector<const ScreenCharacter*>& row) {
   return runs;
 }
 
+// Rows of upright characters: top to bottom by the fields' middles, each the characters whose
+// middles lie within half a field of its first one's, read left to right.
+std::vector<TextRow> ReadRows(const std::vector<ScreenCharacter>& characters) {
+  std::vector<const ScreenCharacter*> order;
+  order.reserve(characters.size());
+  for (const ScreenCharacter& c : characters) order.push_back(&c);
+  std::stable_sort(order.begin(), order.end(), [](const ScreenCharacter* a, const ScreenCharacter* b) {
+    return CenterY(a->box) > CenterY(b->box);
+  });
+  std::vector<TextRow> rows;
+  for (size_t i = 0; i < order.size();) {
+    const double middle = CenterY(order[i]->box);
+    const double reach = 0.5 * std::max(order[i]->box[3] - order[i]->box[1], 1e-9);
+    size_t j = i + 1;
+    while (j < order.size() && middle - CenterY(order[j]->box) <= reach) ++j;
+    std::vector<const ScreenCharacter*> row(order.begin() + static_cast<std::ptrdiff_t>(i),
+                                            order.begin() + static_cast<std::ptrdiff_t>(j));
+    std::stable_sort(row.begin(), row.end(), [](const ScreenCharacter* a, const ScreenCharacter* b) {
+      return a->box[0] < b->box[0];
+    });
+    TextRow textRow;
+    textRow.runs = RunsOf(WithoutShadows(row));
+    for (const TextRun& run : textRow.runs) {
+      if (IsMarkerSet(run.look.set)) continue;
+      if (!textRow.line.empty()) textRow.line += ' ';
+      textRow.line += run.text;
+    }
+    if (!textRow.runs.empty()) rows.push_back(std::move(textRow));
+    i = j;
+  }
+  return rows;
+}
+
+// box (left, bottom, right, top) in the frame turned by quarter turns clockwise, where text
+// of that rotation (counter-clockwise) reads left to right.
+void TurnBox(double box[4], int32_t turns) {
+  const double l = box[0];
+  const double b = box[1];
+  const double r = box[2];
+  const double t = box[3];
+  switch (turns & 3) {
+    case 1: box[0] = b; box[1] = -r; box[2] = t; box[3] = -l; break;    // (x, y) -> (y, -x)
+    case 2: box[0] = -r; box[1] = -t; box[2] = -l; box[3] = -b; break;  // (x, y) -> (-x, -y)
+    case 3: box[0] = -t; box[1] = l; box[2] = -b; box[3] = r; break;    // (x, y) -> (-y, x)
+    default: break;
+  }
+}
+
+double TopOf(const TextRow& row) {
+  double top = -1e300;
+  for (const TextRun& run : row.runs) top = std::max(top, run.box[3]);
+  return top;
+}
+
 }  // namespace
 
 const char* TextSetName(int32_t set) {
@@ -305,35 +359,26 @@ std::vector<ScreenCharacter> TextObjectCharacters(const Drawing& drawing, int32_
 }
 
 TextScreen ReadScreen(std::vector<ScreenCharacter> characters) {
-  // Top to bottom by the fields' middles, then rows of the characters whose middles lie
-  // within half a field of the row's first.
-  std::vector<const ScreenCharacter*> order;
-  order.reserve(characters.size());
-  for (const ScreenCharacter& c : characters) order.push_back(&c);
-  std::stable_sort(order.begin(), order.end(), [](const ScreenCharacter* a, const ScreenCharacter* b) {
-    return CenterY(a->box) > CenterY(b->box);
+  // Text of each rotation is read in its own frame, where its baseline runs left to right;
+  // its rows then join the others by their tops.
+  std::vector<TextRow> rows;
+  for (int32_t turns = 0; turns < 4; ++turns) {
+    std::vector<ScreenCharacter> turned;
+    for (const ScreenCharacter& c : characters) {
+      if ((c.look.rotation & 3) != turns) continue;
+      turned.push_back(c);
+      TurnBox(turned.back().box, turns);
+    }
+    for (TextRow& row : ReadRows(turned)) {
+      for (TextRun& run : row.runs) TurnBox(run.box, (4 - turns) & 3);
+      rows.push_back(std::move(row));
+    }
+  }
+  std::stable_sort(rows.begin(), rows.end(), [](const TextRow& a, const TextRow& b) {
+    return TopOf(a) > TopOf(b);
   });
   TextScreen screen;
-  for (size_t i = 0; i < order.size();) {
-    const double middle = CenterY(order[i]->box);
-    const double reach = 0.5 * std::max(order[i]->box[3] - order[i]->box[1], 1e-9);
-    size_t j = i + 1;
-    while (j < order.size() && middle - CenterY(order[j]->box) <= reach) ++j;
-    std::vector<const ScreenCharacter*> row(order.begin() + static_cast<std::ptrdiff_t>(i),
-                                            order.begin() + static_cast<std::ptrdiff_t>(j));
-    std::stable_sort(row.begin(), row.end(), [](const ScreenCharacter* a, const ScreenCharacter* b) {
-      return a->box[0] < b->box[0];
-    });
-    TextRow textRow;
-    textRow.runs = RunsOf(WithoutShadows(row));
-    for (const TextRun& run : textRow.runs) {
-      if (IsMarkerSet(run.look.set)) continue;
-      if (!textRow.line.empty()) textRow.line += ' ';
-      textRow.line += run.text;
-    }
-    if (!textRow.runs.empty()) screen.rows.push_back(std::move(textRow));
-    i = j;
-  }
+  screen.rows = std::move(rows);
   return screen;
 }
 

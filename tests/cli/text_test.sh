@@ -22,6 +22,8 @@ cases=(
   "runs apart on one row     | \x0fLeft\x1c\x20\x40Right              | Left Right"
   "JIS kanji                 | \x0f\x1b\x24\x2b\x40\x1b\x6f\x4a\x3f\x40\x2e | 平成"
   "mosaic is no word         | \x0fA\x1d\x7f\x1d\x7fB                  | A B"
+  "turned a quarter, going up | \x22\x49\x0fGOING UP               | GOING UP"
+  "upside down, going left   | \x22\x46\x0f\x1c\x30\x30UPSIDE        | UPSIDE"
   "no text at all            | \x26\x40\x40\x40                       | "
 )
 for c in "${cases[@]}"; do
