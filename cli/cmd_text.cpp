@@ -40,9 +40,9 @@ std::vector<std::string> PagesOf(const TextCommand& command, std::vector<std::st
       pages.push_back(input);
       continue;
     }
-    for (const InputPicture& p : CollectInputs({input}, walk, skips, problems)) {
-      pages.push_back(p.path);
-    }
+    const std::vector<InputPicture> found = CollectInputs({input}, walk, skips, problems);
+    if (found.empty()) std::fprintf(stderr, "nap: note: %s holds no pictures\n", input.c_str());
+    for (const InputPicture& p : found) pages.push_back(p.path);
   }
   ReportSkips(skips);
   return pages;
