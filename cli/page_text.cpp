@@ -9,17 +9,13 @@ namespace napcli {
 
 namespace {
 
-// The size `nap render` makes without --size (the picture's aspect inside 1024 x 1024).
-bool RenderSize(const PictureSource& source, PageText& page, std::string& error) {
-  PictureQuery query;
-  query.width = kAutoRenderSide;
-  query.height = kAutoRenderSide;
-  query.sizeMode = kAdjustingSizeMode;
-  PictureInfo info{};
-  if (!QueryPicture(source, query, info, error)) return false;
-  page.width = info.width;
-  page.height = info.height;
-  return true;
+// The size `nap render` makes without --size (the picture's aspect inside 1024 x 1024), from
+// the loaded drawing as fltInfo works it out (the load ran the view calls), without a second
+// parse of the file.
+void RenderSize(Drawing& drawing, PageText& page) {
+  page.width = kAutoRenderSide;
+  page.height = kAutoRenderSide;
+  (void)PictureSizeAdjust(drawing.get(), kAdjustingSizeMode, &page.width, &page.height);
 }
 
 void AppendBox(std::string& out, double x, double y, double w, double h) {
@@ -97,12 +93,12 @@ TextScreen ScreenOfDrawing(const Drawing& drawing, int32_t objects) {
 
 bool LoadPageText(const PictureSource& source, bool frames, PageText& page, std::string& error) {
   page.reading = ReadingInForce();
-  if (!RenderSize(source, page, error)) return false;
   Drawing drawing;
   if (!drawing.Init(error)) return false;
   ListenForText(drawing);
   if (!VectorLoad(source, drawing, page.result, error) && page.result == 0) return false;
   error.clear();
+  RenderSize(drawing, page);
   (void)VxDrawingExtent(drawing.get(), &page.extent);
   page.end = ScreenOfDrawing(drawing);
   for (const FrameCut& cut : FrameCuts(drawing)) page.cuts.push_back(cut.objects);

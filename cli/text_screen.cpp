@@ -37,10 +37,8 @@ class Screen {
     where_.emplace(key, characters_.size());
     characters_.push_back(std::move(c));
   }
-  // Those whose middle lies in box go.
-  void Clear(const double box[4]) {
-    Keep([box](ScreenCharacter& c) { return !Inside(box, CenterX(c.box), CenterY(c.box)); });
-  }
+  // A clear of the display: every character goes (those off it were never shown).
+  void Clear() { *this = Screen(); }
   // The kept characters of the area move; those that leave it, and the rest of it, go.
   void Scroll(const TextEventRecord& r) {
     Keep([&r](ScreenCharacter& c) {
@@ -289,7 +287,7 @@ std::vector<ScreenCharacter> PlayReports(const Drawing& drawing, int32_t objects
     if (r == nullptr || (objects >= 0 && r->objects > objects)) break;
     if (r->kind != kTextEventCharacter || r->set != kTextSetJis) lead = nullptr;
     if (r->kind == kTextEventClear) {
-      screen.Clear(r->box);
+      screen.Clear();
     } else if (r->kind == kTextEventScroll) {
       screen.Scroll(*r);
     } else if (r->kind == kTextEventCharacter && r->set == kTextSetJis) {
