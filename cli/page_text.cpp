@@ -3,6 +3,7 @@
 #include "cli/drawing_layers.h"
 #include "cli/json_objects.h"
 #include "cli/reading_option.h"
+#include "cli/text_cover.h"
 #include "platform/vextrel_text.h"
 
 namespace napcli {
@@ -87,8 +88,10 @@ void ListenForText(Drawing& drawing) { (void)VxTextListen(drawing.get(), 1); }
 
 TextScreen ScreenOfDrawing(const Drawing& drawing, int32_t objects) {
   const bool faithful = ReadingInForce() == "faithful";
-  return ReadScreen(faithful ? PlayReports(drawing, objects)
-                             : TextObjectCharacters(drawing, objects));
+  std::vector<ScreenCharacter> characters =
+      faithful ? PlayReports(drawing, objects) : TextObjectCharacters(drawing, objects);
+  HideCoveredCharacters(drawing, objects, characters);
+  return ReadScreen(std::move(characters));
 }
 
 bool LoadPageText(const PictureSource& source, bool frames, PageText& page, std::string& error) {

@@ -48,6 +48,7 @@ class Screen {
       c.box[2] += r.x;
       c.box[1] += r.y;
       c.box[3] += r.y;
+      c.objects = std::max(c.objects, r.objects);   // drawn again after the area's clear
       return Inside(r.box, CenterX(c.box), CenterY(c.box));
     });
   }

@@ -11,6 +11,8 @@
 constexpr int32_t kTextEventCharacter = 1;   // a character drawn in its field
 constexpr int32_t kTextEventClear = 2;       // the display cleared (CS, RESET's screen bits)
 constexpr int32_t kTextEventScroll = 3;      // the text area's contents moved by (x, y)
+constexpr int32_t kTextEventRepaintBegin = 4;   // the objects from here to the end are the
+constexpr int32_t kTextEventRepaintEnd = 5;     // picture drawn again (a blink phase's frame)
 
 // The set a character came from.
 constexpr int32_t kTextSetPrimary = 0;        // G0 ASCII

@@ -134,6 +134,13 @@ void EmitTextClear(NapContext* ctx) {
   Put(ctx, &r);
 }
 
+void EmitTextRepaint(NapContext* ctx, bool begins) {
+  if (!Listening(ctx)) return;
+  TextEventRecord r{};
+  r.kind = begins ? kTextEventRepaintBegin : kTextEventRepaintEnd;
+  Put(ctx, &r);
+}
+
 void EmitTextScroll(NapContext* ctx, double dx, double dy) {
   if (!Listening(ctx)) return;
   TextEventRecord r{};

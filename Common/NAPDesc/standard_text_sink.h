@@ -25,5 +25,9 @@ void EmitTextClear(NapContext* ctx);
 // The text area's kept characters moved by (dx, dy) units; the rest of the area cleared.
 void EmitTextScroll(NapContext* ctx, double dx, double dy);
 
+// A blink phase's repaint of the picture begins (before it) or has ended (after it): what it
+// draws shows the same words again and hides none.
+void EmitTextRepaint(NapContext* ctx, bool begins);
+
 // The lower left and upper right corners of f's bounds, units.
 void FieldBounds(const GlyphField& f, double lo[2], double hi[2]);

@@ -85,6 +85,7 @@ void StartStandardWalk(NapInput* in, NapContext* ctx, int32_t walk) {
 // Always 1.
 int32_t RepaintFromStart(NapContext* ctx, int32_t stopAtWait) {
   StandardState* s = ctx->standard;
+  EmitTextRepaint(ctx, true);
   RepaintScratch* scratch = s->scratch;
   scratch->saved = *s;
   scratch->text = *ctx->text;
@@ -111,6 +112,7 @@ int32_t RepaintFromStart(NapContext* ctx, int32_t stopAtWait) {
   s->limitsMet |= objectsMet;
   *ctx->text = scratch->text;
   *ctx = savedContext;
+  EmitTextRepaint(ctx, false);
   return kNapOk;
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `nap text`: the words a screen showed at the end in reading order (rows top to bottom, runs
 # left to right), from files, folders (-r), standard input; a character written over another,
-# a clear and a scroll as the screen showed them; --frames; --json's places; both readings;
+# a clear, a scroll and a box painted over them as the screen showed them; --frames; --json's
+# places; both readings;
 # and `nap info`'s title and text runs. The corpus joins where present: faithful and
 # compatible words of a text page agree.
 source "$(dirname "$0")/lib.sh"
@@ -24,6 +25,8 @@ cases=(
   "mosaic is no word         | \x0fA\x1d\x7f\x1d\x7fB                  | A B"
   "turned a quarter, going up | \x22\x49\x0fGOING UP               | GOING UP"
   "upside down, going left   | \x22\x46\x0f\x1c\x30\x30UPSIDE        | UPSIDE"
+  "a box painted over them   | \x0fHidden\x0e\x24\x40\x40\x40\x31\x5b\x7f\x7f\x0fShown | Shown"
+  "a box that misses them    | \x0fKept\x0e\x24\x40\x40\x40\x31\x4f\x7f\x7f\x0f | Kept"
   "no text at all            | \x26\x40\x40\x40                       | "
 )
 for c in "${cases[@]}"; do
@@ -105,6 +108,10 @@ if [ -f "$corpus/memra3.nap" ]; then
   run text "$corpus/memra3.nap"
   expect_stdout "Memra Software Inc. was" "a corpus page's first row"
   expect_stdout "Long live NAPLPS!" "and a later one"
+  run text "$corpus/blinky.nap"
+  expect_stdout "blue sky" "a blinking page's words: the phases drawn again hide none"
+  run text "$corpus/autumn.nap"
+  expect_true "words that leaves painted over later are gone ($(head -1 "$WORK/stdout"))" bash -c "! grep -q 'autumn in canada' '$WORK/stdout'"
   faithful=$("$NAP" text "$corpus/bull.nap" 2>/dev/null)
   compatible=$("$NAP" text --reading compatible "$corpus/bull.nap" 2>/dev/null)
   expect_true "bull.nap: the same words in both readings" [ "$faithful" = "$compatible" ]
