@@ -1,5 +1,8 @@
 #include "cli/page_text.h"
 
+#include <initializer_list>
+#include <utility>
+
 #include "cli/drawing_layers.h"
 #include "cli/json_objects.h"
 #include "cli/reading_option.h"
@@ -19,16 +22,23 @@ void RenderSize(Drawing& drawing, PageText& page) {
   (void)PictureSizeAdjust(drawing.get(), kAdjustingSizeMode, &page.width, &page.height);
 }
 
+// {"name":number,...}
+void AppendNumbers(std::string& out,
+                   std::initializer_list<std::pair<const char*, double>> fields) {
+  char separator = '{';
+  for (const auto& [name, value] : fields) {
+    out += separator;
+    out += '"';
+    out += name;
+    out += "\":";
+    AppendJsonNumber(out, value);
+    separator = ',';
+  }
+  out += '}';
+}
+
 void AppendBox(std::string& out, double x, double y, double w, double h) {
-  out += "{\"x\":";
-  AppendJsonNumber(out, x);
-  out += ",\"y\":";
-  AppendJsonNumber(out, y);
-  out += ",\"width\":";
-  AppendJsonNumber(out, w);
-  out += ",\"height\":";
-  AppendJsonNumber(out, h);
-  out += "}";
+  AppendNumbers(out, {{"x", x}, {"y", y}, {"width", w}, {"height", h}});
 }
 
 void AppendRun(std::string& out, const PageText& page, const TextRun& run) {
@@ -46,11 +56,8 @@ void AppendRun(std::string& out, const PageText& page, const TextRun& run) {
   // Units: the run's left edge and its top, y up as the drawing's.
   out += ",\"units\":";
   AppendBox(out, run.box[0], run.box[3], run.box[2] - run.box[0], run.box[3] - run.box[1]);
-  out += ",\"field\":{\"width\":";
-  AppendJsonNumber(out, run.look.width);
-  out += ",\"height\":";
-  AppendJsonNumber(out, run.look.height);
-  out += "}";
+  out += ",\"field\":";
+  AppendNumbers(out, {{"width", run.look.width}, {"height", run.look.height}});
   double left = 0;
   double top = 0;
   double right = 0;
@@ -151,15 +158,10 @@ std::string PageTextJson(const std::string& path, const PageText& page, bool fra
   out += ",\"valid\":true,\"reading\":\"" + page.reading + "\"";
   out += ",\"picture\":{\"width\":" + std::to_string(page.width) +
          ",\"height\":" + std::to_string(page.height) + "}";
-  out += ",\"extent\":{\"minX\":";
-  AppendJsonNumber(out, page.extent.minX);
-  out += ",\"minY\":";
-  AppendJsonNumber(out, page.extent.minY);
-  out += ",\"maxX\":";
-  AppendJsonNumber(out, page.extent.maxX);
-  out += ",\"maxY\":";
-  AppendJsonNumber(out, page.extent.maxY);
-  out += "},\"complete\":";
+  out += ",\"extent\":";
+  const VxExtent& e = page.extent;
+  AppendNumbers(out, {{"minX", e.minX}, {"minY", e.minY}, {"maxX", e.maxX}, {"maxY", e.maxY}});
+  out += ",\"complete\":";
   out += page.result == 1 ? "true" : "false";
   out += ",\"frameCount\":" + std::to_string(page.cuts.size()) + ",";
   AppendScreen(out, page, page.end);
