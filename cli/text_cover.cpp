@@ -38,11 +38,16 @@ bool SolidShape(const void* record, Shape& shape) {
   if (header->objectType == kObjectRectangle) {
     const auto* r = static_cast<const RectangleRecord*>(record);
     if (r->brush.fillStyle != kFillSolid) return false;
+    // (the records are packed: their numbers are read by value)
+    const double x1 = r->corner1.x;
+    const double y1 = r->corner1.y;
+    const double x2 = r->corner2.x;
+    const double y2 = r->corner2.y;
     shape.vertices = nullptr;
-    shape.box[0] = std::min(r->corner1.x, r->corner2.x);
-    shape.box[1] = std::min(r->corner1.y, r->corner2.y);
-    shape.box[2] = std::max(r->corner1.x, r->corner2.x);
-    shape.box[3] = std::max(r->corner1.y, r->corner2.y);
+    shape.box[0] = std::min(x1, x2);
+    shape.box[1] = std::min(y1, y2);
+    shape.box[2] = std::max(x1, x2);
+    shape.box[3] = std::max(y1, y2);
     return true;
   }
   if (header->objectType != kObjectPolygon) return false;
@@ -53,10 +58,12 @@ bool SolidShape(const void* record, Shape& shape) {
   shape.box[0] = shape.box[2] = p->vertices[0].x;
   shape.box[1] = shape.box[3] = p->vertices[0].y;
   for (int32_t i = 1; i < p->vertexCount; ++i) {
-    shape.box[0] = std::min(shape.box[0], p->vertices[i].x);
-    shape.box[1] = std::min(shape.box[1], p->vertices[i].y);
-    shape.box[2] = std::max(shape.box[2], p->vertices[i].x);
-    shape.box[3] = std::max(shape.box[3], p->vertices[i].y);
+    const double x = p->vertices[i].x;
+    const double y = p->vertices[i].y;
+    shape.box[0] = std::min(shape.box[0], x);
+    shape.box[1] = std::min(shape.box[1], y);
+    shape.box[2] = std::max(shape.box[2], x);
+    shape.box[3] = std::max(shape.box[3], y);
   }
   return true;
 }
