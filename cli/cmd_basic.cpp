@@ -11,6 +11,7 @@
 #include "cli/input_walk.h"
 #include "cli/json_objects.h"
 #include "cli/output_name.h"
+#include "cli/page_text.h"
 #include "cli/picture_write.h"
 #include "cli/plausible.h"
 #include "cli/reading_option.h"
@@ -45,6 +46,18 @@ void NoteLoadWarnings(int32_t result, int32_t objects, std::vector<std::string>&
   if (objects == 0) warnings.push_back("no drawing objects");
 }
 
+// The words on the screen at the end: the title, and in the faithful reading (which draws
+// its characters as strokes) the runs as the text runs.
+void TakeScreenText(const Drawing& drawing, PictureSummary& summary) {
+  const TextScreen screen = ScreenOfDrawing(drawing);
+  summary.title = screen.Title();
+  if (summary.reading != "faithful") return;
+  summary.texts.clear();
+  for (const TextRow& row : screen.rows) {
+    for (const TextRun& run : row.runs) summary.texts.push_back(run.text);
+  }
+}
+
 // One picture of `nap info`: false with error words when it cannot be read.
 bool DescribePicture(const InfoCommand& command, const PictureSource& source,
                      PictureSummary& summary, std::string& error) {
@@ -68,6 +81,7 @@ bool DescribePicture(const InfoCommand& command, const PictureSource& source,
   Drawing drawing;
   int32_t result = 0;
   if (!drawing.Init(error)) return false;
+  ListenForText(drawing);
   // A parse that stops early is a warning: the objects before it are the picture.
   {
     VerdictScope verdicts;
@@ -82,6 +96,7 @@ bool DescribePicture(const InfoCommand& command, const PictureSource& source,
   summary.reading = ReadingInForce();
   summary.profile = ProfileOf(source.bytes);
   summary.limits = LimitsMet(drawing);   // named in the drawing's layers by the filter
+  TakeScreenText(drawing, summary);
   return true;
 }
 

@@ -18,6 +18,7 @@
 
 #include "cli/color_arg.h"
 #include "cli/commands.h"
+#include "cli/gallery_words.h"
 #include "cli/host_load.h"
 #include "cli/info_summary.h"
 #include "cli/findings.h"
@@ -46,6 +47,7 @@ struct GalleryItem {
   int32_t objects = 0;
   long long bytes = -1;
   bool faults = false;      // error-class findings (nap check): the figure is marked
+  GalleryWords words;       // for the caption, the alt text and the search
 };
 
 std::string Html(const std::string& text) {
@@ -96,6 +98,7 @@ bool DescribeItem(GalleryItem& item, const PictureSource& source) {
   Drawing drawing;
   int32_t result = 0;
   if (!drawing.Init(item.error)) return false;
+  ListenForGalleryWords(drawing);
   VerdictScope verdicts;   // a page with error-class findings is marked with its warnings
   const bool loaded = VectorLoad(source, drawing, result, item.error);
   item.faults = verdicts.Finish(source, item.warnings) > 0;
@@ -104,6 +107,7 @@ bool DescribeItem(GalleryItem& item, const PictureSource& source) {
     item.error.clear();
   }
   item.objects = drawing.ObjectCount();
+  item.words = WordsOfGalleryDrawing(drawing);
   if (item.objects == 0) item.warnings.push_back("no drawing objects");
   return true;
 }
@@ -276,12 +280,14 @@ std::string FigureText(const GalleryItem& item) {
   std::string page;
   if (item.ok) {
     page += std::string("<figure class=\"picture") + (item.faults ? " faults" : "") +
+            "\" data-words=\"" + Html(SearchWords(item.words, item.input.relative)) +
             "\">\n  <a href=\"" + UrlPath(item.full) + "\"><img src=\"" +
             UrlPath(item.thumb) + "\" width=\"" + std::to_string(item.thumbWidth) +
             "\" height=\"" + std::to_string(item.thumbHeight) + "\" alt=\"" +
-            Html(item.input.relative) + "\"></a>\n";
+            Html(AltText(item.words, item.input.relative)) + "\"></a>\n";
   } else {
-    page += "<figure class=\"picture failed\">\n  <div class=\"error\">" + Html(item.error) +
+    page += "<figure class=\"picture failed\" data-words=\"" +
+            Html(SearchWords({}, item.input.relative)) + "\">\n  <div class=\"error\">" + Html(item.error) +
             "</div>\n";
   }
   page += "  <figcaption data-valid=\"" + std::string(item.ok ? "yes" : "no") +
@@ -296,6 +302,9 @@ std::string FigureText(const GalleryItem& item) {
     page += "error";
   }
   page += "</span>";
+  if (!item.words.text.empty()) {
+    page += "<span class=\"words\">" + Html(CaptionWords(item.words)) + "</span>";
+  }
   for (const std::string& warning : item.warnings) {
     page += "<span class=\"warning\">" + Html(warning) + "</span>";
   }
@@ -312,9 +321,12 @@ std::string PageText(const std::string& title, const std::vector<GalleryItem>& i
   page += "<h1>" + Html(title) + "</h1>\n<p id=\"summary\">" +
           Counted(items.size(), "picture", "pictures") + ", " + std::to_string(failed) +
           " could not be read</p>\n";
-  page += "<p id=\"status\"></p>\n<main>\n";
+  page += "<p id=\"status\"></p>\n";
+  page += SearchBoxHtml();
+  page += "<main>\n";
   for (const GalleryItem& item : items) page += FigureText(item);
   page += "</main>\n";
+  page += SearchScript();
   page += kScript;
   return page;
 }

@@ -104,6 +104,11 @@ std::string SummaryText(const std::string& path, const PictureSummary& s) {
     out += (i == 0 ? "\n  limit met  " : "; ") + s.limits[i];
   }
   out += "\n  text runs  " + std::to_string(s.texts.size()) + "\n";
+  if (!s.title.empty()) {
+    std::string quoted;
+    AppendJsonString(quoted, s.title);
+    out += "  title      " + quoted + "\n";
+  }
   for (const std::string& warning : s.warnings) out += "  warning    " + warning + "\n";
   for (const std::string& text : s.texts) {
     std::string quoted;
@@ -145,6 +150,12 @@ std::string SummaryJson(const std::string& path, const PictureSummary& s) {
     AppendJsonString(out, s.limits[i]);
   }
   out += "]";
+  out += ",\"title\":";
+  if (s.title.empty()) {
+    out += "null";
+  } else {
+    AppendJsonString(out, s.title);
+  }
   out += ",\"textRuns\":" + std::to_string(s.texts.size()) + ",\"texts\":[";
   for (size_t i = 0; i < s.texts.size(); ++i) {
     if (i > 0) out += ",";

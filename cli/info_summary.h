@@ -20,7 +20,8 @@ struct PictureSummary {
   int32_t objects = 0;
   int32_t kindCounts[8] = {};          // in the order of kKindTypes
   std::vector<uint32_t> colors;        // colour words, in order of first use
-  std::vector<std::string> texts;      // UTF-8 text of each text object
+  std::vector<std::string> texts;      // UTF-8 text of each text object (faithful: each run)
+  std::string title;                   // the first row of words on the screen at the end
   std::string reading;                 // "faithful" or "compatible"
   std::string profile;                 // the faithful reading's profile; empty otherwise
   std::vector<std::string> warnings;   // the plausibility check's and the load's findings

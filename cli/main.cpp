@@ -9,6 +9,7 @@
 #endif
 
 #include "cli/cmd_check.h"
+#include "cli/cmd_text.h"
 #include "cli/commands.h"
 #include "cli/completion.h"
 #include "cli/output_file.h"
@@ -294,8 +295,11 @@ int Run(int argc, char** argv) {
   CheckCommand check;
   CLI::App* checkCmd = AddCheckCommand(app, check);
 
+  TextCommand text;
+  CLI::App* textCmd = AddTextCommand(app, text);
+
   ReadingOption reading;
-  for (CLI::App* command : {infoCmd, objectsCmd, renderCmd, svgCmd, galleryCmd, checkCmd}) {
+  for (CLI::App* command : {infoCmd, objectsCmd, renderCmd, svgCmd, galleryCmd, checkCmd, textCmd}) {
     AddReadingOptions(command, reading);
   }
   AddScreenOptions(renderCmd, render.screen);
@@ -329,6 +333,7 @@ int Run(int argc, char** argv) {
   }
   if (objectsCmd->parsed()) return RunObjects(objects);
   if (checkCmd->parsed()) return RunCheck(check);
+  if (textCmd->parsed()) return RunText(text);
   // The screen goes to the kernel before any worker thread starts.
   const ScreenOption& screen = renderCmd->parsed() ? render.screen
                                : svgCmd->parsed()  ? svg.screen

@@ -21,6 +21,7 @@
 #include "kernels/vextrel/vextrel_host.h"
 #include "platform/host_records.h"
 #include "platform/vextrel.h"
+#include "platform/vextrel_text.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ Outcome LoadOnce(const uint8_t* file, size_t size, bool raster, int64_t failAt) 
     request.userData = &rows;
   } else {
     if (DrawingInit(&drawing) != 1) Fault("DrawingInit", 0);
+    (void)VxTextListen(&drawing, 1);   // the words are reported too
     naphost::PrepareVectorLoad(request, handle, &drawing);
   }
 
@@ -95,6 +97,13 @@ Outcome LoadOnce(const uint8_t* file, size_t size, bool raster, int64_t failAt) 
     const uint32_t n = VxDumpDrawing(&drawing, nullptr, 0);
     std::vector<char> text(static_cast<size_t>(n) + 1);
     (void)VxDumpDrawing(&drawing, text.data(), n + 1);
+    // Every reported character is a Unicode scalar value.
+    for (int32_t i = 0; i < VxTextCount(&drawing); ++i) {
+      const TextEventRecord* r = VxTextAt(&drawing, i);
+      if (r->codepoint > 0x10FFFF || (r->codepoint >= 0xD800 && r->codepoint <= 0xDFFF)) {
+        Fault("a reported character that is no Unicode", static_cast<long long>(r->codepoint));
+      }
+    }
     (void)DrawingFree(&drawing);
   } else {
     if (rows.bad) Fault("rows delivered out of order", rows.rows);

@@ -9,10 +9,20 @@
 #include "platform/object_records.h"
 #include "platform/render_bitmap.h"
 #include "platform/vextrel.h"
+#include "platform/vextrel_text.h"
 
 #define NAP_AT(T, f, off) static_assert(offsetof(T, f) == (off), #T "." #f " at " #off)
 
 // Records without pointers: the same on every target.
+static_assert(sizeof(TextEventRecord) == kTextEventRecordBytes);
+NAP_AT(TextEventRecord, kind, 4);
+NAP_AT(TextEventRecord, codepoint, 8);
+NAP_AT(TextEventRecord, color, 32);
+NAP_AT(TextEventRecord, objects, 36);
+NAP_AT(TextEventRecord, flags, 40);
+NAP_AT(TextEventRecord, x, 48);
+NAP_AT(TextEventRecord, width, 64);
+NAP_AT(TextEventRecord, box, 80);
 static_assert(sizeof(VertexEntry) == 28);
 NAP_AT(VertexEntry, x, 0);
 NAP_AT(VertexEntry, y, 8);

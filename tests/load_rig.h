@@ -15,6 +15,7 @@
 #include "kernels/vextrel/vextrel_host.h"
 #include "platform/host_records.h"
 #include "platform/vextrel.h"
+#include "platform/vextrel_text.h"
 
 enum class Entry { kRaster, kVector, kInfo };
 
@@ -31,6 +32,7 @@ struct LoadOptions {
   int32_t stopResult = 1;
   uint32_t shortReads = 0;            // every FileRead delivers at most this (0: all)
   const char16_t* name = u"a.nap";    // fltInfo's file name
+  bool listenForText = false;         // the vector load's drawing keeps the filter's words
 };
 
 struct LoadOutcome {
@@ -45,6 +47,7 @@ struct LoadOutcome {
   std::string dump;                   // VxDumpDrawing of the vector load's drawing
   std::vector<std::string> layers;    // the vector load's layer names, in order
   std::vector<int32_t> objectLayers;  // the layer of each object, in order
+  std::vector<TextEventRecord> texts; // the words the filter reported (listenForText)
   PictureInfo info{};                 // what fltInfo filled
 };
 
@@ -116,6 +119,7 @@ inline LoadOutcome RunLoad(Entry entry, const std::vector<uint8_t>& bytes,
     CvHostFileClose(file);
     return out;
   }
+  if (ownDrawing && options.listenForText) (void)VxTextListen(&drawing, 1);
   HostBitmap bitmap;
   std::memset(&bitmap, 0, sizeof bitmap);
   HostOptions hostOptions{0, 4, 8};
@@ -157,6 +161,7 @@ inline LoadOutcome RunLoad(Entry entry, const std::vector<uint8_t>& bytes,
   if (ownDrawing) {
     out.dump = load_rig::Dump(&drawing);
     load_rig::ReadLayers(&drawing, &out);
+    for (int32_t i = 0; i < VxTextCount(&drawing); ++i) out.texts.push_back(*VxTextAt(&drawing, i));
     (void)DrawingFree(&drawing);
   }
   CvHostFileClose(file);

@@ -9,6 +9,7 @@
 #include "Common/NAPDesc/standard_macro.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDesc/standard_text_scroll.h"
+#include "Common/NAPDesc/standard_text_sink.h"
 #include "Common/NAPDraw/builders.h"
 #include "Common/nap_status.h"
 
@@ -60,14 +61,14 @@ void ResetColor(NapContext* ctx, int32_t bits) {
 // RESET's screen bits (b6 b5 b4): 1 and 7 clear the display to nominal black; 2, 5 and 6 to
 // the drawing colour; 3 and 4 concern only a border, which this picture has not.
 int32_t ResetScreen(NapContext* ctx, int32_t bits) {
-  if (bits == 1 || bits == 7 || bits == 2 || bits == 5 || bits == 6) ForgetScrolledText(ctx);
-  if (bits == 1 || bits == 7) return AddScreenClearObject(ctx, EntryColor(ctx, kNominalBlack));
-  if (bits == 2 || bits == 5 || bits == 6) {
-    return AddScreenClearObject(
-        ctx, {static_cast<uint8_t>(ctx->red), static_cast<uint8_t>(ctx->green),
-              static_cast<uint8_t>(ctx->blue)});
-  }
-  return kNapOk;
+  if (bits != 1 && bits != 7 && bits != 2 && bits != 5 && bits != 6) return kNapOk;
+  ForgetScrolledText(ctx);
+  const StandardColor black = EntryColor(ctx, kNominalBlack);
+  const StandardColor drawing = {static_cast<uint8_t>(ctx->red), static_cast<uint8_t>(ctx->green),
+                                 static_cast<uint8_t>(ctx->blue)};
+  const int32_t result = AddScreenClearObject(ctx, bits == 1 || bits == 7 ? black : drawing);
+  EmitTextClear(ctx);   // after the clear's object, so that it falls in the frame it starts
+  return result;
 }
 
 // The byte k (1 or 2) of a fixed operand run of count bytes; a missing byte has no bits set.
@@ -179,7 +180,9 @@ int32_t PdiClearScreen(NapContext* ctx) {
   const int32_t e = s->colorMode == 2 ? s->background : kNominalBlack;
   HomeCursor(ctx);
   ForgetScrolledText(ctx);
-  return AddScreenClearObject(ctx, EntryColor(ctx, e));
+  const int32_t result = AddScreenClearObject(ctx, EntryColor(ctx, e));
+  EmitTextClear(ctx);
+  return result;
 }
 
 // DOMAIN's logical pel, called as LogicalPelSize is (readPosition on DOMAIN's first operand

@@ -13,6 +13,7 @@
 
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDesc/standard_text_scroll.h"
+#include "Common/NAPDesc/standard_text_sink.h"
 #include "Common/NAPDraw/builders_glyphs.h"
 #include "Common/NAPDraw/drcs_capture.h"
 #include "Common/NAPDraw/glyph_table.h"
@@ -114,16 +115,9 @@ int32_t SupplementaryGlyph(int32_t code) {
 
 // The field's corners' bounds: the character's polygons are kept for scroll mode with them.
 void BeginField(NapContext* ctx, const GlyphField& f) {
-  const double xs[4] = {f.x, f.x + f.ux, f.x + f.vx, f.x + f.ux + f.vx};
-  const double ys[4] = {f.y, f.y + f.uy, f.y + f.vy, f.y + f.uy + f.vy};
-  double lo[2] = {xs[0], ys[0]};
-  double hi[2] = {xs[0], ys[0]};
-  for (int32_t k = 1; k < 4; ++k) {
-    lo[0] = std::fmin(lo[0], xs[k]);
-    lo[1] = std::fmin(lo[1], ys[k]);
-    hi[0] = std::fmax(hi[0], xs[k]);
-    hi[1] = std::fmax(hi[1], ys[k]);
-  }
+  double lo[2];
+  double hi[2];
+  FieldBounds(f, lo, hi);
   BeginScrolledField(ctx, lo[0], lo[1], hi[0], hi[1]);
 }
 
@@ -329,6 +323,7 @@ int32_t DrawTextCharacter(NapContext* ctx, int32_t set, int32_t code) {
   int32_t result = PaintField(ctx, f, share, &ink);
   int32_t r = DrawLook(ctx, f, look, glyph, shift, ink);
   if (r != kNapOk) result = r;
+  EmitTextCharacter(ctx, f, set, code, t->accent, ink);
   if (t->accent != 0) {
     r = DrawAccent(ctx, f, t->accent, shift, ink);
     if (r != kNapOk) result = r;

@@ -119,6 +119,12 @@ int32_t SetOfFinal(uint8_t final) {
   }
 }
 
+// A multi-byte set: JIS C 6226 (0x40) and JIS X 0208 (0x42) are drawn and reported as the
+// kanji they code; any other shows the replacement box.
+int32_t MultiByteSetOfFinal(uint8_t final) {
+  return final == 0x40 || final == 0x42 ? kSetJis : kSetUnknown;
+}
+
 // The G-set an intermediate byte 0x28-0x2F designates.
 int32_t GSetOfIntermediate(uint8_t b) {
   if (b == 0x28) return 0;
@@ -147,9 +153,7 @@ void Designate(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
     in->readPosition = static_cast<uint32_t>(pos - 1);
     return;
   }
-  const int32_t set = !multiByte                              ? SetOfFinal(bytes[pos])
-                      : bytes[pos] == 0x40 || bytes[pos] == 0x42 ? kSetJis
-                                                                 : kSetUnknown;
+  const int32_t set = multiByte ? MultiByteSetOfFinal(bytes[pos]) : SetOfFinal(bytes[pos]);
   if (g >= 0 && set >= 0) TextOf(ctx)->g[g] = set;
   TextOf(ctx)->jisFirst = 0;
   in->readPosition = static_cast<uint32_t>(pos);

@@ -1,6 +1,7 @@
 // The store of scrolled characters: a ring of polygons, each with its colour and the field of
 // the character it belongs to, so that a scroll can tell which characters leave the area.
 #include "Common/NAPDesc/standard_text_scroll.h"
+#include "Common/NAPDesc/standard_text_sink.h"
 
 #include "Common/NAPDesc/desc_memory.h"
 #include "Common/NAPDesc/standard_state.h"
@@ -147,6 +148,7 @@ int32_t ScrollTextArea(NapContext* ctx, double dx, double dy) {
   TextScrollStore* store = ctx->standard->scrolled;
   if (store == nullptr || store->count == 0) return kNapOk;
   int32_t result = ClearArea(ctx);
+  EmitTextScroll(ctx, dx, dy);
   const StandardText* t = &ctx->standard->text;
   int32_t kept = 0;
   for (int32_t i = 0; i < store->count; ++i) {

@@ -11,6 +11,7 @@
 #include "Common/NAPDesc/standard_macro.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDesc/standard_text_scroll.h"
+#include "Common/NAPDesc/standard_text_sink.h"
 #include "Common/NAPDraw/builders_layers.h"
 #include "Common/NAPParser/dispatch.h"
 #include "Common/NAPParser/macro_run.h"
@@ -85,6 +86,7 @@ void StartStandardWalk(NapInput* in, NapContext* ctx, int32_t walk) {
 // Always 1.
 int32_t RepaintFromStart(NapContext* ctx, int32_t stopAtWait) {
   StandardState* s = ctx->standard;
+  EmitTextRepaint(ctx, true);
   RepaintScratch* scratch = s->scratch;
   scratch->saved = *s;
   scratch->text = *ctx->text;
@@ -112,6 +114,7 @@ int32_t RepaintFromStart(NapContext* ctx, int32_t stopAtWait) {
   s->limitsMet |= objectsMet;
   *ctx->text = scratch->text;
   *ctx = savedContext;
+  EmitTextRepaint(ctx, false);
   return kNapOk;
 }
 
@@ -209,6 +212,7 @@ int32_t NewStandardState(NapContext* ctx) {
   }
   (void)BlockFill(scratch, 0, sizeof(RepaintScratch));
   ctx->standard->scratch = scratch;
+  TakeTextSink(ctx);
   return kNapOk;
 }
 

@@ -77,6 +77,9 @@ struct StoredObject {
 };
 static_assert(std::is_trivially_destructible_v<StoredObject>, "the arena frees entries whole");
 
+struct VxTextStore;                       // vextrel_text.cpp: the reports of the drawing's words
+void VxFreeTextStore(VxTextStore* text);
+
 struct DrawingStore {
   const DrawingHandle* owner;                        // the record it was made for
   StoreArena arena;                                  // objects, records, vertex copies
@@ -87,6 +90,7 @@ struct DrawingStore {
   int32_t viewPrepCount = 0;                         // calls of the first two view calls
   bool extentSettled = false;                        // extent matches the objects
   VxExtent extent = {0.0, 0.0, 256.0, 200.0};
+  std::unique_ptr<VxTextStore, void (*)(VxTextStore*)> text{nullptr, VxFreeTextStore};
 
   DrawingStore() = default;
   DrawingStore(const DrawingStore&) = delete;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The JSON schemas in docs/schema/ hold for what nap writes: `nap objects` lines and
-# `nap info --json` records (pictures, a file forced through, failures), checked with
+# `nap info --json` and `nap text --json` records (pictures, a file forced through, failures), checked with
 # python3-jsonschema. Skips (77) when that module is missing.
 source "$(dirname "$0")/lib.sh"
 
@@ -46,6 +46,11 @@ cases=(
   "check.schema.json   | check --json good.nap text.nap line.nap png.nap missing.nap | 6"
   "check.schema.json   | check --json --force png.nap empty.nap     | 3"
   "check.schema.json   | check --json --list good.nap text.nap      | 3"
+  "info.schema.json    | info --json --reading compatible good.nap text.nap | 2"
+  "text.schema.json    | text --json good.nap text.nap line.nap     | 3"
+  "text.schema.json    | text --json --frames good.nap text.nap     | 2"
+  "text.schema.json    | text --json --reading compatible good.nap text.nap | 2"
+  "text.schema.json    | text --json missing.nap good.nap           | 2"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r schema args want <<<"$c"
@@ -69,6 +74,8 @@ if [ -d "$corpus" ]; then
   files=("$corpus"/*.nap)
   "$NAP" info --json "${files[@]:0:60}" >corpus_info 2>/dev/null
   expect_true "info --json over 60 corpus files follows the schema" bash -c "$(declare -f check); SRC='$SRC'; [ \"\$(check info.schema.json corpus_info)\" -eq 60 ]"
+  "$NAP" text --json --frames -j 4 "${files[@]}" >corpus_text 2>/dev/null
+  expect_true "text --json --frames over the corpus follows the schema" bash -c "$(declare -f check); SRC='$SRC'; [ \"\$(check text.schema.json corpus_text)\" -eq ${#files[@]} ]"
   "$NAP" objects "${files[@]:0:20}" >corpus_objects 2>/dev/null
   "$NAP" check --json "${files[@]:0:60}" >corpus_check 2>/dev/null
   expect_true "check --json over 60 corpus files follows the schema" bash -c "$(declare -f check); SRC='$SRC'; [ \"\$(check check.schema.json corpus_check)\" -eq 61 ]"
