@@ -281,31 +281,26 @@ size_t TextScreen::RunCount() const {
 std::vector<ScreenCharacter> PlayReports(const Drawing& drawing, int32_t objects) {
   Screen screen;
   JisDecoder jis;
-  const TextEventRecord* lead = nullptr;   // the first byte of a JIS pair
   const int32_t count = VxTextCount(drawing.get());
   for (int32_t i = 0; i < count; ++i) {
     const TextEventRecord* r = VxTextAt(drawing.get(), i);
     if (r == nullptr || (objects >= 0 && r->objects > objects)) break;
-    if (r->kind != kTextEventCharacter || r->set != kTextSetJis) lead = nullptr;
     if (r->kind == kTextEventClear) {
       screen.Clear();
     } else if (r->kind == kTextEventScroll) {
       screen.Scroll(*r);
-    } else if (r->kind == kTextEventCharacter && r->set == kTextSetJis) {
-      if (lead == nullptr) {
-        lead = r;
-        continue;
-      }
-      ScreenCharacter c = FromRecord(*lead);
-      c.utf8 = jis.Decode(lead->code, r->code);
-      c.space = lead->code == 0x21 && r->code == 0x21;   // the ideographic space
-      c.objects = r->objects;
-      c.look.width += r->width;
-      for (int k = 0; k < 2; ++k) {
-        c.box[k] = std::min(c.box[k], r->box[k]);
-        c.box[k + 2] = std::max(c.box[k + 2], r->box[k + 2]);
-      }
-      lead = nullptr;
+    } else if (r->kind == kTextEventCharacter && r->set == kTextSetJis && r->code > 0xFF) {
+      // A JIS character is drawn in one field and reported once, its two bytes in one code.
+      const int32_t lead = r->code >> 8;
+      const int32_t trail = r->code & 0xFF;
+      ScreenCharacter c = FromRecord(*r);
+      c.utf8 = jis.Decode(lead, trail);
+      c.space = lead == 0x21 && trail == 0x21;   // the ideographic space
+      screen.Place(std::move(c));
+    } else if (r->kind == kTextEventCharacter && r->set == kTextSetJis && r->code == 0x20) {
+      ScreenCharacter c = FromRecord(*r);   // a space between JIS characters
+      c.utf8 = " ";
+      c.space = true;
       screen.Place(std::move(c));
     } else if (r->kind == kTextEventCharacter) {
       screen.Place(FromRecord(*r));

@@ -74,13 +74,13 @@ TEST(TextSink, AnAccentTakesNoPlaceOfItsOwn) {
 }
 
 TEST(TextSink, JisBytesAreReportedAsJis) {
-  // ESC $ + @ puts JIS C 6226 into G3, LS3 invokes it: 0x23 0x49 codes a full-width I.
+  // ESC $ + @ puts JIS C 6226 into G3, LS3 invokes it: 0x23 0x49 codes a full-width I, drawn
+  // in one field and reported once with both bytes.
   const LoadOutcome out = Listen("faithful", "0F 1B 24 2B 40 1B 6F 23 49");
   const auto chars = Characters(out);
-  ASSERT_EQ(chars.size(), 2u);
+  ASSERT_EQ(chars.size(), 1u);
   EXPECT_EQ(chars[0]->set, kTextSetJis);
-  EXPECT_EQ(chars[0]->code, 0x23);
-  EXPECT_EQ(chars[1]->code, 0x49);
+  EXPECT_EQ(chars[0]->code, 0x2349);
   // Another multi-byte set is drawn alike but is no JIS.
   const LoadOutcome otherOut = Listen("faithful", "0F 1B 24 2B 41 1B 6F 23 49");
   const auto other = Characters(otherOut);
