@@ -8,6 +8,7 @@
 #include "cli/host_load.h"
 #include "cli/picture_write.h"
 #include "cli/render_png.h"
+#include "cli/svg_text_layer.h"
 
 namespace napcli {
 
@@ -53,7 +54,13 @@ class TapScope {
 
 bool WriteSvg(const PictureSource& input, const RenderOptions& options, std::FILE* out,
               std::string& error) {
-  return WriteSvg(input, options, nullptr, 0, out, error);   // no text layer yet
+  int32_t width = 0;
+  int32_t height = 0;
+  if (!ResolveRenderSize(input, options, width, height, error)) return false;
+  // The page's words over the strokes, invisible but selectable.
+  const SvgTextLayer layer = TextLayerOf(input, width, height);
+  return WriteSvg(input, options, layer.runs.data(), static_cast<int32_t>(layer.runs.size()),
+                  out, error);
 }
 
 bool WriteSvg(const PictureSource& input, const RenderOptions& options,
