@@ -243,13 +243,14 @@ TEST(FaithfulTextLayout, OnProdigyPagesAPlacedLineCrossesTheAreasEnd) {
 
 TEST(FaithfulTextLayout, ALargeFieldsGridShrinksTowardsItsLowerLeftQuarter) {
   // DOUBLE SIZE (102.4 by 160 units): the grid at 5/6 about the point a quarter into the field,
-  // so '-' (grid x 0..6, row 5) runs from u = 1/24 to 2/3 at v = 11/24, the pen 12.8 units.
+  // so '-' (grid x 0..6, row 5) runs from u = 1/24 to 2/3 at v = 11/24; the pen 5/32 of the
+  // width across (16 units) and 1/240 of the display up (1600 / 240 units).
   const std::vector<Drawn> got = Objects("0E 24 49 40 40 0F 1B 4F 2D 0E");
   ASSERT_EQ(got.size(), 1u);
   EXPECT_NEAR(got[0].x0, 512 + 102.4 / 24, kNear);
-  EXPECT_NEAR(got[0].x1, 512 + 102.4 * 2 / 3 + 12.8, kNear);
+  EXPECT_NEAR(got[0].x1, 512 + 102.4 * 2 / 3 + 16, kNear);
   EXPECT_NEAR(got[0].y0, 512 + 160.0 * 11 / 24, kNear);
-  EXPECT_NEAR(got[0].y1, 512 + 160.0 * 11 / 24 + 12.8, kNear);
+  EXPECT_NEAR(got[0].y1, 512 + 160.0 * 11 / 24 + 1600.0 / 240, kNear);
 }
 
 }  // namespace

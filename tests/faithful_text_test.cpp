@@ -124,14 +124,17 @@ struct SizeCase {
   double height;         // the pen's height
 };
 
-// The grid at x/8 of the field (5/6 of it, in fields larger both ways), the
-// pen 1/12 of the height but at most 1/8 of the width.
+// The grid at x/8 of the field, 5/6 of it in every field but the power-up one. The pen: in
+// the power-up field 1/12 of the height (at most 1/8 of the width); in any other field 5/32
+// of the width across and up a tenth of the height, at most as much as across and at most
+// 1/240 of the display (1600 / 240 units).
+constexpr double kMostPenUp = 1600.0 / 240;
 const SizeCase kSizes[] = {
-    {"SMALL", "4A", 6.0 / 8 * 25.6 + 3.2, 3.2},
-    {"MEDIUM", "4B", 6.0 / 8 * 64 * 5 / 6 + 8, 8},
+    {"SMALL", "4A", 6.0 / 8 * 25.6 * 5 / 6 + 25.6 * 5 / 32, 25.6 * 5 / 32},
+    {"MEDIUM", "4B", 6.0 / 8 * 64 * 5 / 6 + 64.0 * 5 / 32, kMostPenUp},
     {"NORMAL", "4C", 44.8, 6.4},
-    {"DOUBLE HEIGHT", "4D", 6.0 / 8 * 51.2 + 6.4, 6.4},
-    {"DOUBLE SIZE", "4F", 6.0 / 8 * 102.4 * 5 / 6 + 12.8, 12.8},
+    {"DOUBLE HEIGHT", "4D", 6.0 / 8 * 51.2 * 5 / 6 + 51.2 * 5 / 32, kMostPenUp},
+    {"DOUBLE SIZE", "4F", 6.0 / 8 * 102.4 * 5 / 6 + 102.4 * 5 / 32, kMostPenUp},
 };
 
 TEST(FaithfulText, SizeControls) {

@@ -56,8 +56,23 @@ constexpr RunEndTable kRunEnds = MakeRunEndTable();
 
 bool EndsOperandRun(uint8_t b, int32_t glText) { return kRunEnds.ends[glText == 1 ? 1 : 0][b]; }
 
+namespace {
+
+// True when the run is 8-bit coded: the file is, or (in the faithful reading) the instruction
+// itself was met in GR. Its operands are then 0xC0-0xFF and a GL byte after them is text, even
+// where an SO earlier in the stream had the page read as 7-bit coded (PP3 reads a GR
+// instruction so after any opening).
+bool EightBitRun(const NapInput* in, const uint8_t* bytes) {
+  if (in->glText == 1) return true;
+  if (in->controlsEnd != 1 || in->readPosition >= in->fileLength) return false;
+  const uint8_t op = bytes[in->readPosition];
+  return op >= 0xA0 && op <= 0xBF;
+}
+
+}  // namespace
+
 int32_t CountOperands(const NapInput* in, const uint8_t* bytes) {
-  const bool eightBit = in->glText == 1;
+  const bool eightBit = EightBitRun(in, bytes);
   const bool* ends = kRunEnds.ends[(eightBit ? 1 : 0) + (in->controlsEnd == 1 ? 2 : 0)];
   const uint64_t length = in->fileLength;
   const uint64_t first = uint64_t{in->readPosition} + 1;

@@ -148,7 +148,10 @@ int32_t PdiTextureStandard(uint8_t firstOperand, NapContext* ctx) {
 
 // NSR: DOMAIN, text attributes, textures and colour mode 0 back to their defaults; the map is
 // kept. Two following bytes 0x40-0x7F give the row and column of the cursor from the top
-// left, and are taken here (in an 8-bit coded file they would otherwise be text). Always 1.
+// left, and are taken here (in an 8-bit coded file they would otherwise be text). Two GR
+// bytes (0xA0-0xFF) are its row and column too, out of range: taken, the cursor left home
+// (PP3 takes an 8-bit instruction and its first operand so, `1F BE C4` or `1F A4 C9`, also
+// after an SO). Always 1.
 int32_t PdiNonSelectiveReset(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   StandardTextPowerUp(&ctx->standard->text);
   DefaultDomain(ctx);
@@ -168,6 +171,8 @@ int32_t PdiNonSelectiveReset(NapInput* in, const uint8_t* bytes, NapContext* ctx
     const double h = ctx->text != nullptr ? ctx->text->charHeight : 0.0;
     ctx->currentX = TruncateToInt32((column - 0x40) * w);
     ctx->currentY = TruncateToInt32(kDisplayHeight - (row - 0x40 + 1) * h);
+    in->readPosition += 2;
+  } else if (HasByte(in, at + 1) && row >= 0xA0 && column >= 0xA0) {
     in->readPosition += 2;
   }
   return kNapOk;

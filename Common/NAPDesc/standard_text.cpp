@@ -31,13 +31,18 @@ struct Dir {
 };
 constexpr Dir kQuarter[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
 
-// PP3 fits its grid to the power-up field exactly (x/8, y/10); in a field larger both ways
-// its glyphs come out at about 5/6 of that, drawn towards the field's lower left quarter
-// (measured on its screens at 69 by 177 and 71 by 145 units; see GridOnField).
-double GridScale(double w, double h) {
-  constexpr double kPowerUpWidth = kUnitScreen / 40.0;
+// PP3 fits its grid to the power-up field exactly (x/8, y/10), the size its own font was made
+// for; in a field of any other size its glyphs come out at about 5/6 of that, drawn towards
+// the field's lower left quarter (measured on its screens at 69 by 177 and 71 by 145 units,
+// and on probes of fields 3/256 to 16/256 wide and 6/256 to 20/256 high, smaller ones too:
+// a capital stands near 5/8 of the field's height at every size; see GridOnField). Prodigy's
+// pages have their own power-up field, 3/128 wide.
+double GridScale(const NapContext* ctx, double w, double h) {
   constexpr double kPowerUpHeight = kUnitScreen * 5.0 / 128.0;
-  return w > kPowerUpWidth + 1 && h > kPowerUpHeight + 1 ? 5.0 / 6.0 : 1.0;
+  const double powerUpWidth =
+      ctx->standard->prodigy == 1 ? kUnitScreen * 3.0 / 128.0 : kUnitScreen / 40.0;
+  const bool powerUp = std::abs(w - powerUpWidth) <= 1 && std::abs(h - kPowerUpHeight) <= 1;
+  return powerUp ? 1.0 : 5.0 / 6.0;
 }
 
 GlyphField FieldAtCursor(const NapContext* ctx) {
@@ -46,7 +51,7 @@ GlyphField FieldAtCursor(const NapContext* ctx) {
   const double h = ctx->text != nullptr ? ctx->text->charHeight : 0;
   const Dir u = kQuarter[t->rotation & 3];
   const Dir v = kQuarter[(t->rotation + 1) & 3];
-  return {t->cursorX, t->cursorY, u.x * w, u.y * w, v.x * h, v.y * h, GridScale(w, h)};
+  return {t->cursorX, t->cursorY, u.x * w, u.y * w, v.x * h, v.y * h, GridScale(ctx, w, h)};
 }
 
 // True when the path runs along the characters' baseline (either way): right or left at

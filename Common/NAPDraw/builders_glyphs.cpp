@@ -14,7 +14,6 @@ namespace {
 
 constexpr double kGridColumns = 8.0;   // grid x at x/8 of the field's width
 constexpr double kGridRows = 10.0;     // grid y at y/10 of its height
-constexpr double kPenOfHeight = 1.0 / 12.0;
 constexpr int32_t kMostGlyphPoints = 128;
 
 struct Vec {
@@ -26,24 +25,39 @@ Vec OnField(const GlyphField& f, double u, double v) {
   return {f.x + u * f.ux + v * f.vx, f.y + u * f.uy + v * f.vy};
 }
 
-// One axis of the pen in a raster load: whole pixels, at least one. The painter strokes every
-// polygon's edge with one pixel, so the polygon itself reaches one pixel less (as a pel box).
+// One axis of the pen in a raster load: whole pixels, at least one, the fraction dropped (a
+// period screen's pen of 1.9 pixels is one). The painter strokes every polygon's edge with
+// one pixel, so the polygon itself reaches one pixel less (as a pel box).
 double WholePixels(double units, int32_t pixels, double span) {
   if (pixels <= 0 || units == 0.0) return units;
   const double unitsPerPixel = span / pixels;
-  double n = std::floor(std::abs(units) / unitsPerPixel + 0.5);
+  double n = std::floor(std::abs(units) / unitsPerPixel + 1e-6);
   n = n < 2 ? 0 : n - 1;
   return units < 0 ? -n * unitsPerPixel : n * unitsPerPixel;
 }
 
-// The pen's two edges: along the field's width and along its height, each 1/12 of the
-// height long.
+// The pen's two edges. In the power-up field (the grid at full scale: the terminal's own font)
+// a square 1/12 of the field's height, at most 1/8 of its width. In a field of any other size
+// each edge is measured from its own side of the field, as PP3 draws its scaled glyphs (probes
+// of fields 3/256 to 16/256 wide and 6/256 to 20/256 high): across, along the field's width,
+// 5/32 of that width, so vertical strokes thicken as the field widens; up, along its height, a
+// tenth of the height but never more than the pen is wide nor more than 1/240 of the display
+// (two lines of a 480-line screen), so horizontal strokes stay thin.
 void PenEdges(const NapContext* ctx, const GlyphField& f, Vec* pu, Vec* pv) {
+  constexpr double kPenOfHeight = 1.0 / 12.0;
+  constexpr double kAcrossOfWidth = 5.0 / 32.0;
+  constexpr double kUpOfHeight = 1.0 / 10.0;
+  constexpr double kMostUp = kDisplayHeight / 240.0;
   const double height = std::hypot(f.vx, f.vy);
   const double width = std::hypot(f.ux, f.uy);
-  const double side = std::fmin(height * kPenOfHeight, width / kGridColumns);
-  const double su = width > 0 ? side / width : 0.0;
-  const double sv = height > 0 ? side / height : 0.0;
+  double across = std::fmin(height * kPenOfHeight, width / kGridColumns);
+  double up = across;
+  if (f.gridScale < 1.0) {
+    across = width * kAcrossOfWidth;
+    up = std::fmin(std::fmin(height * kUpOfHeight, across), kMostUp);
+  }
+  const double su = width > 0 ? across / width : 0.0;
+  const double sv = height > 0 ? up / height : 0.0;
   *pu = {WholePixels(f.ux * su, ctx->rasterWidth, kUnitScreen),
          WholePixels(f.uy * su, ctx->rasterHeight, kDisplayHeight)};
   *pv = {WholePixels(f.vx * sv, ctx->rasterWidth, kUnitScreen),

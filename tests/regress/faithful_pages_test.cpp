@@ -2,12 +2,14 @@
 // pair of its operands, arcs through points level with or straight above or below their centre, SET &
 // RECT and SET & ARC whose first operand alone still moves the drawing point, and Prodigy
 // pages told from their opening bytes though 7-bit or behind a segment header, FIELD of
-// negative width, and proportional text stepping by width classes.
+// negative width, proportional text stepping by width classes, small text's grid and pen,
+// GR instructions after an SO, and NSR before GR bytes.
 //
 // Points at the default operand length of 3 bytes: (0, 0) 40 40 40; (64, 0) 48 40 40;
 // (0, 64) 41 40 40; (64, 64) 49 40 40; (0, -8) 47 47 40; (64, -64) 4F 40 40.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "tests/reading_load.h"
@@ -46,6 +48,13 @@ const SameDrawing kSame[] = {
      "0E 24 48 40 40 29 41 40 40"},
     {"SET & ARC with its set point alone", "faithful", "0E 2E 48 40 40 29 41 40 40",
      "0E 24 48 40 40 29 41 40 40"},
+    // An instruction met in GR takes the operands 0xC0-0xFF after it, even after an SO: the GL
+    // bytes after them are text (PP3 draws them so), not a second point.
+    {"after an SO, a GR POINT SET's operands end at GL text", "faithful",
+     "0E 0F A4 C9 C0 C0 48 49 4A", "0E 24 49 40 40 0F 48 49 4A"},
+    // NSR takes two GR bytes after it as its row and column (out of range: the cursor home), as
+    // PP3 does: the SELECT COLOR they would be is not obeyed.
+    {"NSR takes two GR bytes", "faithful", "0E 1F BE C4 0E 26 40 40 40", "0E 1F 0E 26 40 40 40"},
 };
 
 TEST(FaithfulPages, StreamsThatDrawTheSame) {
@@ -114,6 +123,26 @@ TEST(FaithfulPages, ProportionalStepsByWidthClass) {
   EXPECT_EQ(LastPolygon("6D"), LastPolygon("20"));   // m and a space
   EXPECT_NE(LastPolygon("74"), n);
   EXPECT_NE(LastPolygon("69"), LastPolygon("74"));   // i is thinner still
+}
+
+// In a character field other than the power-up one the grid is drawn at 5/6 and the pen is
+// measured from each side of the field: 5/32 of the width across, a tenth of the height up
+// (at most as much as across). A field 40 by 64 units (5/256 by 8/256: TEXT 40 41 68) draws
+// '-' (grid x 0..6) 6/8 * 40 * 5/6 + 6.25 = 31.25 units long and 6.25 high, PP3's one-pixel
+// strokes of small text at 640 by 480 (the square pen of 1/12 of the height drew two).
+TEST(FaithfulPages, SmallTextsGridAndPen) {
+  const std::string dump =
+      VectorLoadIn("faithful", "0E 22 40 40 40 41 68 24 49 40 40 0F 2D 0E").dump;
+  double x[4] = {};
+  double y[4] = {};
+  const size_t at = dump.find('(');
+  ASSERT_NE(at, std::string::npos) << dump;
+  ASSERT_EQ(std::sscanf(dump.c_str() + at, "(%lf,%lf) (%lf,%lf) (%lf,%lf) (%lf,%lf)", &x[0], &y[0],
+                        &x[1], &y[1], &x[2], &y[2], &x[3], &y[3]),
+            8)
+      << dump;
+  EXPECT_NEAR(x[1] - x[0], 31.25, 1e-6);
+  EXPECT_NEAR(y[2] - y[1], 6.25, 1e-6);
 }
 
 // Prodigy's pages ignore palette loads: a page that loads entry 1 and draws a point with it
