@@ -18,6 +18,7 @@
 #include "Common/nap_input.h"
 #include "Common/NAPDesc/standard_text.h"
 #include "Common/NAPDesc/standard_pattern.h"
+#include "Common/NAPDesc/work_budget.h"
 
 constexpr int32_t kUnitScreen = 2048;          // coordinate units across the unit screen
 constexpr int32_t kDisplayHeight = 1600;       // 25/32 of the unit screen
@@ -111,6 +112,7 @@ struct StandardState {
   uint32_t fileLength;
   const NapInput* topInput;                // the draw walk's own place in the file
   int64_t repaintBytesLeft;                // bytes the repaint walks may still process
+  WorkBudget work;                         // what the walk may still spend (work_budget.h)
 };
 
 // Blink phase frames one page may cut at most (each draws the picture so far once more), and

@@ -283,6 +283,7 @@ int32_t DrawTextCharacter(NapContext* ctx, int32_t set, int32_t code) {
     t->accent = code;   // drawn with the next letter, without a step of its own
     return kNapOk;
   }
+  if (!ChargeWork(ctx, kWorkCharacter)) return kNapOk;   // the walk halts with the limit named
   SyncCursor(ctx);
   int32_t glyph = 0;
   const Look look = LookOf(set, code, &glyph);

@@ -3,6 +3,7 @@
 #include "Common/NAPDesc/standard_text_scroll.h"
 
 #include "Common/NAPDesc/desc_memory.h"
+#include "Common/NAPDesc/standard_macro.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDraw/builders.h"
 #include "Common/nap_status.h"
@@ -154,7 +155,7 @@ int32_t ScrollTextArea(NapContext* ctx, double dx, double dy) {
     if (!InsideArea(t, p->field)) continue;   // left the area before: not this scroll's
     Move(ctx, p, dx, dy);
     if (!InsideArea(t, p->field)) continue;   // moved past the first row
-    if (ctx->standard->objectsLeft > 0) {
+    if (ctx->standard->objectsLeft > 0 && !WalkHalted(ctx)) {
       const int32_t r = Redraw(ctx, *p);
       if (r != kNapOk) result = r;
     }

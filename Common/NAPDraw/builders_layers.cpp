@@ -14,6 +14,7 @@
 #include "Common/NAPDesc/standard_drcs.h"
 #include "Common/NAPDesc/standard_macro.h"
 #include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/work_budget.h"
 #include "Common/nap_status.h"
 #include "platform/vextrel.h"
 
@@ -56,6 +57,7 @@ constexpr LimitName kLimitNames[] = {
     {kLimitObjects, "Limit met: objects over 32768 and 4 a byte of the file (262144 at most)"},
     {kLimitDrcsCells, "Limit met: 4000000 DRCS cells drawn"},
     {kLimitDrcsRuns, "Limit met: 4000000 DRCS runs shown"},
+    {kLimitWork, "Limit met: work over 16000000 units and 256 a byte of the file"},
 };
 
 }  // namespace
@@ -64,6 +66,7 @@ int32_t CutFrame(NapContext* ctx, int32_t tenths) {
   if (ctx->standard == nullptr || LearningMap(ctx) || ctx->standard->repainting == 1) {
     return kNapOk;   // a repaint walk draws into the frame its WAIT cut
   }
+  if (!ChargeWork(ctx, kWorkFrame)) return kNapOk;   // the walk halts with the limit named
   return tenths < 0 ? AddNamedLayer(ctx, "Frame: clear", -1, true)
                     : AddNamedLayer(ctx, "Frame: hold ", tenths, true);
 }

@@ -170,6 +170,7 @@ bool PlacesDrawingPoint(NapOp op) {
 // bytes and ESC, else the byte's entry in the table.
 [[gnu::always_inline]] inline void DispatchCompatibleByte(NapInput* in, const uint8_t* bytes,
                                                          NapContext* ctx) {
+  if (!ChargeWork(ctx, kWorkByte)) return;   // the walk halts with the limit named
   const uint8_t b = bytes[in->readPosition];
   NoteCoding(in, bytes, b);
   if (in->glText == 1 && DispatchEightBit(in, bytes, ctx, b)) return;
@@ -187,6 +188,7 @@ void DispatchByte(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
     DispatchCompatibleByte(in, bytes, ctx);
     return;
   }
+  if (!ChargeWork(ctx, kWorkByte)) return;   // the walk halts with the limit named
   const uint8_t b = bytes[in->readPosition];
   NoteCoding(in, bytes, b);
   if (TakeDefinitionControl(in, bytes, ctx) || TakeMacroSetBytes(in, bytes, ctx) ||
