@@ -9,6 +9,7 @@
 #include <webp/encode.h>
 #include <webp/mux.h>
 
+#include <climits>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -51,18 +52,36 @@ std::vector<PlannedFrame> PlanByCount(int32_t objects, int frames) {
   return plan;
 }
 
+// At most `most` of cuts, evenly spread over the page, the first and the last always kept:
+// a dropped cut's hold goes to the kept frame before it, so the replay keeps its length.
+std::vector<FrameCut> ThinCuts(const std::vector<FrameCut>& cuts, size_t most) {
+  const size_t n = cuts.size();
+  if (n <= most || most < 2) return cuts;
+  std::vector<FrameCut> kept;
+  size_t next = 0;   // the next cut kept
+  for (size_t i = 0; i < n; ++i) {
+    if (i == next) {
+      kept.push_back(cuts[i]);
+      const size_t k = kept.size();   // the k-th of most is at k * (n - 1) / (most - 1), rounded
+      next = k < most ? (k * (n - 1) + (most - 1) / 2) / (most - 1) : n;
+      continue;
+    }
+    int32_t& hold = kept.back().tenths;
+    if (hold >= 0 && cuts[i].tenths >= 0) {
+      hold = hold > INT32_MAX - cuts[i].tenths ? INT32_MAX : hold + cuts[i].tenths;
+    }
+  }
+  return kept;
+}
+
 // A page's own frames, bounded so that a hostile page cannot make the replay endless: at most
-// kMaxWaitFrames frames (later cuts are dropped; the last frame is always the whole drawing)
-// of at most a minute each, so the timestamps stay far inside an int.
+// kMaxWaitFrames frames, evenly spread over the page (each frame costs the encoder a pass over
+// the whole picture; no page of the public corpus cuts more than 173), of at most a minute
+// each, so the timestamps stay far inside an int.
 std::vector<PlannedFrame> PlanByWaits(const Drawing& drawing) {
   constexpr int kMaxMilliseconds = 60 * 1000;
-  constexpr size_t kMaxWaitFrames = 10000;
-  std::vector<FrameCut> cuts = FrameCuts(drawing);
-  if (cuts.size() > kMaxWaitFrames) {
-    const FrameCut last = cuts.back();
-    cuts.resize(kMaxWaitFrames - 1);
-    cuts.push_back(last);
-  }
+  constexpr size_t kMaxWaitFrames = 256;
+  const std::vector<FrameCut> cuts = ThinCuts(FrameCuts(drawing), kMaxWaitFrames);
   std::vector<PlannedFrame> plan;
   for (const FrameCut& cut : cuts) {
     const int64_t ms = cut.tenths < 0 ? kLastFrameMilliseconds : int64_t{cut.tenths} * 100;
@@ -107,10 +126,13 @@ bool WriteReplay(const PictureSource& input, const RenderOptions& options, int f
   const std::vector<PlannedFrame> plan =
       frames > 0 ? PlanByCount(objects, frames) : PlanByWaits(drawing);
   int timestamp = 0;
+  int32_t onSurface = 0;   // objects the surface shows: each frame paints only its new ones
   for (const PlannedFrame& frame : plan) {
     const int32_t shown = frame.shown;
-    const int32_t painted = VxPaintSurfaceOn(surface.get(), drawing.get(), width, height, shown,
-                                             options.background);
+    const int32_t first = shown >= onSurface ? onSurface : 0;
+    const int32_t painted = VxPaintSurfaceFrom(surface.get(), drawing.get(), width, height,
+                                               first, shown, options.background);
+    onSurface = shown;
     if (painted != 1) {
       error = "cannot paint the drawing (painter result " + std::to_string(painted) + ")";
       return false;

@@ -27,6 +27,8 @@ constexpr int64_t kWorkByte = 1;          // a byte decoded, of the file or of a
 constexpr int64_t kWorkFrame = 256;       // a frame cut (WAIT, a screen clear, a blink phase)
 constexpr int64_t kWorkCharacter = 16;    // a character laid out (its strokes are objects)
 constexpr int64_t kWorkObject = 16;       // an object drawn, or one the allowance refused
+constexpr int64_t kWorkStroke = 16;       // a stroke stamped with the pel, drawn or clipped away
+constexpr int64_t kWorkPatternRow = 16;   // a row of a pattern fill, and 1 a point of its outline
 
 // Bit of StandardState::limitsMet, beside the macros' and the DRCS bounds'.
 constexpr int32_t kLimitWork = 1024;

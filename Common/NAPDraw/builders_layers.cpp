@@ -20,12 +20,24 @@
 
 namespace {
 
+// Characters a layer's name holds (the descriptor's field, with its 0), and of them the room
+// for a name beside a number's digits.
+constexpr int32_t kNameRoom = 63;
+constexpr int32_t kPrefixRoom = 43;
+
+constexpr int32_t NameLength(const char* name) {
+  int32_t n = 0;
+  while (name[n] != 0) ++n;
+  return n;
+}
+
 // The descriptor of a layer named by an ASCII prefix and, when number >= 0, a number.
 void NameLayer(LayerDescriptor* layer, const char* prefix, int64_t number) {
   layer->recordSize = sizeof(LayerDescriptor);
   layer->word132 = 1;
+  const int32_t room = number < 0 ? kNameRoom : kPrefixRoom;
   int32_t n = 0;
-  for (; prefix[n] != 0 && n < 56; ++n) layer->name[n] = static_cast<char16_t>(prefix[n]);
+  for (; prefix[n] != 0 && n < room; ++n) layer->name[n] = static_cast<char16_t>(prefix[n]);
   if (number < 0) return;
   char digits[20];
   int32_t d = 0;
@@ -54,11 +66,20 @@ constexpr LimitName kLimitNames[] = {
     {kLimitMacroStore, "Limit met: macros over 65536 bytes"},
     {kLimitMacroDepth, "Limit met: macros nested over 16"},
     {kLimitExpansion, "Limit met: 4000000 macro bytes processed"},
-    {kLimitObjects, "Limit met: objects over 32768 and 4 a byte of the file (262144 at most)"},
+    {kLimitObjects, "Limit met: objects over 32768 + 4 a byte (262144 at most)"},
     {kLimitDrcsCells, "Limit met: 4000000 DRCS cells drawn"},
     {kLimitDrcsRuns, "Limit met: 4000000 DRCS runs shown"},
-    {kLimitWork, "Limit met: work over 16000000 units and 256 a byte of the file"},
+    {kLimitWork, "Limit met: work over 16000000 + 256 a byte (64000000 at most)"},
 };
+
+// Each name whole in its layer: a host reads them as they are written here.
+constexpr bool NamesFit() {
+  for (const LimitName& l : kLimitNames) {
+    if (NameLength(l.name) > kNameRoom) return false;
+  }
+  return true;
+}
+static_assert(NamesFit(), "a limit's name is cut short in its layer");
 
 }  // namespace
 

@@ -157,6 +157,8 @@ int32_t AddConvexHullObject(NapContext* ctx, const double* xs, const double* ys,
 
 int32_t AddStampedStroke(NapContext* ctx, const double* ends, const double* pel) {
   if (LearningMap(ctx)) return kNapOk;
+  // Charged whether or not any of it lands on the display: a stroke clipped away costs too.
+  if (!ChargeWork(ctx, kWorkStroke)) return kNapOk;   // the walk halts with the limit named
   HullPoint hull[16];
   const int32_t n = StampHull({ends[0], ends[1]}, {ends[2], ends[3]}, {pel[0], pel[1]},
                               {pel[2], pel[3]}, hull);
