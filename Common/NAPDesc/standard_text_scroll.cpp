@@ -147,6 +147,7 @@ int32_t ScrollTextArea(NapContext* ctx, double dx, double dy) {
   if (ctx->standard == nullptr || LearningMap(ctx)) return kNapOk;
   TextScrollStore* store = ctx->standard->scrolled;
   if (store == nullptr || store->count == 0) return kNapOk;
+  if (!ChargeWork(ctx, kWorkClear)) return kNapOk;   // the walk halts with the limit named
   int32_t result = ClearArea(ctx);
   const StandardText* t = &ctx->standard->text;
   int32_t kept = 0;

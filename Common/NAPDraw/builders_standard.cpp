@@ -324,6 +324,7 @@ int32_t AddScreenClearObject(NapContext* ctx, StandardColor color) {
     ClearRecordedGlyph(ctx->standard->drcs);
     return kNapOk;
   }
+  if (!ChargeWork(ctx, kWorkClear)) return kNapOk;   // the walk halts with the limit named
   (void)CutFrame(ctx, -1);   // a replay's frame ends before the clear; a refusal cuts none
   NapContext clear = *ctx;
   clear.red = color.red;
