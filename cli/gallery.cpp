@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/drawing_layers.h"
 #include "cli/host_load.h"
 #include "cli/info_summary.h"
 #include "cli/input_walk.h"
@@ -105,6 +106,7 @@ bool DescribeItem(GalleryItem& item, const PictureSource& source, bool stretch) 
   item.height = info.height;
   item.objects = drawing.ObjectCount();
   if (item.objects == 0) item.warnings.push_back("no drawing objects");
+  for (const std::string& limit : LimitsMet(drawing)) item.warnings.push_back("limit met: " + limit);
   return true;
 }
 
