@@ -1,9 +1,9 @@
 // `nap render --frames N`: the drawing replayed object by object as an
-// animated WebP (libwebpmux's WebPAnimEncoder). Frame i of N shows the first ceil(i·M/N) of
-// the M objects, painted at the render size by the vector kernel's painter; 100 ms a frame,
-// the last held 2 s, looping forever. The encoder folds a frame that changes no pixel into
-// the one before it (its time added there), so the file may hold fewer than N frames while
-// the replay keeps its timing. `--frames` without N (frames -1): a frame per WAIT and per
+// animated WebP (cli/webp_frames.h: each frame the rectangle it changes). Frame i of N shows
+// the first ceil(i·M/N) of the M objects, painted at the render size by the vector kernel's
+// painter; 100 ms a frame, the last held 2 s, looping forever. A frame that changes no pixel
+// adds its time to the one before it, so the file may hold fewer than N frames while the
+// replay keeps its timing. `--frames` without N (frames -1): a frame per WAIT and per
 // screen clear, as the filter names them in the drawing's layers, held as WAIT says.
 #include <cairo.h>
 #include <webp/encode.h>
@@ -17,6 +17,7 @@
 #include "cli/drawing_layers.h"
 #include "cli/host_load.h"
 #include "cli/picture_write.h"
+#include "cli/webp_frames.h"
 #include "kernels/vextrel/vextrel_cairo.h"
 
 namespace napcli {
@@ -26,9 +27,6 @@ namespace {
 constexpr int kFrameMilliseconds = 100;
 constexpr int kLastFrameMilliseconds = 2000;
 
-struct EncoderFree {
-  void operator()(WebPAnimEncoder* encoder) const { WebPAnimEncoderDelete(encoder); }
-};
 struct SurfaceFree {
   void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
 };
@@ -75,9 +73,9 @@ std::vector<FrameCut> ThinCuts(const std::vector<FrameCut>& cuts, size_t most) {
 }
 
 // A page's own frames, bounded so that a hostile page cannot make the replay endless: at most
-// kMaxWaitFrames frames, evenly spread over the page (each frame costs the encoder a pass over
-// the whole picture; no page of the public corpus cuts more than 173), of at most a minute
-// each, so the timestamps stay far inside an int.
+// kMaxWaitFrames frames, evenly spread over the page (each costs a comparison with the frame
+// before and the encoding of what it changed; no page of the public corpus cuts more than
+// 173), of at most a minute each, so the timestamps stay far inside an int.
 std::vector<PlannedFrame> PlanByWaits(const Drawing& drawing) {
   constexpr int kMaxMilliseconds = 60 * 1000;
   constexpr size_t kMaxWaitFrames = 256;
@@ -102,30 +100,25 @@ bool WriteReplay(const PictureSource& input, const RenderOptions& options, int f
   if (!LoadForPainting(input, options, drawing, width, height, error)) return false;
   const int32_t objects = drawing.ObjectCount();
 
-  WebPAnimEncoderOptions animOptions;
   WebPConfig config;
-  if (!WebPAnimEncoderOptionsInit(&animOptions) || !WebPConfigInit(&config)) {
+  if (!WebPConfigInit(&config)) {
     error = "WebP library version mismatch";
     return false;
   }
-  animOptions.anim_params.loop_count = 0;   // forever
-  animOptions.anim_params.bgcolor = 0xFF000000;
   // Flat-coloured art: lossless keeps it exact and small; a low method keeps it quick.
   config.lossless = 1;
   config.quality = 50;
   config.method = 1;
-  std::unique_ptr<WebPAnimEncoder, EncoderFree> encoder(
-      WebPAnimEncoderNew(width, height, &animOptions));
+  WebPFrames animation(width, height, config);
   std::unique_ptr<cairo_surface_t, SurfaceFree> surface(
       cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
-  if (!encoder || cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
     error = "out of memory";
     return false;
   }
 
   const std::vector<PlannedFrame> plan =
       frames > 0 ? PlanByCount(objects, frames) : PlanByWaits(drawing);
-  int timestamp = 0;
   int32_t onSurface = 0;   // objects the surface shows: each frame paints only its new ones
   for (const PlannedFrame& frame : plan) {
     const int32_t shown = frame.shown;
@@ -138,39 +131,18 @@ bool WriteReplay(const PictureSource& input, const RenderOptions& options, int f
       return false;
     }
     cairo_surface_flush(surface.get());
-    WebPPicture picture;
-    if (!WebPPictureInit(&picture)) {
-      error = "WebP library version mismatch";
+    if (!animation.Add(cairo_image_surface_get_data(surface.get()),
+                       cairo_image_surface_get_stride(surface.get()), frame.milliseconds,
+                       error)) {
       return false;
     }
-    picture.use_argb = 1;
-    picture.width = width;
-    picture.height = height;
-    // cairo's RGB24 is a native 0x00RRGGBB word: B, G, R, X bytes on little-endian hosts.
-    const uint8_t* pixels = cairo_image_surface_get_data(surface.get());
-    const int stride = cairo_image_surface_get_stride(surface.get());
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    const int imported = WebPPictureImportBGRX(&picture, pixels, stride);
-#else
-    const int imported = WebPPictureImportRGBX(&picture, pixels + 1, stride);   // X, R, G, B
-#endif
-    const int added = imported && WebPAnimEncoderAdd(encoder.get(), &picture, timestamp, &config);
-    WebPPictureFree(&picture);
-    if (!added) {
-      error = std::string("WebP encoder: ") + WebPAnimEncoderGetError(encoder.get());
-      return false;
-    }
-    timestamp += frame.milliseconds;
   }
   WebPData data;
   WebPDataInit(&data);
-  if (!WebPAnimEncoderAdd(encoder.get(), nullptr, timestamp, nullptr) ||
-      !WebPAnimEncoderAssemble(encoder.get(), &data)) {
-    error = std::string("WebP encoder: ") + WebPAnimEncoderGetError(encoder.get());
+  if (!animation.Assemble(&data, error)) {
     WebPDataClear(&data);
     return false;
   }
-
   const bool ok = std::fwrite(data.bytes, 1, data.size, out) == data.size;
   if (!ok) error = "cannot write the WebP file";
   WebPDataClear(&data);
