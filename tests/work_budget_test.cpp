@@ -63,12 +63,13 @@ const BlowUp kBlowUps[] = {
     // A filled polygon of one-byte points: thousands of vertices a call, each kept.
     {"a polygon of 1601 one-byte points a leaf",
      FanOut("21 40 40", "37 49 49" + Repeat(" 4F 79 7F 50 71 46 4A 49", 200), 2, 8), kWorkLimit},
-    // A rectangle filled with a pattern of a dot a cell: a row of boxes per row of the mask.
+    // A rectangle filled with a pattern of a dot a cell: a row of boxes per row of the mask,
+    // or (past the patterns' allowance) a solid box as large as the display.
     {"a patterned rectangle a leaf",
      FanOut("21 48 40 40 49 23 40 40 40 49 1B 44 41 39 41" + Repeat(" 6A 55", 40) +
                 " 1B 45 23 60 40 40 49",
             "33 40 40 40 5B 7F 7F", 3, 16),
-     kObjectsLimit},
+     kWorkLimit},
 };
 
 // Vertices in a drawing's dump: each is written as "(x,y)".

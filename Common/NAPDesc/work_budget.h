@@ -28,11 +28,13 @@ constexpr int64_t kWorkFrame = 256;       // a frame cut (WAIT, a screen clear, 
 constexpr int64_t kWorkCharacter = 16;    // a character laid out (its strokes are objects)
 constexpr int64_t kWorkObject = 16;       // an object drawn, or one the allowance refused
 constexpr int64_t kWorkStroke = 16;       // a stroke stamped with the pel, drawn or clipped away
-constexpr int64_t kWorkPatternRow = 16;   // a row of a pattern fill, and 1 a point of its outline
+constexpr int64_t kWorkPatternRow = 16;   // a row of a pattern fill (and 1 a point of its
+                                          // outline), a pixel line of a hatched stamp
 constexpr int64_t kWorkVertex = 64;       // a vertex of a line or polygon kept in the drawing
                                           // (its 24 bytes: the memory ceiling holds)
 constexpr int64_t kWorkClear = 8192;      // a screen or a scrolled area cleared: a painter fills
-                                          // every pixel of it, thousands of bytes' work
+                                          // every pixel of it, thousands of bytes' work; a
+                                          // filled box its share of the display besides
 
 // Bit of StandardState::limitsMet, beside the macros' and the DRCS bounds'.
 constexpr int32_t kLimitWork = 1024;

@@ -291,6 +291,7 @@ int32_t AddStampBands(NapContext* ctx, const VertexEntry& a, const VertexEntry& 
   int32_t result = kNapOk;
   for (double p = std::max(0.0, from); p <= to; ++p) {
     if (!gapsToo && std::fmod(std::floor(p / bandPixels), 2.0) != 0.0) continue;   // a gap
+    if (!ChargeWork(ctx, kWorkPatternRow)) break;   // the walk halts with the limit named
     double low = 0.0;
     double high = 0.0;
     if (!StripExtent(seg, 2, p - along + 0.5, p + 0.5, vertical, &low, &high)) continue;

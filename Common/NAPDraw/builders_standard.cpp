@@ -292,6 +292,9 @@ int32_t AddBoxObject(NapContext* ctx, double x1, double y1, double x2, double y2
   }
   if (x2 == x1) x2 = x1 + w;   // a box less than a pixel across keeps its size
   if (y2 == y1) y2 = y1 + h;
+  // A painter fills every pixel of it: a box as large as the display costs what a clear does.
+  const double share = w * h / (double{kUnitScreen} * kDisplayHeight);
+  if (!ChargeWork(ctx, static_cast<int64_t>(share * kWorkClear))) return kNapOk;
   if (!TakeObjectAllowance(ctx)) return kNapOk;   // the bound is named, the walk goes on
   RectangleRecord record;
   const int32_t init = StartRecord(&record, kObjectRectangle);
