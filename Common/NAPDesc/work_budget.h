@@ -5,13 +5,14 @@
 // each byte, REPEAT lays a character out up to 1024 times, a WAIT or a screen clear cuts a
 // frame, a scroll draws the kept text again. Every costly step charges one budget in work
 // units, roughly what decoding one byte costs, through ChargeWork: the bytes decoded (of the
-// file and of macro bodies), each frame and screen clear, each character laid out, each object
-// drawn (a stroke, a pel, a pattern's box, a scrolled character drawn again) and a repaint's
-// walk. The budget is kWorkFixed units and kWorkPerByte a byte of the file, at most kWorkMost;
+// file and of macro bodies, so a repaint's walk too), each frame and screen clear, each
+// character laid out, each stroke, each object drawn (a pel, a pattern's box, a scrolled
+// character drawn again) and the vertices and the area it keeps, each row of a pattern fill. The budget is kWorkFixed units and kWorkPerByte a byte of the file, at most kWorkMost;
 // each walk over the file (the one that learns the colour map and the one that draws) gets it
 // whole, and a blink phase's repaint spends the draw walk's. Past it the walk stops where it
-// is, keeps what it drew and names the limit (kLimitWork); no page of the public corpus spends
-// a tenth of it (docs/limits.md).
+// is, keeps what it drew and names the limit (kLimitWork). The public corpus's costliest page
+// spends 2.8 million units of its 21 million (docs/limits.md); a budget spent costs a few
+// tenths of a second a walk, however a page spends it.
 #pragma once
 
 #include <cstdint>
