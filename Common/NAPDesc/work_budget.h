@@ -11,7 +11,7 @@
 // each walk over the file (the one that learns the colour map and the one that draws) gets it
 // whole, and a blink phase's repaint spends the draw walk's. Past it the walk stops where it
 // is, keeps what it drew and names the limit (kLimitWork). The public corpus's costliest page
-// spends 2.8 million units of its 21 million (docs/limits.md); a budget spent costs a few
+// spends 3.2 million units of its 21 million (docs/limits.md); a budget spent costs a few
 // tenths of a second a walk, however a page spends it.
 #pragma once
 
