@@ -35,7 +35,8 @@ constexpr int64_t kWorkVertex = 64;       // a vertex of a line or polygon kept 
                                           // (its 24 bytes: the memory ceiling holds)
 constexpr int64_t kWorkClear = 8192;      // a screen or a scrolled area cleared: a painter fills
                                           // every pixel of it, thousands of bytes' work; a
-                                          // filled box its share of the display besides
+                                          // filled box or stamped polygon its share of the
+                                          // display besides
 
 // Bit of StandardState::limitsMet, beside the macros' and the DRCS bounds'.
 constexpr int32_t kLimitWork = 1024;

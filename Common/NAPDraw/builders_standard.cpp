@@ -108,6 +108,16 @@ int32_t AddSolidPolygon(NapContext* ctx, const HullPoint* whole, int32_t count) 
   WritePen(&record.pen, &solid, 0, PenWord60::kWriteZero);
   WriteBrush(&record.brush, &solid, true, BrushWord4::kLeave);
   record.word280 = 1;
+  // A painter fills every pixel of it: its bounds' share of the display, as a box's.
+  double x0 = hull[0].x, y0 = hull[0].y, x1 = x0, y1 = y0;
+  for (int32_t i = 1; i < n; ++i) {
+    x0 = std::min(x0, hull[i].x);
+    x1 = std::max(x1, hull[i].x);
+    y0 = std::min(y0, hull[i].y);
+    y1 = std::max(y1, hull[i].y);
+  }
+  const double share = (x1 - x0) * (y1 - y0) / (double{kUnitScreen} * kDisplayHeight);
+  if (!ChargeWork(ctx, static_cast<int64_t>(std::min(share, 1.0) * kWorkClear))) return kNapOk;
   if (!TakeObjectAllowance(ctx)) return kNapOk;   // the bound is named, the walk goes on
   // The kernel keeps a copy of its own: the points go from here, without a block of their own.
   VertexEntry points[24];
