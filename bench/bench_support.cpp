@@ -207,9 +207,11 @@ Bytes MakeColourMapDefinitions(uint32_t lastIndex) {
   return out;
 }
 
-std::vector<std::string> CorpusFiles() {
+std::vector<std::string> CorpusFiles() { return SharedFiles("corpus"); }
+
+std::vector<std::string> SharedFiles(const char* folder) {
   std::vector<std::string> files;
-  const std::filesystem::path dir = std::filesystem::path(NAP_SHARED_DIR) / "corpus";
+  const std::filesystem::path dir = std::filesystem::path(NAP_SHARED_DIR) / folder;
   std::error_code ec;
   if (std::string(NAP_SHARED_DIR).empty() || !std::filesystem::is_directory(dir, ec)) return files;
   for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {

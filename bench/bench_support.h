@@ -40,6 +40,8 @@ Bytes MakeColourMapDefinitions(uint32_t lastIndex);
 
 // The .nap files of ../shared/corpus (sorted), empty when the folder is absent.
 std::vector<std::string> CorpusFiles();
+// The .nap files of shared/FOLDER, sorted; none where shared/ is absent.
+std::vector<std::string> SharedFiles(const char* folder);
 Bytes ReadWholeFile(const std::string& path);
 
 // A file held by our imaging kernel from memory; closed on destruction.

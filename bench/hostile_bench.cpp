@@ -328,7 +328,7 @@ void Measure(const Input& in, Report& report, bool verbose) {
       const int64_t most = std::max(h.heap, l.ledger);
       const int64_t ceiling = Ceiling(in.bytes.size(), mode == 1, reading);
       if (verbose) {
-        std::printf("  %-26s %8zu bytes  %-10s %-6s  heap %11" PRId64 "  ledger %11" PRId64 "\n",
+        std::printf("  %-32s %8zu bytes  %-10s %-6s  heap %11" PRId64 "  ledger %11" PRId64 "\n",
                     in.name.c_str(), in.bytes.size(), kReadingNames[reading], kModeNames[mode],
                     h.heap, l.ledger);
       }
@@ -353,6 +353,30 @@ void PrintWorst(const char* what, const Worst (&w)[2][2]) {
                   x.name.c_str());
     }
   }
+}
+
+// The pages of shared/hostile (each a blow-up of the faithful reading once) and as many pages
+// of shared/corpus as there are crafted inputs, evenly spread; none, with a note, where
+// shared/ is absent.
+std::vector<Input> SharedSeeds(size_t corpusPages) {
+  std::vector<Input> seeds;
+  const std::vector<std::string> hostile = napbench::SharedFiles("hostile");
+  const std::vector<std::string> corpus = napbench::SharedFiles("corpus");
+  if (hostile.empty() && corpus.empty()) {
+    std::printf("no shared/hostile or shared/corpus beside the checkout: their pages and "
+                "mutants are left out\n");
+    return seeds;
+  }
+  for (const std::string& path : hostile) {
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    seeds.push_back({"hostile/" + name, napbench::ReadWholeFile(path)});
+  }
+  for (size_t k = 0; k < corpusPages && !corpus.empty(); ++k) {
+    const std::string& path = corpus[k * corpus.size() / corpusPages];
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    seeds.push_back({"corpus/" + name, napbench::ReadWholeFile(path)});
+  }
+  return seeds;
 }
 
 }  // namespace
@@ -393,13 +417,20 @@ int main(int argc, char** argv) {
     Save(saveDir, saved++, in);
     Measure(in, report, true);
   }
+  const std::vector<Input> shared = SharedSeeds(crafted.size());
+  for (const Input& in : shared) {
+    if (in.name.rfind("hostile/", 0) == 0) Measure(in, report, true);
+  }
+  // Mutants of the crafted inputs, and where shared/ is there of its hostile and corpus pages.
+  std::vector<Input> seeds = crafted;
+  seeds.insert(seeds.end(), shared.begin(), shared.end());
   Random r{0x9E3779B97F4A7C15ull};
   for (int32_t k = 0; k < mutants; ++k) {
     Input in;
     if (k % 4 == 3) {
       in = {"random stream " + std::to_string(k), RandomStream(r, 1 + r.Below(64 * 1024))};
     } else {
-      const Input& seed = crafted[r.Below(static_cast<uint32_t>(crafted.size()))];
+      const Input& seed = seeds[r.Below(static_cast<uint32_t>(seeds.size()))];
       in = {"mutant " + std::to_string(k) + " of " + seed.name, Mutate(seed.bytes, r)};
     }
     Save(saveDir, saved++, in);

@@ -153,13 +153,15 @@ int RunObjects(const ObjectsCommand& command) {
       status = kExitFailed;
       continue;
     }
-    // A parse that stops early keeps the objects before it; they are listed.
+    // A parse that stops early keeps the objects before it; they are listed, and a bound the
+    // load met is named on standard error (the listing is the picture as far as it went).
     {
       VerdictScope verdicts;
       (void)VectorLoad(source, drawing, result, error);
       verdicts.Finish(source, warnings);
     }
     ReportWarnings(file, warnings);
+    for (const std::string& limit : LimitsMet(drawing)) ReportError(file, "limit met: " + limit);
     std::string line;
     const int32_t count = drawing.ObjectCount();
     for (int32_t i = 0; i < count; ++i) {

@@ -18,6 +18,7 @@
 
 #include "cli/color_arg.h"
 #include "cli/commands.h"
+#include "cli/drawing_layers.h"
 #include "cli/gallery_words.h"
 #include "cli/host_load.h"
 #include "cli/info_summary.h"
@@ -109,6 +110,7 @@ bool DescribeItem(GalleryItem& item, const PictureSource& source) {
   item.objects = drawing.ObjectCount();
   item.words = WordsOfGalleryDrawing(drawing);
   if (item.objects == 0) item.warnings.push_back("no drawing objects");
+  for (const std::string& limit : LimitsMet(drawing)) item.warnings.push_back("limit met: " + limit);
   return true;
 }
 

@@ -448,6 +448,23 @@ TEST(VextrelStore, Layers) {
   EXPECT_EQ(VxLayerCount(rig.get()), 1);
 }
 
+// A page may add a layer per frame: LayerSelect finds any of many by its handle (in constant
+// time), the objects after it land in that layer, and a null handle is refused.
+TEST(VextrelStore, SelectsAnyOfManyLayers) {
+  DrawingRig rig;
+  const LayerDescriptor d = DefaultLayer();
+  std::vector<LayerHandle> layers(1000, nullptr);
+  for (LayerHandle& h : layers) ASSERT_EQ(LayerAdd(rig.get(), &d, &h, 0), 1);
+  const LineRecord line = VxMakeLine(0, 0, 1, 1);
+  for (const int32_t pick : {999, 0, 500}) {
+    ASSERT_EQ(LayerSelect(rig.get(), &layers[static_cast<size_t>(pick)]), 1);
+    ASSERT_EQ(ObjectAdd(rig.get(), nullptr, kObjectLine, &line, 0), 1);
+    EXPECT_EQ(VxObjectLayer(rig.get(), rig.ObjectCount() - 1), pick);
+  }
+  LayerHandle none = nullptr;
+  EXPECT_LT(LayerSelect(rig.get(), &none), 0);
+}
+
 TEST(VextrelStore, ForcedResultsSkipTheWork) {
   struct Case {
     const char* name;

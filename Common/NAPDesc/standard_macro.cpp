@@ -155,6 +155,10 @@ void NoteLimit(NapContext* ctx, int32_t limit) {
 }
 
 bool WalkHalted(const NapContext* ctx) {
-  return ctx->standard != nullptr && ((ctx->standard->limitsMet & kLimitExpansion) != 0 ||
-                                      ctx->standard->repaintHalted == 1);
+  const StandardState* s = ctx->standard;
+  if (s == nullptr) return false;
+  // Once the draw walk's objects are spent nothing more it does can be kept.
+  const int32_t halting =
+      kLimitExpansion | kLimitWork | (s->walk == kWalkDraw ? kLimitObjects : 0);
+  return (s->limitsMet & halting) != 0 || s->repaintHalted == 1;
 }

@@ -86,6 +86,6 @@ void NoteRunning(NapContext* ctx, uint8_t name, uint8_t running);
 // Notes a bound met in this walk.
 void NoteLimit(NapContext* ctx, int32_t limit);
 
-// True when the walk must stop here (the expansion bound was met, or a repaint walk reached
-// its WAIT).
+// True when the walk must stop here (the expansion bound or the work budget was met, the draw
+// walk's objects are spent, or a repaint walk reached its WAIT).
 [[nodiscard]] bool WalkHalted(const NapContext* ctx);

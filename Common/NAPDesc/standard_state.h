@@ -19,6 +19,7 @@
 #include "Common/NAPDesc/standard_text.h"
 #include "Common/NAPDesc/standard_pattern.h"
 #include "platform/vextrel_text.h"
+#include "Common/NAPDesc/work_budget.h"
 
 constexpr int32_t kUnitScreen = 2048;          // coordinate units across the unit screen
 constexpr int32_t kDisplayHeight = 1600;       // 25/32 of the unit screen
@@ -115,6 +116,7 @@ struct StandardState {
   const NapInput* topInput;                // the draw walk's own place in the file
   int64_t repaintBytesLeft;                // bytes the repaint walks may still process
   TextSink textSink;                       // where the words go (standard_text_sink.h)
+  WorkBudget work;                         // what the walk may still spend (work_budget.h)
 };
 
 // Blink phase frames one page may cut at most (each draws the picture so far once more), and

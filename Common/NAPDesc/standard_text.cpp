@@ -300,6 +300,7 @@ int32_t DrawTextCharacter(NapContext* ctx, int32_t set, int32_t code) {
     t->accent = code;   // drawn with the next letter, without a step of its own
     return kNapOk;
   }
+  if (!ChargeWork(ctx, kWorkCharacter)) return kNapOk;   // the walk halts with the limit named
   if (set == kSetJis && code > kSpace && code < kDelete) {   // a byte of a two-byte code
     if (t->jisFirst == 0) {
       t->jisFirst = code;   // drawn, in one field, with its second byte

@@ -9,6 +9,7 @@
 #include "Common/NAPDesc/handlers.h"
 #include "Common/NAPDesc/diagnostics.h"
 #include "Common/NAPDesc/operands.h"
+#include "Common/NAPDesc/standard_macro.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDesc/standard_text.h"
 #include "Common/nap_status.h"
@@ -50,7 +51,7 @@ int32_t RepeatLast(NapContext* ctx, int32_t times) {
   const StandardText* t = TextOf(ctx);
   if (t->lastCode == 0) return kNapOk;
   int32_t result = kNapOk;
-  for (int32_t i = 0; i < times; ++i) {
+  for (int32_t i = 0; i < times && !WalkHalted(ctx); ++i) {
     const int32_t r = DrawTextCharacter(ctx, t->lastSet, t->lastCode);
     if (r != kNapOk) result = r;
   }
@@ -61,7 +62,7 @@ int32_t RepeatToLineEnd(NapContext* ctx) {
   const StandardText* t = TextOf(ctx);
   if (t->lastCode == 0) return kNapOk;
   int32_t result = kNapOk;
-  for (int32_t i = 0; i < kMostRepeats; ++i) {
+  for (int32_t i = 0; i < kMostRepeats && !WalkHalted(ctx); ++i) {
     SyncCursor(ctx);
     if (PastLineEnd(ctx, FixedAdvance(ctx))) break;
     const int32_t r = DrawTextCharacter(ctx, t->lastSet, t->lastCode);

@@ -4,6 +4,7 @@
 #include "Common/NAPDesc/standard_text_sink.h"
 
 #include "Common/NAPDesc/desc_memory.h"
+#include "Common/NAPDesc/standard_macro.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDraw/builders.h"
 #include "Common/nap_status.h"
@@ -147,6 +148,7 @@ int32_t ScrollTextArea(NapContext* ctx, double dx, double dy) {
   if (ctx->standard == nullptr || LearningMap(ctx)) return kNapOk;
   TextScrollStore* store = ctx->standard->scrolled;
   if (store == nullptr || store->count == 0) return kNapOk;
+  if (!ChargeWork(ctx, kWorkClear)) return kNapOk;   // the walk halts with the limit named
   int32_t result = ClearArea(ctx);
   EmitTextScroll(ctx, dx, dy);
   const StandardText* t = &ctx->standard->text;
@@ -156,7 +158,7 @@ int32_t ScrollTextArea(NapContext* ctx, double dx, double dy) {
     if (!InsideArea(t, p->field)) continue;   // left the area before: not this scroll's
     Move(ctx, p, dx, dy);
     if (!InsideArea(t, p->field)) continue;   // moved past the first row
-    if (ctx->standard->objectsLeft > 0) {
+    if (ctx->standard->objectsLeft > 0 && !WalkHalted(ctx)) {
       const int32_t r = Redraw(ctx, *p);
       if (r != kNapOk) result = r;
     }

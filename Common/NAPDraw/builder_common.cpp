@@ -77,6 +77,7 @@ void FreeVertexCopy(VertexEntry* vertices) { DRAW_FREE(vertices); }
 bool TakeObjectAllowance(NapContext* ctx) {
   StandardState* s = ctx->standard;
   if (s == nullptr) return true;
+  if (!ChargeWork(ctx, kWorkObject)) return false;   // the budget names itself
   if (s->objectsLeft <= 0) {
     NoteLimit(ctx, kLimitObjects);   // named once, in limitsMet and to a listener
     return false;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "Common/NAPDesc/nap_context.h"
+#include "Common/NAPDesc/work_budget.h"
 #include "Common/NAPDesc/standard_drcs.h"
 #include "Common/NAPDraw/drcs_capture.h"
 #include "Common/nap_status.h"
@@ -71,6 +72,8 @@ template <class Record>
     return CaptureDrcsRecord(ctx, type, record);
   }
   if (!TakeObjectAllowance(ctx)) return kNapOk;   // the bound is named, the walk goes on
+  // The drawing keeps every vertex: their bytes, not only the objects, count.
+  if (!ChargeWork(ctx, kWorkVertex * int64_t{ctx->pointCount})) return kNapOk;
   VertexEntry* vertices = CopyVertices(ctx);
   if (vertices == nullptr) return kNapNoMemory;
   record->vertices = vertices;

@@ -295,6 +295,7 @@ int32_t AddStampBands(NapContext* ctx, const VertexEntry& a, const VertexEntry& 
   int32_t result = kNapOk;
   for (double p = std::max(0.0, from); p <= to; ++p) {
     if (!gapsToo && std::fmod(std::floor(p / bandPixels), 2.0) != 0.0) continue;   // a gap
+    if (!ChargeWork(ctx, kWorkPatternRow)) break;   // the walk halts with the limit named
     double low = 0.0;
     double high = 0.0;
     if (!StripExtent(seg, 2, p - along + 0.5, p + 0.5, vertical, &low, &high)) continue;
@@ -447,8 +448,10 @@ int32_t PatternBoxes(NapContext* ctx, const FillPattern& p, const VertexEntry* p
   double crossing[kMaxCrossings];
   for (int64_t row = static_cast<int64_t>(std::floor(lo / cellH));
        static_cast<double>(row) * cellH <= hi && *boxes < kMaxPatternBoxes; ++row) {
+    if (!ChargeWork(ctx, kWorkPatternRow)) break;   // each row, even an empty one
     const uint64_t bits = p.rows[((row % p.rowCount) + p.rowCount) % p.rowCount];
     if (bits == 0) continue;
+    if (!ChargeWork(ctx, n)) break;   // the row's crossings, counted or drawn
     const double y0 = static_cast<double>(row) * cellH;
     const int32_t k = Crossings(pts, n, y0 + cellH / 2, false, crossing);
     for (int32_t i = 0; i + 1 < k; i += 2) {

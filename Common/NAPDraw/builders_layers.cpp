@@ -14,19 +14,20 @@
 #include "Common/NAPDesc/standard_drcs.h"
 #include "Common/NAPDesc/standard_macro.h"
 #include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/work_budget.h"
 #include "Common/nap_status.h"
 #include "platform/vextrel.h"
 
 namespace {
 
-// Characters a layer's name holds before its terminating 0.
-constexpr int32_t kNameRoom = static_cast<int32_t>(sizeof(LayerDescriptor{}.name) / 2) - 1;
-// Room left for the number of a numbered name ("Frame: hold T", T a 32-bit count).
-constexpr int32_t kNumberRoom = 10;
+// Characters a layer's name holds (the descriptor's field, with its 0), and of them the room
+// for a name beside a number's digits.
+constexpr int32_t kNameRoom = 63;
+constexpr int32_t kPrefixRoom = 43;
 
-constexpr int32_t NameLength(const char* text) {
+constexpr int32_t NameLength(const char* name) {
   int32_t n = 0;
-  while (text[n] != 0) ++n;
+  while (name[n] != 0) ++n;
   return n;
 }
 
@@ -34,7 +35,7 @@ constexpr int32_t NameLength(const char* text) {
 void NameLayer(LayerDescriptor* layer, const char* prefix, int64_t number) {
   layer->recordSize = sizeof(LayerDescriptor);
   layer->word132 = 1;
-  const int32_t room = number < 0 ? kNameRoom : kNameRoom - kNumberRoom;
+  const int32_t room = number < 0 ? kNameRoom : kPrefixRoom;
   int32_t n = 0;
   for (; prefix[n] != 0 && n < room; ++n) layer->name[n] = static_cast<char16_t>(prefix[n]);
   if (number < 0) return;
@@ -65,19 +66,20 @@ constexpr LimitName kLimitNames[] = {
     {kLimitMacroStore, "Limit met: macros over 65536 bytes"},
     {kLimitMacroDepth, "Limit met: macros nested over 16"},
     {kLimitExpansion, "Limit met: 4000000 macro bytes processed"},
-    {kLimitObjects, "Limit met: objects over 4 per file byte (32768 to 262144)"},
+    {kLimitObjects, "Limit met: objects over 32768 + 4 a byte (262144 at most)"},
     {kLimitDrcsCells, "Limit met: 4000000 DRCS cells drawn"},
     {kLimitDrcsRuns, "Limit met: 4000000 DRCS runs shown"},
+    {kLimitWork, "Limit met: work over 16000000 + 256 a byte (64000000 at most)"},
 };
 
-// Every name is read whole by a host: none may be cut by the descriptor's room.
+// Each name whole in its layer: a host reads them as they are written here.
 constexpr bool NamesFit() {
   for (const LimitName& l : kLimitNames) {
     if (NameLength(l.name) > kNameRoom) return false;
   }
   return true;
 }
-static_assert(NamesFit(), "a limit's layer name is longer than a layer name holds");
+static_assert(NamesFit(), "a limit's name is cut short in its layer");
 
 }  // namespace
 
@@ -85,6 +87,7 @@ int32_t CutFrame(NapContext* ctx, int32_t tenths) {
   if (ctx->standard == nullptr || LearningMap(ctx) || ctx->standard->repainting == 1) {
     return kNapOk;   // a repaint walk draws into the frame its WAIT cut
   }
+  if (!ChargeWork(ctx, kWorkFrame)) return kNapOk;   // the walk halts with the limit named
   return tenths < 0 ? AddNamedLayer(ctx, "Frame: clear", -1, true)
                     : AddNamedLayer(ctx, "Frame: hold ", tenths, true);
 }

@@ -108,6 +108,16 @@ int32_t AddSolidPolygon(NapContext* ctx, const HullPoint* whole, int32_t count) 
   WritePen(&record.pen, &solid, 0, PenWord60::kWriteZero);
   WriteBrush(&record.brush, &solid, true, BrushWord4::kLeave);
   record.word280 = 1;
+  // A painter fills every pixel of it: its bounds' share of the display, as a box's.
+  double x0 = hull[0].x, y0 = hull[0].y, x1 = x0, y1 = y0;
+  for (int32_t i = 1; i < n; ++i) {
+    x0 = std::min(x0, hull[i].x);
+    x1 = std::max(x1, hull[i].x);
+    y0 = std::min(y0, hull[i].y);
+    y1 = std::max(y1, hull[i].y);
+  }
+  const double share = (x1 - x0) * (y1 - y0) / (double{kUnitScreen} * kDisplayHeight);
+  if (!ChargeWork(ctx, static_cast<int64_t>(std::min(share, 1.0) * kWorkClear))) return kNapOk;
   if (!TakeObjectAllowance(ctx)) return kNapOk;   // the bound is named, the walk goes on
   // The kernel keeps a copy of its own: the points go from here, without a block of their own.
   VertexEntry points[24];
@@ -157,6 +167,8 @@ int32_t AddConvexHullObject(NapContext* ctx, const double* xs, const double* ys,
 
 int32_t AddStampedStroke(NapContext* ctx, const double* ends, const double* pel) {
   if (LearningMap(ctx)) return kNapOk;
+  // Charged whether or not any of it lands on the display: a stroke clipped away costs too.
+  if (!ChargeWork(ctx, kWorkStroke)) return kNapOk;   // the walk halts with the limit named
   HullPoint hull[16];
   const int32_t n = StampHull({ends[0], ends[1]}, {ends[2], ends[3]}, {pel[0], pel[1]},
                               {pel[2], pel[3]}, hull);
@@ -290,6 +302,9 @@ int32_t AddBoxObject(NapContext* ctx, double x1, double y1, double x2, double y2
   }
   if (x2 == x1) x2 = x1 + w;   // a box less than a pixel across keeps its size
   if (y2 == y1) y2 = y1 + h;
+  // A painter fills every pixel of it: a box as large as the display costs what a clear does.
+  const double share = w * h / (double{kUnitScreen} * kDisplayHeight);
+  if (!ChargeWork(ctx, static_cast<int64_t>(share * kWorkClear))) return kNapOk;
   if (!TakeObjectAllowance(ctx)) return kNapOk;   // the bound is named, the walk goes on
   RectangleRecord record;
   const int32_t init = StartRecord(&record, kObjectRectangle);
@@ -322,6 +337,7 @@ int32_t AddScreenClearObject(NapContext* ctx, StandardColor color) {
     ClearRecordedGlyph(ctx->standard->drcs);
     return kNapOk;
   }
+  if (!ChargeWork(ctx, kWorkClear)) return kNapOk;   // the walk halts with the limit named
   (void)CutFrame(ctx, -1);   // a replay's frame ends before the clear; a refusal cuts none
   NapContext clear = *ctx;
   clear.red = color.red;

@@ -206,6 +206,7 @@ struct StepTaken {
                                                      NapContext* ctx) {
   const uint8_t b = bytes[in->readPosition];
   const DispatchEntry entry = kStandardDispatchTable[b];
+  if (!ChargeWork(ctx, kWorkByte)) return {StepKind::kTaken, entry.op};   // the walk halts
   NoteCoding(in, bytes, b);
   if (TakeDefinitionControl(in, bytes, ctx) || TakeMacroSetBytes(in, bytes, ctx) ||
       TakeShiftedSetByte(in, bytes, ctx)) {

@@ -105,12 +105,14 @@ int32_t RepaintFromStart(NapContext* ctx, int32_t stopAtWait) {
   s->repaintHalted = 0;
   Walk(&in, s->fileBytes, ctx);
   const int64_t objectsLeft = s->objectsLeft;
-  const int32_t objectsMet = s->limitsMet & kLimitObjects;
+  const WorkBudget work = s->work;   // the repaint spends the draw walk's budget
+  const int32_t objectsMet = s->limitsMet & (kLimitObjects | kLimitWork);
   ReleaseMacroBytes(&scratch->macros);
   FreeTextScrollStore(s);
   ReleaseDrcs(s);
   *s = scratch->saved;
   s->objectsLeft = objectsLeft;
+  s->work = work;
   s->limitsMet |= objectsMet;
   *ctx->text = scratch->text;
   *ctx = savedContext;
@@ -167,6 +169,7 @@ void WalkStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool obje
   s->topInput = in;   // the page's clock reads the file's place
   s->patternBoxesWanted = 0;
   s->patternsSolid = 0;
+  s->work = WorkBudgetFor(in->fileLength);
   Walk(in, bytes, ctx);
   FinishDefinitions(in, bytes, ctx);
   for (int32_t e = 0; e < s->mapEntries; ++e) s->finalMap[e] = s->map[e];
@@ -185,6 +188,7 @@ void WalkStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool obje
   s->repaint = RepaintFromStart;
   s->topInput = in;
   s->repaintBytesLeft = kRepaintBytes;
+  s->work = WorkBudgetFor(in->fileLength);
   Walk(in, bytes, ctx);
   FinishDefinitions(in, bytes, ctx);
   (void)AddLimitLayers(ctx);   // a layer refused leaves the picture as drawn

@@ -66,12 +66,15 @@ class CairoPainter final : public VxPainter {
   void Begin(const VxFrame& frame) override {
     cairo_save(cr_);
     cairo_reset_clip(cr_);
-    cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgb(cr_, (background_ & 0xFF) / 255.0, ((background_ >> 8) & 0xFF) / 255.0,
-                         ((background_ >> 16) & 0xFF) / 255.0);
-    cairo_rectangle(cr_, 0, 0, frame.surfaceWidth, frame.surfaceHeight);
-    cairo_fill(cr_);
-    cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+    if (!frame.keepSurface) {
+      cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+      cairo_set_source_rgb(cr_, (background_ & 0xFF) / 255.0,
+                           ((background_ >> 8) & 0xFF) / 255.0,
+                           ((background_ >> 16) & 0xFF) / 255.0);
+      cairo_rectangle(cr_, 0, 0, frame.surfaceWidth, frame.surfaceHeight);
+      cairo_fill(cr_);
+      cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+    }
     cairo_rectangle(cr_, frame.clipLeft, frame.clipTop, frame.clipRight - frame.clipLeft,
                     frame.clipBottom - frame.clipTop);
     cairo_clip(cr_);
@@ -270,10 +273,11 @@ class CairoPainter final : public VxPainter {
 
 int32_t PaintOnCairo(cairo_t* cr, DrawingStore& store, const DrawingHandle& drawing,
                      const NapRect& view, int32_t width, int32_t height, int32_t limit,
-                     uint32_t background = 0) {
+                     uint32_t background = 0, int32_t first = 0) {
   CairoPainter painter(cr, background);
   try {
-    return VxPaintStore(store, view, width, height, drawing.paintFlag == 1, limit, painter);
+    return VxPaintStoreFrom(store, view, width, height, drawing.paintFlag == 1, first, limit,
+                            painter);
   } catch (const std::bad_alloc&) {
     return kVxNoMemory;
   }
@@ -331,6 +335,13 @@ VEXTREL_API int32_t NAP_CDECL VxPaintSurface(cairo_surface_t* surface, DrawingHa
 VEXTREL_API int32_t NAP_CDECL VxPaintSurfaceOn(cairo_surface_t* surface, DrawingHandle* drawing,
                                                int32_t width, int32_t height,
                                                int32_t objectLimit, uint32_t background) {
+  return VxPaintSurfaceFrom(surface, drawing, width, height, 0, objectLimit, background);
+}
+
+VEXTREL_API int32_t NAP_CDECL VxPaintSurfaceFrom(cairo_surface_t* surface,
+                                                 DrawingHandle* drawing, int32_t width,
+                                                 int32_t height, int32_t firstObject,
+                                                 int32_t objectLimit, uint32_t background) {
   if (surface == nullptr) return kVxBadArgument;
   DrawingStore* store = VxLookupStore(drawing);
   if (store == nullptr) return kVxNoDrawing;
@@ -345,7 +356,8 @@ VEXTREL_API int32_t NAP_CDECL VxPaintSurfaceOn(cairo_surface_t* surface, Drawing
     if (width >= 1 && height >= 1) {
       const NapRect view = {0, 0, width, height};
       VxCairoGuard guard;
-      result = PaintOnCairo(cr, *store, *drawing, view, width, height, objectLimit, background);
+      result = PaintOnCairo(cr, *store, *drawing, view, width, height, objectLimit, background,
+                            firstObject);
     }
   }
   VxCairoGuard guard;

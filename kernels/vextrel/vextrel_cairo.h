@@ -25,5 +25,13 @@ VEXTREL_API int32_t NAP_CDECL VxPaintSurface(cairo_surface_t* surface, DrawingHa
 VEXTREL_API int32_t NAP_CDECL VxPaintSurfaceOn(cairo_surface_t* surface, DrawingHandle* drawing,
                                                int32_t width, int32_t height,
                                                int32_t objectLimit, uint32_t background);
+// The objects from firstObject on (up to objectLimit) painted over what the surface holds:
+// with the objects before firstObject painted there alike, the pixels are those of
+// VxPaintSurfaceOn up to objectLimit (a replay paints each frame's new objects only). With
+// firstObject 0 it is VxPaintSurfaceOn.
+VEXTREL_API int32_t NAP_CDECL VxPaintSurfaceFrom(cairo_surface_t* surface,
+                                                 DrawingHandle* drawing, int32_t width,
+                                                 int32_t height, int32_t firstObject,
+                                                 int32_t objectLimit, uint32_t background);
 
 }  // extern "C"

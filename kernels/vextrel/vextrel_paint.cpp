@@ -450,6 +450,13 @@ void InferCells(const DrawingStore& store, VxCellTable* cells) {
 int32_t VxPaintStore(DrawingStore& store, const NapRect& view, int32_t surfaceWidth,
                      int32_t surfaceHeight, bool antialias, int32_t objectLimit,
                      VxPainter& painter) {
+  return VxPaintStoreFrom(store, view, surfaceWidth, surfaceHeight, antialias, 0, objectLimit,
+                          painter);
+}
+
+int32_t VxPaintStoreFrom(DrawingStore& store, const NapRect& view, int32_t surfaceWidth,
+                         int32_t surfaceHeight, bool antialias, int32_t firstObject,
+                         int32_t objectLimit, VxPainter& painter) {
   if (surfaceWidth <= 0 || surfaceHeight <= 0) return 1;
   VxSettleExtent(store);
   const VxScreenOptions screen = VxCurrentScreen();
@@ -469,6 +476,7 @@ int32_t VxPaintStore(DrawingStore& store, const NapRect& view, int32_t surfaceWi
   frame.clipRight = px(std::min<double>(t.clipRight, view.right), surfaceWidth);
   frame.clipBottom = px(std::min<double>(t.clipBottom, view.bottom), surfaceHeight);
   frame.antialias = antialias;
+  frame.keepSurface = firstObject > 0;
   painter.Begin(frame);
   if (frame.clipRight > frame.clipLeft && frame.clipBottom > frame.clipTop) {
     VxCellTable cells;
@@ -477,7 +485,9 @@ int32_t VxPaintStore(DrawingStore& store, const NapRect& view, int32_t surfaceWi
     const size_t count = objectLimit < 0
                              ? store.objects.size()
                              : std::min(store.objects.size(), static_cast<size_t>(objectLimit));
-    for (size_t i = 0; i < count; ++i) walker.Paint(*store.objects[i]);
+    for (size_t i = static_cast<size_t>(std::max(firstObject, 0)); i < count; ++i) {
+      walker.Paint(*store.objects[i]);
+    }
   }
   painter.End();
   return 1;

@@ -23,6 +23,7 @@ struct VxFrame {
   int32_t clipRight;
   int32_t clipBottom;
   bool antialias;          // false: crisp pixels, only pure colours
+  bool keepSurface = false;   // true: paint over what the surface holds, no clear first
 };
 
 struct VxStroke {
@@ -83,6 +84,13 @@ void VxForEachCell(VxPoint origin, double cellWidth, int32_t quarterTurns, const
 int32_t VxPaintStore(DrawingStore& store, const NapRect& view, int32_t surfaceWidth,
                      int32_t surfaceHeight, bool antialias, int32_t objectLimit,
                      VxPainter& painter);
+
+// The same for the objects from firstObject on (up to objectLimit): with firstObject > 0 over
+// what the surface holds, which must be those before it painted alike (a replay paints each
+// frame's new objects only; the pixels are those of painting them all at once).
+int32_t VxPaintStoreFrom(DrawingStore& store, const NapRect& view, int32_t surfaceWidth,
+                         int32_t surfaceHeight, bool antialias, int32_t firstObject,
+                         int32_t objectLimit, VxPainter& painter);
 
 // The backend's painting of a drawing (all objects, or the first limit when limit >= 0) onto
 // a device context of SurfaceOpen: on Linux cairo, through the module that

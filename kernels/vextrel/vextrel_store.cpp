@@ -511,8 +511,15 @@ VEXTREL_API int32_t NAP_CDECL LayerAdd(DrawingHandle* drawing, const LayerDescri
         record->name.assign(descriptor->name, n);
         record->index = static_cast<int32_t>(store->layers.size());
         if (VxCallLogOn()) name = Utf8(record->name);
-        *layer = record.get();
+        const LayerRecord* added = record.get();
         store->layers.push_back(std::move(record));
+        try {
+          store->layerIndex.emplace(added, added->index);
+        } catch (const std::bad_alloc&) {
+          store->layers.pop_back();   // not added at all
+          throw;
+        }
+        *layer = store->layers.back().get();
       } catch (const std::bad_alloc&) {
         result = kVxNoMemory;
       }
@@ -529,13 +536,11 @@ VEXTREL_API int32_t NAP_CDECL LayerSelect(DrawingHandle* drawing, LayerHandle* l
   int32_t result = kVxNoDrawing;
   if (DrawingStore* store = VxLookupStore(drawing)) {
     result = kVxBadArgument;
-    if (layer != nullptr && *layer != nullptr) {
-      for (const auto& l : store->layers) {
-        if (l.get() == *layer) {
-          store->selectedLayer = l->index;
-          result = 1;
-        }
-      }
+    // By its handle in constant time: a page may add a layer per frame, hundreds of thousands.
+    const auto found = layer != nullptr ? store->layerIndex.find(*layer) : store->layerIndex.end();
+    if (found != store->layerIndex.end()) {
+      store->selectedLayer = found->second;
+      result = 1;
     }
   }
   if (VxCallLogOn()) VxLogCall("LayerSelect() -> " + std::to_string(result));

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "kernels/vextrel/vextrel_host.h"
@@ -85,6 +86,7 @@ struct DrawingStore {
   StoreArena arena;                                  // objects, records, vertex copies
   std::vector<StoredObject*> objects;                // in the arena, ObjectAdd order
   std::vector<std::unique_ptr<LayerRecord>> layers;
+  std::unordered_map<const LayerRecord*, int32_t> layerIndex;   // LayerSelect's look-up
   int32_t selectedLayer = -1;
   int32_t viewPoint[2] = {0, 0};                     // the last ViewPrepPoint
   int32_t viewPrepCount = 0;                         // calls of the first two view calls

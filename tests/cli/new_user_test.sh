@@ -235,9 +235,9 @@ open("bound.nap", "wb").write(bytes.fromhex("1B4021") + body + bytes.fromhex("1B
                               bytes.fromhex("1D21") * 400)
 EOF
 run info bound.nap
-expect_stdout "limit met  objects over 4 per file byte (32768 to 262144)" "info names the bound whole"
+expect_stdout "limit met  objects over 32768 + 4 a byte (262144 at most)" "info names the bound whole"
 run info --json bound.nap
-expect_stdout '"limitsMet":["objects over 4 per file byte (32768 to 262144)"]' "info --json names it whole"
+expect_stdout '"limitsMet":["objects over 32768 + 4 a byte (262144 at most)"]' "info --json names it whole"
 
 # --- 13. The README says "as root, or with sudo"; a faithful line's kind is explained.
 expect_true "the README says as root, or with sudo" grep -qF "as root, or with sudo" "$readme"

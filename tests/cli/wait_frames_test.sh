@@ -29,6 +29,24 @@ assert json.loads(sys.argv[1])["durations"] in ([], [2000]), sys.argv[1]
 ' "$(python3 "$HERE/webp_check.py" "$WORK/one.webp")"
 expect_true "a WebP file" bash -c 'head -c 12 "$1" | tail -c 4 | grep -q WEBP' _ "$WORK/one.webp"
 
+# A page of 1000 WAITs, each after a pel of its own: the replay keeps 256 frames, evenly
+# spread, and the page's whole timing (999 holds of 100 ms, the last frame's 2 s).
+python3 - "$WORK/waits1000.nap" <<'PY'
+import sys
+def point(x, y):   # POINT (x, y) in steps of 8 units, three-byte operands
+    return bytes([0x26, 0x40 | (x >> 6 & 7) << 3 | (y >> 6 & 7),
+                  0x40 | (x >> 3 & 7) << 3 | (y >> 3 & 7), 0x40 | (x & 7) << 3 | (y & 7)])
+open(sys.argv[1], "wb").write(b"".join(point(4 * (i % 50), 4 * (i // 50)) + b"\x3d\x5c\x41"
+                                       for i in range(1000)))
+PY
+run render "$WORK/waits1000.nap" --size 256x200 --frames -o "$WORK/waits1000.webp"
+expect_status 0 "replay of 1000 WAITs"
+expect_true "256 frames, the timing kept" python3 -c '
+import json, sys
+d = json.loads(sys.argv[1])["durations"]
+assert len(d) == 256 and sum(d) == 999 * 100 + 2000, (len(d), sum(d))
+' "$(python3 "$HERE/webp_check.py" "$WORK/waits1000.webp")"
+
 # A macro that calls itself meets the nesting bound: nap info says so, in text and JSON.
 printf '\x1b\x2f\x7a\x1b\x40\x21\x26\x48\x40\x40\x1d\x21\x1b\x45\x1d\x21' > "$WORK/deep.nap"
 run info "$WORK/deep.nap"
