@@ -154,7 +154,8 @@ int32_t PdiTextureStandard(uint8_t firstOperand, NapContext* ctx) {
 // kept. The two bytes after it are its row and column, taken whatever they are unless one is
 // a control (which acts as itself): from 0x40-0x7F they place the cursor from the top left,
 // any others leave it home. A period terminal took them so: a picture opcode and its operand
-// right after NSR were swallowed, not drawn. Always 1.
+// right after NSR were swallowed, not drawn. After an SO, NSR reopens the file's coding: its
+// G0 in GL is read as characters, and a picture opcode in GR marks 8-bit coding. Always 1.
 int32_t PdiNonSelectiveReset(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   StandardTextPowerUp(&ctx->standard->text);
   DefaultDomain(ctx);
@@ -166,6 +167,7 @@ int32_t PdiNonSelectiveReset(NapInput* in, const uint8_t* bytes, NapContext* ctx
   SelectDirectColor(ctx->standard, {255, 255, 255});
   ApplyDrawingColor(ctx);
   HomeCursor(ctx);
+  if (in->glText == -1) in->glText = kCodingReopened;
   const uint64_t at = uint64_t{in->readPosition} + 1;
   const uint8_t row = ByteAt(in, bytes, at);
   const uint8_t column = ByteAt(in, bytes, at + 1);

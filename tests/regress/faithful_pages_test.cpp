@@ -78,6 +78,12 @@ TEST(FaithfulPages, NonSelectiveResetTakesTwoBytes) {
        "1F 40 40 0E 24 40 40 40 31 48 48 40"},
       {"an SO after NSR acts, and the SELECT COLOR after it", "1F 0E 3E 48 24 40 40 40 31 48 48 40",
        "1F 40 40 0E 3E 48 24 40 40 40 31 48 48 40"},
+      // After an SO, NSR reopens the coding: an 8-bit page's GR POINT SET is followed by its
+      // text, not by more operand bytes, as on a terminal that has just been reset.
+      {"an 8-bit page after an SO and NSR: its GL text", "0E 20 40 18 1F 40 40 A4 C9 CC E6 48 49 4A 4B",
+       "18 1F 40 40 A4 C9 CC E6 48 49 4A 4B"},
+      {"a 7-bit page after an SO and NSR: G0 in GL", "0E 20 40 1F 40 40 48 49",
+       "0E 20 40 1F 40 40 0F 48 49"},
   };
   for (const NsrCase& c : cases) {
     SCOPED_TRACE(c.name);
