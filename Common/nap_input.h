@@ -14,11 +14,16 @@ struct NapInput {
   FileHandle fileHandle;   // the file as handed in by the entry point
   uint32_t fileLength;     // bytes in the file (and in the byte block)
   uint32_t readPosition;   // index of the byte in hand; 0 at the start
-  int32_t glText;          // 8-bit coding: 0 undecided, 1 eight-bit coded, -1 after an SO
+  int32_t glText;          // 8-bit coding: 0 undecided, 1 eight-bit coded, -1 after an SO,
+                           // kCodingReopened after an NSR that followed an SO
   int32_t controlsEnd;     // 1: every C0 and C1 control ends an operand run (faithful reading)
 };
 
 constexpr uint8_t kByteBeyondEnd = 0x40;
+
+// glText after an NSR that followed an SO (faithful reading): GL is read by the shifts, as
+// after an SO, but a picture opcode in GR marks the 8-bit coding, as at the file's start.
+constexpr int32_t kCodingReopened = -2;
 
 // True when pos indexes a byte of the file.
 [[nodiscard]] inline bool HasByte(const NapInput* in, uint64_t pos) {

@@ -2,7 +2,7 @@
 // them (here on a 512 x 400 bitmap, 4 units a pixel both ways): outlines lit column by column and row by row on an ellipse with its centre
 // on the nearest pixel, the radius across cut down and the radius down rounded, the pel stamped
 // from each lit pixel; an arc kept on its intermediate point's side of the chord; a filled
-// circle the pixels whose centres lie in the ellipse, without the pel round it.
+// circle the pixels whose centres lie in that same ellipse, without the pel round it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -94,10 +94,16 @@ TEST(FaithfulCurves, ExtentsOnThePeriodScreen) {
        std::string(kPelThreePixels) + kCircle, {131, 309, 104, 284}},
       {"an arc keeps the outline's pixels on its intermediate point's side of the chord",
        std::string(kPelOnePixel) + kUpperArc, {167, 289, 106, 141}},
-      // The ellipse as it lies: 88.75 pixels about (218.75, 194.75), whose top and bottom
-      // rows hold no pixel centre; the pel adds nothing round a filled circle.
-      {"filled circle: the pixel centres inside the ellipse, no pel round it",
-       std::string(kPelThreePixels) + kFilledCircle, {131, 307, 107, 283}},
+      // The outline's ellipse, not the circle as it lies (88.75 pixels about (218.75,
+      // 194.75), which would lose the top and bottom rows): PP3 fills discs so (probes of
+      // diameters 40 to 60/256 across and down); the pel adds nothing round a filled circle.
+      {"filled circle: the pixel centres inside the outline's ellipse, no pel round it",
+       std::string(kPelThreePixels) + kFilledCircle, {131, 307, 106, 284}},
+      // SET & ARC FILLED from (600, 801) over (470, 0): radius 58.75 pixels about (208.75,
+      // 198.75), as the probe of diameter 47/256 lay on PP3's screen: 209 -/+ 58 across and
+      // 199 -/+ 59 down (as it lies, rows 141 to 257 only).
+      {"filled circle centred between pixels: on the nearest, 58 across and 59 down",
+       std::string(kPelOnePixel) + "2F 49 4C 5C 41 40 78 50 70", {151, 267, 140, 258}},
   };
   for (const CurveCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -130,8 +136,8 @@ TEST(FaithfulCurves, OutlineIsOnePixelThick) {
 TEST(FaithfulCurves, FilledCircleIsOneRunARow) {
   const auto lit = LitPixels((std::string(kPelThreePixels) + kFilledCircle).c_str());
   const std::map<int, int> runs = RunsPerRow(lit);
-  ASSERT_EQ(runs.size(), 283u - 107u + 1u);
-  EXPECT_EQ(lit.size(), 24736u);
+  ASSERT_EQ(runs.size(), 284u - 106u + 1u);
+  EXPECT_EQ(lit.size(), 24599u);   // about pi x 88 x 89
   for (const auto& [y, n] : runs) {
     SCOPED_TRACE(y);
     EXPECT_EQ(n, 1);

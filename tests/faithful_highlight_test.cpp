@@ -48,7 +48,7 @@ const Case kCases[] = {
     {"without the flag, no outline", "23 40" + kFilledRect, Box("#FFFFFF")},
     {"TEXTURE without it ends it", "23 44 23 40" + kFilledRect, Box("#FFFFFF")},
     {"RESET's texture bit ends it", "23 44 20 40 48" + kFilledRect, Box("#FFFFFF")},
-    {"NSR ends it", "23 44 1F" + kFilledRect, Box("#FFFFFF")},
+    {"NSR ends it", "23 44 1F 40 40" + kFilledRect, Box("#FFFFFF")},
 };
 
 TEST(FaithfulHighlight, Rules) {

@@ -174,7 +174,7 @@ const ResetCase kResets[] = {
      "rect (0,0)-(8,0.25) pen " + kWhite + " w0 m1 s0 brush " + kWhite + "\n"},
     {"second byte b4: solid lines again", "23 41 20 40 48 2A 40 40 40 48 40 40",
      "polygon 2 (0,0) (512,0) pen " + kWhite + " w0 m1 s0 brush " + kWhite + "\n"},
-    {"NSR: colour mode 0 in white, the map kept", "3E 44 3C 50 40 40 1F 26 40 40 40",
+    {"NSR: colour mode 0 in white, the map kept", "3E 44 3C 50 40 40 1F 40 40 26 40 40 40",
      PointAt(0, 0, kWhite)},
     {"NSR takes its row and column bytes", "1F 41 42 26 40 40 40", PointAt(0, 0, kWhite)},
     {"CS: clear to nominal black", "3C 50 40 40 0C", ScreenClear(kBlack)},

@@ -76,6 +76,11 @@ uint8_t FixedByte(const NapInput* in, const uint8_t* bytes, int32_t count, int32
   return k <= count ? bytes[in->readPosition + static_cast<uint32_t>(k)] : 0x40;
 }
 
+// C0 and C1 controls, which act wherever they stand.
+bool IsControl(uint8_t b) { return b <= 0x1F || (b >= 0x80 && b <= 0x9F); }
+
+bool IsPositionByte(uint8_t b) { return b >= 0x40 && b <= 0x7F; }
+
 }  // namespace
 
 void NotePelPen(NapContext* ctx) {
@@ -147,11 +152,11 @@ int32_t PdiTextureStandard(uint8_t firstOperand, NapContext* ctx) {
 }
 
 // NSR: DOMAIN, text attributes, textures and colour mode 0 back to their defaults; the map is
-// kept. Two following bytes 0x40-0x7F give the row and column of the cursor from the top
-// left, and are taken here (in an 8-bit coded file they would otherwise be text). Two GR
-// bytes (0xA0-0xFF) are its row and column too, out of range: taken, the cursor left home
-// (PP3 takes an 8-bit instruction and its first operand so, `1F BE C4` or `1F A4 C9`, also
-// after an SO). Always 1.
+// kept. The two bytes after it are its row and column, taken whatever they are unless one is
+// a control (which acts as itself): from 0x40-0x7F they place the cursor from the top left,
+// any others leave it home. A period terminal took them so: a picture opcode and its operand
+// right after NSR were swallowed, not drawn. After an SO, NSR reopens the file's coding: its
+// G0 in GL is read as characters, and a picture opcode in GR marks 8-bit coding. Always 1.
 int32_t PdiNonSelectiveReset(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   StandardTextPowerUp(&ctx->standard->text);
   DefaultDomain(ctx);
@@ -163,18 +168,18 @@ int32_t PdiNonSelectiveReset(NapInput* in, const uint8_t* bytes, NapContext* ctx
   SelectDirectColor(ctx->standard, {255, 255, 255});
   ApplyDrawingColor(ctx);
   HomeCursor(ctx);
+  if (in->glText == -1) in->glText = kCodingReopened;
   const uint64_t at = uint64_t{in->readPosition} + 1;
   const uint8_t row = ByteAt(in, bytes, at);
   const uint8_t column = ByteAt(in, bytes, at + 1);
-  if (HasByte(in, at + 1) && row >= 0x40 && row <= 0x7F && column >= 0x40 && column <= 0x7F) {
+  if (!HasByte(in, at + 1) || IsControl(row) || IsControl(column)) return kNapOk;
+  if (IsPositionByte(row) && IsPositionByte(column)) {
     const double w = ctx->text != nullptr ? ctx->text->charWidth : 0.0;
     const double h = ctx->text != nullptr ? ctx->text->charHeight : 0.0;
     ctx->currentX = TruncateToInt32((column - 0x40) * w);
     ctx->currentY = TruncateToInt32(kDisplayHeight - (row - 0x40 + 1) * h);
-    in->readPosition += 2;
-  } else if (HasByte(in, at + 1) && row >= 0xA0 && column >= 0xA0) {
-    in->readPosition += 2;
   }
+  in->readPosition += 2;
   return kNapOk;
 }
 

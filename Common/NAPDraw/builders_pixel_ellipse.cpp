@@ -6,8 +6,9 @@
 //   down to whole pixels and the radius down rounded to the nearest (a circle 111.9 pixels
 //   across and 107.5 down is 111 by 107, an arc 51.0 by 48.96 is 51 by 49). An arc keeps the
 //   pixels on its intermediate point's side of the chord.
-// - a filled circle lights the pixels whose centres lie on or inside the ellipse as it lies,
-//   without the pel stamped round it.
+// - a filled circle lights the pixels whose centres lie on or inside that same ellipse (centre
+//   on a pixel, whole radii), without the pel stamped round it: a disc 29.5/256 of the unit
+//   in radius is 147 pixels across and 143 down, centred on a pixel, as the outline is.
 // The pixels come out as boxes of pixel runs, so any painter shows them as the screen did.
 #include <algorithm>
 #include <cmath>
@@ -183,6 +184,23 @@ int32_t StampedRuns(const Grid& g, Pixel* pixels, int32_t count, PixelBox* boxes
   return n;
 }
 
+// The ellipse a circle becomes on the screen, outlined or filled: the centre on the nearest
+// pixel, the radius across cut down to whole pixels, the radius down rounded to the nearest.
+struct EllipsePixels {
+  int32_t col;
+  int32_t row;
+  int32_t rx;
+  int32_t ry;
+};
+
+EllipsePixels PixelEllipseOf(const Grid& g, double cx, double cy, double radius) {
+  const double r = std::fabs(radius);
+  return {Nearest(std::clamp(ColumnOf(g, cx), -kMostPixels, kMostPixels)),
+          Nearest(std::clamp(RowOf(g, cy), -kMostPixels, kMostPixels)),
+          static_cast<int32_t>(std::clamp(std::floor(r * g.sx + 1e-9), 1.0, kMostPixels)),
+          static_cast<int32_t>(std::clamp(std::floor(r * g.sy + 0.5), 1.0, kMostPixels))};
+}
+
 bool UsableCircle(const NapContext* ctx, double cx, double cy, double radius) {
   return ctx->standard != nullptr && std::isfinite(cx) && std::isfinite(cy) &&
          std::isfinite(radius) && ctx->rasterWidth > 0 && ctx->rasterHeight > 0 &&
@@ -192,11 +210,11 @@ bool UsableCircle(const NapContext* ctx, double cx, double cy, double radius) {
 int32_t AddOutline(NapContext* ctx, double cx, double cy, double radius,
                    const ChordSide* side) {
   const Grid g = GridOf(ctx);
-  const double r = std::fabs(radius);
-  const int32_t col = Nearest(std::clamp(ColumnOf(g, cx), -kMostPixels, kMostPixels));
-  const int32_t row = Nearest(std::clamp(RowOf(g, cy), -kMostPixels, kMostPixels));
-  const auto rx = static_cast<int32_t>(std::clamp(std::floor(r * g.sx + 1e-9), 1.0, kMostPixels));
-  const auto ry = static_cast<int32_t>(std::clamp(std::floor(r * g.sy + 0.5), 1.0, kMostPixels));
+  const EllipsePixels p = PixelEllipseOf(g, cx, cy, radius);
+  const int32_t col = p.col;
+  const int32_t row = p.row;
+  const int32_t rx = p.rx;
+  const int32_t ry = p.ry;
   // Two pixels for each column and row the curve crosses on or near the screen.
   const int32_t columns = static_cast<int32_t>(
       std::min<int64_t>(2 * int64_t{rx} + 1, int64_t{g.width} + 2 * g.pelW + 1));
@@ -257,11 +275,11 @@ int32_t AddPixelArcOutline(NapContext* ctx, const ArcPoint& start, const ArcPoin
 int32_t AddPixelCircleFill(NapContext* ctx, double cx, double cy, double radius) {
   if (LearningMap(ctx) || !UsableCircle(ctx, cx, cy, radius)) return kNapOk;
   const Grid g = GridOf(ctx);
-  const double r = std::fabs(radius);
-  const FilledEllipse e{ColumnOf(g, cx), RowOf(g, cy), std::max(1.0, r * g.sx),
-                        std::max(1.0, r * g.sy)};
-  const double top = std::max(std::ceil(e.row - e.ry), 0.0);
-  const double bottom = std::min(std::floor(e.row + e.ry), g.height - 1.0);
+  const EllipsePixels p = PixelEllipseOf(g, cx, cy, radius);
+  const FilledEllipse e{static_cast<double>(p.col), static_cast<double>(p.row),
+                        static_cast<double>(p.rx), static_cast<double>(p.ry)};
+  const double top = std::max(e.row - e.ry, 0.0);
+  const double bottom = std::min(e.row + e.ry, g.height - 1.0);
   if (top > bottom) return kNapOk;
   int32_t result = kNapOk;
   auto add = [&](const PixelBox& box) {

@@ -93,11 +93,13 @@ constexpr uint8_t kShiftOut = 0x0E;
 constexpr uint8_t kEscape = 0x1B;
 
 // Decides the file's coding from the bytes the driver meets: the first 8-bit picture opcode
-// (not 0xAF 0x7A) marks an 8-bit coded file; an SO marks the 7-bit reading for good.
+// (not 0xAF 0x7A) marks an 8-bit coded file; an SO marks the 7-bit reading until an NSR
+// reopens the question.
 void NoteCoding(NapInput* in, const uint8_t* bytes, uint8_t b) {
   if (b == kShiftOut) {
     in->glText = -1;
-  } else if (in->glText == 0 && b >= 0xA0 && b <= 0xBF && !IsSetArcFilledEscape(in, bytes, b)) {
+  } else if ((in->glText == 0 || in->glText == kCodingReopened) && b >= 0xA0 && b <= 0xBF &&
+             !IsSetArcFilledEscape(in, bytes, b)) {
     in->glText = 1;
   }
 }
@@ -116,7 +118,8 @@ void SkipEscapeSequence(NapInput* in, const uint8_t* bytes) {
 bool DispatchStandardCharacter(NapInput* in, const uint8_t* bytes, NapContext* ctx,
                                uint8_t b) {
   if (b < 0x20 || b > 0x7F) return false;
-  if (in->glText != 1 && !(in->glText == -1 && GlHoldsCharacters(ctx))) return false;
+  const bool byShifts = in->glText == -1 || in->glText == kCodingReopened;
+  if (in->glText != 1 && !(byShifts && GlHoldsCharacters(ctx))) return false;
   (void)PdiGlCharacterStandard(in, bytes, ctx);   // a failed character never stops the walk
   in->readPosition += 1;
   return true;

@@ -3,7 +3,7 @@
 // RECT and SET & ARC whose first operand alone still moves the drawing point, and Prodigy
 // pages told from their opening bytes though 7-bit or behind a segment header, FIELD of
 // negative width, proportional text stepping by width classes, small text's grid and pen,
-// GR instructions after an SO, and NSR before GR bytes.
+// GR instructions after an SO, and NSR taking the two bytes after it.
 //
 // Points at the default operand length of 3 bytes: (0, 0) 40 40 40; (64, 0) 48 40 40;
 // (0, 64) 41 40 40; (64, 64) 49 40 40; (0, -8) 47 47 40; (64, -64) 4F 40 40.
@@ -64,6 +64,44 @@ TEST(FaithfulPages, StreamsThatDrawTheSame) {
     EXPECT_FALSE(got.empty());
     EXPECT_EQ(got, VectorLoadIn(c.reading, c.same).dump);
   }
+}
+
+// NSR takes the two bytes after it as its row and column whatever they are, unless one is a
+// control, which acts as itself (PP3 swallows a SELECT COLOR and its operand, or a POINT SET
+// opcode and its first byte, right after NSR, and acts on an SO there). Bytes outside
+// 0x40-0x7F leave the cursor home. The filled rectangle shows the drawing colour.
+TEST(FaithfulPages, NonSelectiveResetTakesTwoBytes) {
+  const std::string rect = " A4 C0 C0 C0 B1 C8 C8 C0";   // POINT SET (0, 0), RECT FILLED
+  struct NsrCase {
+    const char* name;
+    std::string hex;
+    std::string same;
+  };
+  const NsrCase cases[] = {
+      {"a SELECT COLOR and its operand taken as the position", "1F BE C8" + rect,
+       "1F 40 40" + rect},
+      {"a picture opcode and its first operand byte taken", "1F A4 C0 C0 C0" + rect,
+       "1F 40 40 C0 C0" + rect},
+      {"GL bytes of PDI taken", "1F 3E 48 0E 24 40 40 40 31 48 48 40",
+       "1F 40 40 0E 24 40 40 40 31 48 48 40"},
+      {"an SO after NSR acts, and the SELECT COLOR after it", "1F 0E 3E 48 24 40 40 40 31 48 48 40",
+       "1F 40 40 0E 3E 48 24 40 40 40 31 48 48 40"},
+      // After an SO, NSR reopens the coding: an 8-bit page's GR POINT SET is followed by its
+      // text, not by more operand bytes, as on a terminal that has just been reset.
+      {"an 8-bit page after an SO and NSR: its GL text", "0E 20 40 18 1F 40 40 A4 C9 CC E6 48 49 4A 4B",
+       "18 1F 40 40 A4 C9 CC E6 48 49 4A 4B"},
+      {"a 7-bit page after an SO and NSR: G0 in GL", "0E 20 40 1F 40 40 48 49",
+       "0E 20 40 1F 40 40 0F 48 49"},
+  };
+  for (const NsrCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string got = VectorLoadIn("faithful", c.hex).dump;
+    EXPECT_FALSE(got.empty());
+    EXPECT_EQ(got, VectorLoadIn("faithful", c.same).dump);
+  }
+  // The colour chosen after SO is drawn: entry 2 of the default map, not white.
+  EXPECT_NE(VectorLoadIn("faithful", "1F 0E 3E 48 24 40 40 40 31 48 48 40").dump,
+            VectorLoadIn("faithful", "1F 0E 24 40 40 40 31 48 48 40").dump);
 }
 
 // Semicircles with points level with their centre or straight below it: drawn in both
