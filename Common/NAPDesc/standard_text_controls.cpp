@@ -82,6 +82,7 @@ int32_t ApplyC1(NapInput* in, const uint8_t* bytes, NapContext* ctx, uint8_t fin
         return kNapNoOperands;
       }
       in->readPosition += 1;
+      if (!GlHoldsCharacters(ctx)) t->gl = 0;
       return RepeatLast(ctx, count - 0x40);
     }
     case 0x47: return RepeatToLineEnd(ctx);

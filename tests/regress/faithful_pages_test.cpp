@@ -46,6 +46,13 @@ const SameDrawing kSame[] = {
      "0E 24 48 40 40 29 41 40 40"},
     {"SET & ARC with its set point alone", "faithful", "0E 2E 48 40 40 29 41 40 40",
      "0E 24 48 40 40 29 41 40 40"},
+    // REPEAT met while GL holds PDI leaves the primary set in GL, as an SI would (PP3 draws
+    // the letters after it as text, where they would otherwise be instructions: the space a
+    // RESET, the letters its operands).
+    {"REPEAT with PDI in GL: the text after it is text", "faithful",
+     "0E 86 40 41 20 4E 45 42", "0E 0F 41 20 4E 45 42"},
+    {"REPEAT with PDI in GL, in an 8-bit page", "faithful",
+     "0E 86 C3 53 43 20 4E 45 57", "0E 0F 53 43 20 4E 45 57"},
 };
 
 TEST(FaithfulPages, StreamsThatDrawTheSame) {
