@@ -53,6 +53,10 @@ const SameDrawing kSame[] = {
      "0E 86 40 41 20 4E 45 42", "0E 0F 41 20 4E 45 42"},
     {"REPEAT with PDI in GL, in an 8-bit page", "faithful",
      "0E 86 C3 53 43 20 4E 45 57", "0E 0F 53 43 20 4E 45 57"},
+    // A GR opcode once GL holds characters: the page is 8-bit coded after all, and the letters
+    // after the opcode's GR operands are text, not more operands (PP3 draws them).
+    {"GR opcode after a REPEAT: its operands end at GL", "faithful",
+     "0E 86 40 BE C0 4C 4F", "0E 3E 40 0F 4C 4F"},
 };
 
 TEST(FaithfulPages, StreamsThatDrawTheSame) {
