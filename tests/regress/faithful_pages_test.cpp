@@ -157,4 +157,23 @@ TEST(FaithfulPages, ProdigyPagesToldFromTheirOpening) {
   }
 }
 
+// A raster load's frame stays the display when a fill reaches far beyond it: a white screen,
+// then a black triangle two of whose corners lie most of a screen to the left. The fill is cut
+// to the display and its margin, so the white fills the picture but for the triangle's tip
+// (the picture shrank to an eighth, its frame chosen from the far corners).
+TEST(FaithfulPages, FillFarBeyondTheDisplayKeepsTheFrame) {
+  const ReadingScope scope("faithful", nullptr);
+  LoadOptions options;
+  options.width = 64;
+  options.height = 48;
+  const LoadOutcome out = RunLoad(Entry::kRaster,
+                                  Hex("0E 3E 5C 33 40 40 40 5A 7F 6D 3E 40 37 60 71 5D 42 43 42 "
+                                      "5E 7E 6B"),
+                                  options);
+  ASSERT_EQ(out.result, 1);
+  EXPECT_EQ(WhitePixelsIn(out, 64, 20, 4, 62, 44), 42 * 40);   // right of the tip
+  EXPECT_EQ(WhitePixelsIn(out, 64, 2, 4, 6, 8), 16);           // above it, at the left
+  EXPECT_EQ(WhitePixelsIn(out, 64, 1, 24, 3, 26), 0);          // the tip on the display
+}
+
 }  // namespace
