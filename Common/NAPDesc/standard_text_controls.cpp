@@ -86,6 +86,7 @@ int32_t ApplyC1(NapInput* in, const uint8_t* bytes, NapContext* ctx, uint8_t fin
       }
       if (t->lastCode == 0) Emit(ctx, in, kRuleBadRepeat, in->readPosition, 2, 0x86, count);
       in->readPosition += 1;
+      if (!GlHoldsCharacters(ctx)) t->gl = 0;
       return RepeatLast(ctx, count - 0x40);
     }
     case 0x47: return RepeatToLineEnd(ctx);

@@ -5,6 +5,8 @@
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builders.h"
+#include "Common/NAPDraw/draw_memory.h"
+#include "Common/NAPDraw/screen_cut.h"
 #include "Common/nap_status.h"
 #include "platform/vextrel.h"
 
@@ -23,6 +25,24 @@ int32_t AddRectangleObject(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2, 
 }
 
 namespace {
+
+int32_t AddPolygonFigure(NapContext* ctx);
+
+// A fill cut to the screen (screen_cut.h), drawn as the polygon it is now; the list is freed.
+int32_t AddCutFill(NapContext* ctx, VertexEntry* cut, int32_t cutCount) {
+  int32_t result = kNapOk;
+  if (cutCount >= 3) {
+    NapContext shape = *ctx;
+    shape.points = cut;
+    shape.pointCount = cutCount;
+    result = AddPolygonFigure(&shape);
+    ctx->fillNext = shape.fillNext;
+  } else {
+    (void)ConsumeFillNext(ctx);   // wholly beyond the cut: read, only its picture not shown
+  }
+  DRAW_FREE(cut);
+  return result;
+}
 
 // The polygon as the reading draws it, without the highlight.
 int32_t AddPolygonFigure(NapContext* ctx) {
@@ -43,6 +63,10 @@ int32_t AddPolygonFigure(NapContext* ctx) {
       ctx->fillNext = 0;
       return AddHatchedFill(ctx, ctx->points, ctx->pointCount);
     }
+    VertexEntry* cut = nullptr;
+    int32_t cutCount = 0;
+    CutFillToScreen(ctx, ctx->points, ctx->pointCount, &cut, &cutCount);
+    if (cut != nullptr) return AddCutFill(ctx, cut, cutCount);
     // The handler's list, released after this returns: its vertices go to whole pixels.
     for (int32_t i = 0; i < ctx->pointCount; ++i) {
       SnapVertex(ctx, &ctx->points[i]);

@@ -104,6 +104,16 @@ void NoteCoding(NapInput* in, const uint8_t* bytes, uint8_t b) {
   }
 }
 
+// A picture opcode in GR while a 7-bit walk has characters in GL: the page is 8-bit coded
+// after all (PDI in GR, text in GL, as a Prodigy page read after an SO has once its text is
+// shifted in), so from here GL bytes are characters and end a GR instruction's operands.
+void NoteGrWithTextInGl(NapInput* in, const uint8_t* bytes, const NapContext* ctx, uint8_t b) {
+  if (in->glText == -1 && b >= 0xA0 && b <= 0xBF && GlHoldsCharacters(ctx) &&
+      !IsSetArcFilledEscape(in, bytes, b)) {
+    in->glText = 1;
+  }
+}
+
 // ESC, its intermediate bytes 0x20-0x2F and one final byte 0x30-0x7E when there is one: a
 // code-extension or control function, passed over as a whole.
 void SkipEscapeSequence(NapInput* in, const uint8_t* bytes) {
@@ -211,6 +221,7 @@ struct StepTaken {
   const DispatchEntry entry = kStandardDispatchTable[b];
   if (!ChargeWork(ctx, kWorkByte)) return {StepKind::kTaken, entry.op};   // the walk halts
   NoteCoding(in, bytes, b);
+  NoteGrWithTextInGl(in, bytes, ctx, b);
   if (TakeDefinitionControl(in, bytes, ctx) || TakeMacroSetBytes(in, bytes, ctx) ||
       TakeShiftedSetByte(in, bytes, ctx)) {
     return {StepKind::kTaken, entry.op};

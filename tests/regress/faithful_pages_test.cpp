@@ -55,6 +55,17 @@ const SameDrawing kSame[] = {
     // NSR takes two GR bytes after it as its row and column (out of range: the cursor home), as
     // PP3 does: the SELECT COLOR they would be is not obeyed.
     {"NSR takes two GR bytes", "faithful", "0E 1F BE C4 0E 26 40 40 40", "0E 1F 0E 26 40 40 40"},
+    // REPEAT met while GL holds PDI leaves the primary set in GL, as an SI would (PP3 draws
+    // the letters after it as text, where they would otherwise be instructions: the space a
+    // RESET, the letters its operands).
+    {"REPEAT with PDI in GL: the text after it is text", "faithful",
+     "0E 86 40 41 20 4E 45 42", "0E 0F 41 20 4E 45 42"},
+    {"REPEAT with PDI in GL, in an 8-bit page", "faithful",
+     "0E 86 C3 53 43 20 4E 45 57", "0E 0F 53 43 20 4E 45 57"},
+    // A GR opcode once GL holds characters: the page is 8-bit coded after all, and the letters
+    // after the opcode's GR operands are text, not more operands (PP3 draws them).
+    {"GR opcode after a REPEAT: its operands end at GL", "faithful",
+     "0E 86 40 BE C0 4C 4F", "0E 3E 40 0F 4C 4F"},
 };
 
 TEST(FaithfulPages, StreamsThatDrawTheSame) {
@@ -211,6 +222,25 @@ TEST(FaithfulPages, ProdigyPagesToldFromTheirOpening) {
     EXPECT_EQ(guessed, VectorLoadIn("faithful", o.hex, o.prodigy ? "prodigy" : "standard").dump);
     EXPECT_NE(guessed, VectorLoadIn("faithful", o.hex, o.prodigy ? "standard" : "prodigy").dump);
   }
+}
+
+// A raster load's frame stays the display when a fill reaches far beyond it: a white screen,
+// then a black triangle two of whose corners lie most of a screen to the left. The fill is cut
+// to the display and its margin, so the white fills the picture but for the triangle's tip
+// (the picture shrank to an eighth, its frame chosen from the far corners).
+TEST(FaithfulPages, FillFarBeyondTheDisplayKeepsTheFrame) {
+  const ReadingScope scope("faithful", nullptr);
+  LoadOptions options;
+  options.width = 64;
+  options.height = 48;
+  const LoadOutcome out = RunLoad(Entry::kRaster,
+                                  Hex("0E 3E 5C 33 40 40 40 5A 7F 6D 3E 40 37 60 71 5D 42 43 42 "
+                                      "5E 7E 6B"),
+                                  options);
+  ASSERT_EQ(out.result, 1);
+  EXPECT_EQ(WhitePixelsIn(out, 64, 20, 4, 62, 44), 42 * 40);   // right of the tip
+  EXPECT_EQ(WhitePixelsIn(out, 64, 2, 4, 6, 8), 16);           // above it, at the left
+  EXPECT_EQ(WhitePixelsIn(out, 64, 1, 24, 3, 26), 0);          // the tip on the display
 }
 
 }  // namespace
