@@ -64,7 +64,7 @@ void RenderItem(BatchItem& item, int rootFd, const PictureJob& job, bool force,
     Fail(item, progress);
     return;
   }
-  verdicts.Finish(source, warnings);
+  verdicts.Finish(source, warnings, /*nameLimits=*/true);
   progress.Warned(item.input.path, warnings);
   item.outcome = Outcome::kConverted;
   progress.Converted(item.input.path, item.output);

@@ -252,7 +252,7 @@ int RunRender(const RenderCommand& command) {
     ReportError(input, error);
     return kExitFailed;
   }
-  verdicts.Finish(source, warnings);
+  verdicts.Finish(source, warnings, /*nameLimits=*/true);
   ReportWarnings(input, warnings);
   return kExitOk;
 }

@@ -46,6 +46,7 @@ std::string LimitWords(int32_t bit) {
       return "pattern fills would pass the object allowance: they are drawn without their pattern";
     case 4096: return "a pattern fill of more than 65536 boxes is drawn without its pattern";
     case 8192: return "the blink phases' repaints are spent: later phases are not drawn";
+    case 16384: return "the load's work budget is spent: the walk stops here, the picture as far as it went";
     default: return "limit " + std::to_string(bit) + " met";
   }
 }
@@ -205,11 +206,16 @@ void ReportWarnings(const std::string& file, const std::vector<std::string>& war
   }
 }
 
-int32_t VerdictScope::Finish(const PictureSource& source,
-                             std::vector<std::string>& warnings) const {
+int32_t VerdictScope::Finish(const PictureSource& source, std::vector<std::string>& warnings,
+                             bool nameLimits) const {
   FileFindings found;
   listener_.Collect(static_cast<uint32_t>(source.bytes.size()), found);
   AddVerdictWarnings(found, warnings);
+  for (const NapFinding& f : found.findings) {
+    if (nameLimits && (f.rule == kRuleLimitMet || f.rule == kRuleMacroTooDeep)) {
+      warnings.push_back("limit met: " + LimitWords(f.a));
+    }
+  }
   return found.errors;
 }
 

@@ -55,8 +55,10 @@ void ReportWarnings(const std::string& file, const std::vector<std::string>& war
 class VerdictScope {
  public:
   VerdictScope() = default;
-  // The error-class findings of the load (their count).
-  int32_t Finish(const PictureSource& source, std::vector<std::string>& warnings) const;
+  // The error-class findings of the load (their count). nameLimits: each bound the load met is
+  // a warning too ("limit met: ..."), for the commands whose output shows no layers.
+  int32_t Finish(const PictureSource& source, std::vector<std::string>& warnings,
+                 bool nameLimits = false) const;
 
  private:
   FindingsListener listener_;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "cli/commands.h"
-#include "cli/drawing_layers.h"
 #include "cli/host_load.h"
 #include "cli/output_file.h"
 #include "cli/png_rows.h"
@@ -96,8 +95,8 @@ bool LoadForPainting(const PictureSource& input, const RenderOptions& options, D
   }
   if (!drawing.Init(error) || !VectorLoad(input, drawing, error)) return false;
   if (options.smooth) drawing.get()->paintFlag = 1;
-  // A bound the load met leaves the picture as far as it went: painted, and named.
-  for (const std::string& limit : LimitsMet(drawing)) ReportError(input.label, "limit met: " + limit);
+  // A bound the load met leaves the picture as far as it went: painted, and named by the
+  // command from the load's findings (VerdictScope), as for a raster render.
   return true;
 }
 

@@ -38,8 +38,9 @@ constexpr int64_t kWorkClear = 8192;      // a screen or a scrolled area cleared
                                           // filled box or stamped polygon its share of the
                                           // display besides
 
-// Bit of StandardState::limitsMet, beside the macros' and the DRCS bounds'.
-constexpr int32_t kLimitWork = 1024;
+// Bit of StandardState::limitsMet, beside the macros' and the DRCS bounds' (and apart from
+// the bounds a listener is told of, diagnostics.h's kTold*, which share the finding's number).
+constexpr int32_t kLimitWork = 16384;
 
 struct WorkBudget {
   int64_t left;      // units this walk may still spend

@@ -238,6 +238,12 @@ run info bound.nap
 expect_stdout "limit met  objects over 32768 + 4 a byte (262144 at most)" "info names the bound whole"
 run info --json bound.nap
 expect_stdout '"limitsMet":["objects over 32768 + 4 a byte (262144 at most)"]' "info --json names it whole"
+# A render, whose raster load shows no layers, names the bound too, from the load's findings.
+for args in "render bound.nap -o bound.png" "render --frames 4 bound.nap -o bound.webp" \
+            "svg bound.nap -o bound.svg" "render -q bound.nap -d rendered"; do
+  run $args
+  expect_stderr "warning: limit met: the drawing's object allowance is spent" "nap $args names the bound met"
+done
 
 # --- 13. The README says "as root, or with sudo"; a faithful line's kind is explained.
 expect_true "the README says as root, or with sudo" grep -qF "as root, or with sudo" "$readme"
