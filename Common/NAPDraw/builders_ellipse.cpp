@@ -37,9 +37,11 @@ int32_t AddStandardEllipse(NapContext* ctx, double cx, double cy, double radius,
   const double r = std::fabs(radius);
   if (!std::isfinite(r) || !std::isfinite(cx) || !std::isfinite(cy)) return kNapOk;
   SnapPoint(ctx, &cx, &cy);
-  const double rxPixels = std::max(1.0, std::floor(r * sx + 1e-9));
-  const double ryPixels = std::max(1.0, std::floor(r * sy + 1e-9));
   const bool whole = std::fabs(sweepDegrees) >= 360.0;
+  // An arc's radius, found from its three points, is taken up to a whole unit first.
+  const double units = whole ? r : std::ceil(r - 1e-9);
+  const double rxPixels = std::max(1.0, std::floor(units * sx + 1e-9));
+  const double ryPixels = std::max(1.0, std::floor(units * sy + 1e-9));
   const double sweep = whole ? 360.0 : sweepDegrees;
   const int32_t chords = ChordsFor(rxPixels, ryPixels, sweep);
   VertexEntry pts[kMaxCurvePoints + 1];

@@ -244,3 +244,21 @@ TEST(FaithfulPages, FillFarBeyondTheDisplayKeepsTheFrame) {
 }
 
 }  // namespace
+
+// A filled arc through three points whose circle's radius falls just short of a whole unit
+// (239.9 units: 74.97 pixels across at 640 by 480) takes it up to the unit before cutting it
+// to whole pixels, as PP3 draws it: 75 pixels each side of the centre's column 478, columns
+// 409..553 (409..552 and 410..552 as the radius lay).
+TEST(FaithfulPages, FilledArcRadiusUpToAWholeUnit) {
+  const ReadingScope scope("faithful");
+  LoadOptions options;
+  options.width = 640;
+  options.height = 480;
+  const LoadOutcome out =
+      RunLoad(Entry::kRaster, Hex("0E 24 5A 5B 49 2D 40 41 7C 7F 7E 43"), options);
+  ASSERT_EQ(out.result, 1);
+  EXPECT_EQ(WhitePixelsIn(out, 640, 0, 0, 409, 480), 0);
+  EXPECT_GT(WhitePixelsIn(out, 640, 409, 0, 410, 480), 0);
+  EXPECT_GT(WhitePixelsIn(out, 640, 553, 0, 554, 480), 0);
+  EXPECT_EQ(WhitePixelsIn(out, 640, 554, 0, 640, 480), 0);
+}
