@@ -58,14 +58,9 @@ void AppendRun(std::string& out, const PageText& page, const TextRun& run) {
   AppendBox(out, run.box[0], run.box[3], run.box[2] - run.box[0], run.box[3] - run.box[1]);
   out += ",\"field\":";
   AppendNumbers(out, {{"width", run.look.width}, {"height", run.look.height}});
-  double left = 0;
-  double top = 0;
-  double right = 0;
-  double bottom = 0;
-  UnitsToPixels(page, run.box[0], run.box[3], &left, &top);
-  UnitsToPixels(page, run.box[2], run.box[1], &right, &bottom);
+  const PixelBox px = RunPixels(page, run);
   out += ",\"pixels\":";
-  AppendBox(out, left, top, right - left, bottom - top);
+  AppendBox(out, px.left, px.top, px.right - px.left, px.bottom - px.top);
   out += "}";
 }
 
@@ -137,6 +132,13 @@ void UnitsToPixels(const PageText& page, double x, double y, double* px, double*
   const double h = e.maxY - e.minY;
   *px = w > 0 ? (x - e.minX) / w * page.width : 0;
   *py = h > 0 ? (e.maxY - y) / h * page.height : 0;
+}
+
+PixelBox RunPixels(const PageText& page, const TextRun& run) {
+  PixelBox b;
+  UnitsToPixels(page, run.box[0], run.box[3], &b.left, &b.top);
+  UnitsToPixels(page, run.box[2], run.box[1], &b.right, &b.bottom);
+  return b;
 }
 
 std::string PageTextPlain(const PageText& page, bool frames) {

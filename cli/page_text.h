@@ -47,6 +47,15 @@ int32_t FrameOfRun(const PageText& page, int32_t objects);
 // A point of the drawing in the picture's pixels (x right, y down).
 void UnitsToPixels(const PageText& page, double x, double y, double* px, double* py);
 
+// A run's box in the picture's pixels: left, top, right, bottom (x right, y down).
+struct PixelBox {
+  double left = 0;
+  double top = 0;
+  double right = 0;
+  double bottom = 0;
+};
+PixelBox RunPixels(const PageText& page, const TextRun& run);
+
 // `nap text`'s output for one page: the lines (frames: each frame's under a "-- frame N"
 // line), and the JSON object (ended by LF) of docs/schema/text.schema.json.
 std::string PageTextPlain(const PageText& page, bool frames);

@@ -13,16 +13,11 @@ namespace {
 // lower left turned with the characters (quarter turns counterclockwise on the page, so
 // clockwise degrees negative in the SVG's y-down frame).
 VxSvgTextRun RunOf(const PageText& page, const TextRun& run, double sx, double sy) {
-  double left = 0;
-  double bottom = 0;
-  double right = 0;
-  double top = 0;
-  UnitsToPixels(page, run.box[0], run.box[1], &left, &bottom);
-  UnitsToPixels(page, run.box[2], run.box[3], &right, &top);
-  left *= sx;
-  right *= sx;
-  bottom *= sy;
-  top *= sy;
+  const PixelBox px = RunPixels(page, run);
+  const double left = px.left * sx;
+  const double right = px.right * sx;
+  const double bottom = px.bottom * sy;
+  const double top = px.top * sy;
   const bool upright = run.look.rotation % 2 == 0;
   const double across = std::fabs(right - left);
   const double down = std::fabs(bottom - top);

@@ -26,10 +26,7 @@ expect_true "the caption carries them too" grep -qF '<span class="words">Train t
 expect_true "an accent of G2 is composed in the words" grep -qF 'Café menu' "$page"
 expect_true "the search box is on the page" grep -qF 'id="search"' "$page"
 
-browser=""
-for b in chromium chromium-browser google-chrome; do
-  if command -v "$b" >/dev/null 2>&1; then browser=$b; break; fi
-done
+find_browser
 if [ -z "$browser" ]; then
   echo "chromium is not installed: skipping the browser check"
   [ "$failed" -eq 0 ] && { echo "$passed passed, $failed failed"; exit 77; }

@@ -83,10 +83,7 @@ expect_status 1 "gallery of a missing folder"
 expect_stderr "nap: $WORK/missing: not a folder" "gallery of a missing folder"
 
 # The browser check.
-browser=""
-for b in chromium chromium-browser google-chrome; do
-  if command -v "$b" >/dev/null 2>&1; then browser=$b; break; fi
-done
+find_browser
 if [ -z "$browser" ]; then
   echo "chromium is not installed: skipping the browser check"
   finish_status=77

@@ -28,6 +28,14 @@ expect_status() {
   fi
 }
 
+# find_browser: the first of the chromium browsers on PATH, in $browser ("" when none is).
+find_browser() {
+  browser=""
+  for b in chromium chromium-browser google-chrome; do
+    if command -v "$b" >/dev/null 2>&1; then browser=$b; return; fi
+  done
+}
+
 # expect_stderr TEXT WHAT: the last run's stderr holds TEXT (a fixed string).
 expect_stderr() {
   if grep -qF -- "$1" "$WORK/stderr"; then pass; else

@@ -21,10 +21,7 @@ expect_status 0 "svg of the sample in the compatible reading"
 expect_true "the compatible reading's text objects give the layer too" \
   grep -qF '>NAPLPS sample page</text>' "$WORK/compatible.svg"
 
-browser=""
-for b in chromium chromium-browser google-chrome; do
-  if command -v "$b" >/dev/null 2>&1; then browser=$b; break; fi
-done
+find_browser
 if [ -z "$browser" ]; then
   echo "chromium is not installed: skipping the browser check"
   [ "$failed" -eq 0 ] && { echo "$passed passed, $failed failed"; exit 77; }
