@@ -1,4 +1,4 @@
-// The parser driver: the dispatch table walked over all 256 byte values, IsCommandByte, the
+// The parser driver: the dispatch table walked over all 256 byte values, EndsTextAsCommand, the
 // read-position contract between driver and handlers, the 0x2F 0x7A rule, DOMAIN's resumption
 // without an extra step, and the driver's own allocation failures.
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 
 #include "Common/NAPParser/dispatch_table.h"
 #include "Common/NAPParser/parse_nap.h"
+#include "Common/nap_input.h"
 #include "Common/nap_status.h"
 #include "tests/support/nap_test_support.h"
 
@@ -51,12 +52,12 @@ TEST(Dispatch, TableMatchesTheInstructionTableForEveryByte) {
   }
 }
 
-TEST(Dispatch, IsCommandByteForEveryByte) {
+TEST(Dispatch, EndsTextAsCommandForEveryByte) {
   for (int b = 0; b < 256; ++b) {
     SCOPED_TRACE(testing::Message() << "byte 0x" << std::hex << b);
     const bool want = b == 0x8E || b == 0x8F || b == 0x9A || b == 0x9B ||
                       (b >= 0xA0 && b <= 0xBF && b != 0xAF);
-    EXPECT_EQ(IsCommandByte(static_cast<uint8_t>(b)), want ? 1 : 0);
+    EXPECT_EQ(EndsTextAsCommand(static_cast<uint8_t>(b)), want);
   }
 }
 

@@ -10,11 +10,9 @@
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/nap_input.h"
 
-// 1 when b ends an operand run: HT, SO, SI, SUB, ESC, their 8-bit forms, every picture opcode
-// 0x20-0x3F and 0xA0-0xBF. In an 8-bit coded file (glText 1) GL bytes 0x40-0x7F end it too.
-[[nodiscard]] bool EndsOperandRun(uint8_t b, int32_t glText);
-
-// Number of operand bytes after readPosition; the run ends at the file's last byte.
+// Number of operand bytes after readPosition. The run ends at HT, SO, SI, SUB, ESC, their 8-bit
+// forms, every picture opcode 0x20-0x3F and 0xA0-0xBF (in an 8-bit coded run at GL bytes
+// 0x40-0x7F too), and at the file's last byte.
 [[nodiscard]] int32_t CountOperands(const NapInput* in, const uint8_t* bytes);
 
 // Decodes the multiValueLength bytes after readPosition into deltaX/deltaY (xNegative,
