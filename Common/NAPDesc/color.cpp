@@ -8,6 +8,7 @@
 #include "Common/NAPDesc/desc_memory.h"
 #include "Common/NAPDesc/handlers.h"
 #include "Common/NAPDesc/operands.h"
+#include "Common/nap_bytes.h"
 #include "Common/nap_status.h"
 
 namespace {
@@ -115,7 +116,7 @@ int32_t PdiSetColor(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   const int32_t taken = n < len ? n : len;
   // The bytes present are the most significant; missing low-order digits read as 0x40.
   for (int32_t k = 0; k < len; ++k) {
-    scratch[k] = k < taken ? bytes[in->readPosition + 1 + static_cast<uint32_t>(k)] : 0x40;
+    scratch[k] = k < taken ? bytes[in->readPosition + 1 + static_cast<uint32_t>(k)] : kEmptyOperandByte;
   }
   uint32_t green = 0;
   uint32_t red = 0;

@@ -7,6 +7,7 @@
 // operand and text routines read it; a file that meets an SO before any 8-bit opcode keeps the
 // 7-bit reading byte for byte.
 #include "Common/NAPParser/dispatch.h"
+#include "Common/nap_bytes.h"
 
 #include "Common/NAPDesc/handlers.h"
 #include "Common/NAPDesc/standard_state.h"
@@ -89,8 +90,6 @@ uint8_t NextByte(const NapInput* in, const uint8_t* bytes) {
   return true;
 }
 
-constexpr uint8_t kShiftOut = 0x0E;
-constexpr uint8_t kEscape = 0x1B;
 
 // Decides the file's coding from the bytes the driver meets: the first 8-bit picture opcode
 // (not 0xAF 0x7A) marks an 8-bit coded file; an SO marks the 7-bit reading until an NSR
@@ -187,7 +186,7 @@ struct StepTaken {
 [[gnu::always_inline]] inline bool EightBitStep(NapInput* in, const uint8_t* bytes,
                                                 NapContext* ctx, uint8_t b, StepTaken* taken) {
   if (!DispatchEightBit(in, bytes, ctx, b)) return false;
-  taken->kind = b == kEscape ? StepKind::kEscape : StepKind::kCharacter;
+  taken->kind = b == kEscape ? StepKind::kEscapeSequence : StepKind::kCharacter;
   return true;
 }
 
