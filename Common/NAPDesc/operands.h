@@ -24,6 +24,23 @@
 [[nodiscard]] int32_t DecodeSingleValue(const NapInput* in, const uint8_t* bytes,
                                         NapContext* ctx);
 
+// The fixed operand byte k (1-based) of a run of count bytes after readPosition; a byte missing
+// from the run is kEmptyOperandByte.
+[[nodiscard]] inline uint8_t FixedByte(const NapInput* in, const uint8_t* bytes, int32_t count,
+                                       int32_t k) {
+  return k <= count ? bytes[in->readPosition + static_cast<uint32_t>(k)] : kEmptyOperandByte;
+}
+
+// Copies the len bytes of an operand after readPosition into operand[0..len-1], of which only
+// the first taken are in the run; the rest are completed with kEmptyOperandByte.
+inline void CopyShortOperand(const NapInput* in, const uint8_t* bytes, int32_t taken,
+                             int32_t len, uint8_t* operand) {
+  for (int32_t i = 0; i < len; ++i) {
+    operand[i] = i < taken ? bytes[in->readPosition + 1 + static_cast<uint32_t>(i)]
+                           : kEmptyOperandByte;
+  }
+}
+
 // Decodes one multi-value operand of length len from operand[0..len-1] (a scratch copy of a
 // short operand, completed with 0x40); sets deltaX/deltaY/xNegative/yNegative.
 void DecodeMultiValueBytes(const uint8_t* operand, int32_t len, NapContext* ctx);

@@ -11,7 +11,6 @@
 #include "Common/NAPDesc/standard_text_scroll.h"
 #include "Common/NAPDesc/standard_text_sink.h"
 #include "Common/NAPDraw/builders.h"
-#include "Common/nap_bytes.h"
 #include "Common/nap_status.h"
 
 namespace {
@@ -70,11 +69,6 @@ int32_t ResetScreen(NapContext* ctx, int32_t bits) {
   const int32_t result = AddScreenClearObject(ctx, bits == 1 || bits == 7 ? black : drawing);
   EmitTextClear(ctx);   // after the clear's object, so that it falls in the frame it starts
   return result;
-}
-
-// The byte k (1 or 2) of a fixed operand run of count bytes; a missing byte has no bits set.
-uint8_t FixedByte(const NapInput* in, const uint8_t* bytes, int32_t count, int32_t k) {
-  return k <= count ? bytes[in->readPosition + static_cast<uint32_t>(k)] : kEmptyOperandByte;
 }
 
 // C0 and C1 controls, which act wherever they stand.
@@ -204,9 +198,7 @@ int32_t StandardPelSize(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   const int32_t len = ctx->multiValueLength;
   const int32_t taken = count < len ? count : len;
   uint8_t operand[8] = {};   // len <= 8
-  for (int32_t i = 0; i < len; ++i) {
-    operand[i] = i < taken ? bytes[in->readPosition + 1 + static_cast<uint32_t>(i)] : kEmptyOperandByte;
-  }
+  CopyShortOperand(in, bytes, taken, len, operand);
   DecodeMultiValueBytes(operand, len, ctx);
   ctx->standard->pelX = ctx->deltaX;
   ctx->standard->pelY = ctx->deltaY;

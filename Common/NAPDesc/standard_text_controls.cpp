@@ -12,7 +12,6 @@
 #include "Common/NAPDesc/standard_macro.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDesc/standard_text.h"
-#include "Common/nap_bytes.h"
 #include "Common/nap_status.h"
 
 namespace {
@@ -22,18 +21,11 @@ constexpr int32_t kMostRepeats = 1024;   // REPEAT TO EOL on a line that never e
 
 StandardText* TextOf(NapContext* ctx) { return &ctx->standard->text; }
 
-// A fixed operand byte k (1-based) of a run of count; a missing one has no bits set.
-uint8_t FixedByte(const NapInput* in, const uint8_t* bytes, int32_t count, int32_t k) {
-  return k <= count ? bytes[in->readPosition + static_cast<uint32_t>(k)] : kEmptyOperandByte;
-}
-
 // The character field from a multi-value operand of which only taken bytes are present.
 void TakeField(NapInput* in, const uint8_t* bytes, NapContext* ctx, int32_t taken) {
   const int32_t len = ctx->multiValueLength;
   uint8_t operand[8] = {};   // len <= 8
-  for (int32_t i = 0; i < len; ++i) {
-    operand[i] = i < taken ? bytes[in->readPosition + 1 + static_cast<uint32_t>(i)] : kEmptyOperandByte;
-  }
+  CopyShortOperand(in, bytes, taken, len, operand);
   DecodeMultiValueBytes(operand, len, ctx);
   if (ctx->deltaX != 0 && ctx->deltaY != 0) {   // an empty field would draw nothing at all
     ctx->text->charWidth = std::abs(ctx->deltaX);
