@@ -35,6 +35,16 @@ constexpr int32_t kCodingReopened = -2;
   return pos < in->fileLength ? bytes[pos] : kEmptyOperandByte;
 }
 
+// The position after the escape sequence whose ESC stands at pos of bytes[0..length): ESC, its
+// intermediates 0x20-0x2F and one final byte 0x30-0x7E when there is one.
+[[nodiscard]] inline uint32_t PastEscapeSequence(const uint8_t* bytes, uint32_t length,
+                                                 uint32_t pos) {
+  ++pos;
+  while (pos < length && bytes[pos] >= 0x20 && bytes[pos] <= 0x2F) ++pos;
+  if (pos < length && bytes[pos] >= 0x30 && bytes[pos] <= 0x7E) ++pos;
+  return pos;
+}
+
 // The 8-bit command bytes that end a text run: 0x8E, 0x8F, 0x9A, 0x9B, 0xA0-0xAE and
 // 0xB0-0xBF. Not 0xAF, and not the 7-bit opcodes (characters inside a text run). Constexpr, for
 // tables built at compile time.

@@ -201,14 +201,6 @@ void RunInstruction(PatternPen* pen, uint8_t op, const Operands& o, NapContext* 
   }
 }
 
-// ESC and its intermediate and final bytes; the position after them.
-uint32_t PastEscape(const uint8_t* body, uint32_t length, uint32_t pos) {
-  ++pos;
-  while (pos < length && body[pos] >= 0x20 && body[pos] <= 0x2F) ++pos;
-  if (pos < length && body[pos] >= 0x30 && body[pos] <= 0x7E) ++pos;
-  return pos;
-}
-
 }  // namespace
 
 bool DrawPatternBody(NapContext* ctx, FillPattern* p, const uint8_t* body, uint32_t length,
@@ -235,7 +227,7 @@ bool DrawPatternBody(NapContext* ctx, FillPattern* p, const uint8_t* body, uint3
       if (b == kClearScreen) {
         for (uint64_t& r : p->rows) r = 0;
       }
-      pos = b == kEscape ? PastEscape(body, length, pos) : pos + 1;
+      pos = b == kEscape ? PastEscapeSequence(body, length, pos) : pos + 1;
       continue;
     }
     run.readPosition = pos;

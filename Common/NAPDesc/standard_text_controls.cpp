@@ -177,14 +177,6 @@ double WordStep(const NapInput* in, const uint8_t* bytes, const NapContext* ctx,
   return FixedAdvance(ctx) * n;
 }
 
-// Other escape sequences: their intermediates 0x20-0x2F and one final 0x30-0x7E are passed
-// over; readPosition on the last of them.
-void PassOverSequence(NapInput* in, const uint8_t* bytes, uint64_t pos) {
-  while (HasByte(in, pos) && bytes[pos] >= 0x20 && bytes[pos] <= 0x2F) ++pos;
-  if (!(HasByte(in, pos) && bytes[pos] >= 0x30 && bytes[pos] <= 0x7E)) --pos;
-  in->readPosition = static_cast<uint32_t>(pos);
-}
-
 }  // namespace
 
 bool GlHoldsCharacters(const NapContext* ctx) {
@@ -309,7 +301,9 @@ int32_t PdiEscapeStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
     case 0x7C: t->gr = 3; break;
     default:
       if (next >= 0x40 && next <= 0x5F) return ApplyC1(in, bytes, ctx, next);
-      PassOverSequence(in, bytes, at);
+      // Other escape sequences (their ESC at readPosition - 1) are passed over; readPosition
+      // on their last byte.
+      in->readPosition = PastEscapeSequence(bytes, in->fileLength, in->readPosition - 1) - 1;
       break;
   }
   if ((t->gl == 2 || t->gl == 3) && in->glText == 0) in->glText = -1;

@@ -103,15 +103,6 @@ void NoteCoding(NapInput* in, const uint8_t* bytes, uint8_t b) {
   }
 }
 
-// ESC, its intermediate bytes 0x20-0x2F and one final byte 0x30-0x7E when there is one: a
-// code-extension or control function, passed over as a whole.
-void SkipEscapeSequence(NapInput* in, const uint8_t* bytes) {
-  uint64_t pos = uint64_t{in->readPosition} + 1;
-  while (HasByte(in, pos) && bytes[pos] >= 0x20 && bytes[pos] <= 0x2F) ++pos;
-  if (HasByte(in, pos) && bytes[pos] >= 0x30 && bytes[pos] <= 0x7E) ++pos;
-  in->readPosition = static_cast<uint32_t>(pos);   // at most fileLength
-}
-
 // The faithful reading's characters: GL bytes of an 8-bit coded file, and of a 7-bit one
 // while a character set is shifted into GL. Each is drawn at the cursor (standard_text.h).
 bool DispatchStandardCharacter(NapInput* in, const uint8_t* bytes, NapContext* ctx,
@@ -132,7 +123,8 @@ bool DispatchEightBit(NapInput* in, const uint8_t* bytes, NapContext* ctx, uint8
     return true;
   }
   if (b == kEscape) {
-    SkipEscapeSequence(in, bytes);
+    // A code-extension or control function, passed over as a whole.
+    in->readPosition = PastEscapeSequence(bytes, in->fileLength, in->readPosition);
     return true;
   }
   return false;
