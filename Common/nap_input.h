@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "Common/nap_bytes.h"
 #include "platform/host_records.h"
 
 struct NapInput {
@@ -19,7 +20,6 @@ struct NapInput {
   int32_t controlsEnd;     // 1: every C0 and C1 control ends an operand run (faithful reading)
 };
 
-constexpr uint8_t kByteBeyondEnd = 0x40;
 
 // glText after an NSR that followed an SO (faithful reading): GL is read by the shifts, as
 // after an SO, but a picture opcode in GR marks the 8-bit coding, as at the file's start.
@@ -32,7 +32,17 @@ constexpr int32_t kCodingReopened = -2;
 
 // The byte at pos, or 0x40 for a position beyond the last byte.
 [[nodiscard]] inline uint8_t ByteAt(const NapInput* in, const uint8_t* bytes, uint64_t pos) {
-  return pos < in->fileLength ? bytes[pos] : kByteBeyondEnd;
+  return pos < in->fileLength ? bytes[pos] : kEmptyOperandByte;
+}
+
+// The position after the escape sequence whose ESC stands at pos of bytes[0..length): ESC, its
+// intermediates 0x20-0x2F and one final byte 0x30-0x7E when there is one.
+[[nodiscard]] inline uint32_t PastEscapeSequence(const uint8_t* bytes, uint32_t length,
+                                                 uint32_t pos) {
+  ++pos;
+  while (pos < length && bytes[pos] >= 0x20 && bytes[pos] <= 0x2F) ++pos;
+  if (pos < length && bytes[pos] >= 0x30 && bytes[pos] <= 0x7E) ++pos;
+  return pos;
 }
 
 // The 8-bit command bytes that end a text run: 0x8E, 0x8F, 0x9A, 0x9B, 0xA0-0xAE and

@@ -93,12 +93,6 @@ bool StaysInside(const std::string& relative) {
   return true;
 }
 
-std::string WithExtension(const std::string& relative, const std::string& extension) {
-  fs::path path(relative);
-  path.replace_extension(extension);
-  return path.generic_string();
-}
-
 std::vector<InputPicture> CollectInputs(const std::vector<std::string>& arguments,
                                         bool recursive, std::vector<std::string>& problems) {
   WalkOptions options;

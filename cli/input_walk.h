@@ -40,7 +40,4 @@ void ReportSkips(const WalkSkips& skips);
 // True when every component of relative is a plain name (no "", ".", ".."; not absolute).
 bool StaysInside(const std::string& relative);
 
-// relative with its extension replaced (or added): "a/b.nap" -> "a/b.png".
-std::string WithExtension(const std::string& relative, const std::string& extension);
-
 }  // namespace napcli

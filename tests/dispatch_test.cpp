@@ -1,4 +1,4 @@
-// The parser driver: the dispatch table walked over all 256 byte values, IsCommandByte, the
+// The parser driver: both dispatch tables walked over all 256 byte values, EndsTextAsCommand, the
 // read-position contract between driver and handlers, the 0x2F 0x7A rule, DOMAIN's resumption
 // without an extra step, and the driver's own allocation failures.
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 
 #include "Common/NAPParser/dispatch_table.h"
 #include "Common/NAPParser/parse_nap.h"
+#include "Common/nap_input.h"
 #include "Common/nap_status.h"
 #include "tests/support/nap_test_support.h"
 
@@ -51,12 +52,70 @@ TEST(Dispatch, TableMatchesTheInstructionTableForEveryByte) {
   }
 }
 
-TEST(Dispatch, IsCommandByteForEveryByte) {
+// The faithful reading's table, written out independently of its row list: the picture
+// opcodes of the standard, the C0 and C1 text controls, ESC, CS and NSR.
+NapOp ExpectedFaithfulOp(int b) {
+  switch (b) {
+    case 0x0C: return NapOp::kClearScreen;
+    case 0x1F: return NapOp::kNonSelectiveReset;
+    case 0x1B: return NapOp::kEscapeStandard;
+    case 0x08: case 0x09: case 0x0A: case 0x0B: case 0x0D: case 0x0E: case 0x0F:
+    case 0x19: case 0x1C: case 0x1D: case 0x1E:
+      return NapOp::kTextControlStandard;
+    default:
+      break;
+  }
+  // C1: 0x86-0x9A but SS2 (0x8E) and 0x90-0x94.
+  if (b >= 0x86 && b <= 0x9A) {
+    return b == 0x8E || (b >= 0x90 && b <= 0x94) ? NapOp::kIgnore : NapOp::kTextControlStandard;
+  }
+  if ((b & 0x60) != 0x20) return NapOp::kIgnore;   // only 0x20-0x3F, 0xA0-0xBF remain
+  switch (b & 0x7F) {
+    case 0x20: return NapOp::kResetStandard;
+    case 0x21: return NapOp::kDomainStandard;
+    case 0x22: return NapOp::kTextStandard;
+    case 0x23: return NapOp::kTextureStandard;
+    case 0x24: return NapOp::kPointSetAbsStandard;
+    case 0x25: return NapOp::kPointSetRelStandard;
+    case 0x26: return NapOp::kPointAbs;
+    case 0x27: return NapOp::kPointRel;
+    case 0x28: return NapOp::kLineAbs;
+    case 0x29: return NapOp::kLineRel;
+    case 0x2A: return NapOp::kSetLineAbsStandard;
+    case 0x2B: return NapOp::kSetLineRelStandard;
+    case 0x2C: case 0x2D: return NapOp::kArc;
+    case 0x2E: case 0x2F: return NapOp::kSetArcStandard;
+    case 0x30: case 0x31: return NapOp::kRectStandard;
+    case 0x32: case 0x33: return NapOp::kSetRectStandard;
+    case 0x34: case 0x35: return NapOp::kPoly;
+    case 0x36: case 0x37: return NapOp::kSetPoly;
+    case 0x38: return NapOp::kFieldStandard;
+    case 0x39: return NapOp::kIncrementalPoint;
+    case 0x3A: return NapOp::kIncrementalLine;
+    case 0x3B: return NapOp::kIncrementalPolygon;
+    case 0x3C: return NapOp::kSetColorStandard;
+    case 0x3D: return NapOp::kWaitStandard;
+    case 0x3E: return NapOp::kSelectColorStandard;
+    default: return NapOp::kBlinkStandard;   // 0x3F
+  }
+}
+
+TEST(Dispatch, FaithfulTableMatchesTheStandardForEveryByte) {
+  const std::set<int> kFilled = {0x2D, 0x2F, 0x31, 0x33, 0x35, 0x37,
+                                 0xAD, 0xAF, 0xB1, 0xB3, 0xB5, 0xB7};
+  for (int b = 0; b < 256; ++b) {
+    SCOPED_TRACE(testing::Message() << "byte 0x" << std::hex << b);
+    EXPECT_EQ(kStandardDispatchTable[b].op, ExpectedFaithfulOp(b));
+    EXPECT_EQ(kStandardDispatchTable[b].filled, kFilled.count(b) == 1);
+  }
+}
+
+TEST(Dispatch, EndsTextAsCommandForEveryByte) {
   for (int b = 0; b < 256; ++b) {
     SCOPED_TRACE(testing::Message() << "byte 0x" << std::hex << b);
     const bool want = b == 0x8E || b == 0x8F || b == 0x9A || b == 0x9B ||
                       (b >= 0xA0 && b <= 0xBF && b != 0xAF);
-    EXPECT_EQ(IsCommandByte(static_cast<uint8_t>(b)), want ? 1 : 0);
+    EXPECT_EQ(EndsTextAsCommand(static_cast<uint8_t>(b)), want);
   }
 }
 

@@ -306,3 +306,17 @@ TEST(FaithfulDrcs, TheRunBoundIsMetHarmlessly) {
 }
 
 }  // namespace
+
+// ---- escape sequences of no meaning here ---------------------------------------------------
+
+TEST(FaithfulSets, OtherEscapeSequencesArePassedOverWhole) {
+  // SO, POINT SET (512, 512), LINE: the instruction after a sequence still draws.
+  const std::string kLine = "24 49 40 40 29 48 40";
+  const std::string alone = LoadFaithful("0E " + kLine).dump;
+  ASSERT_NE(alone.find("polygon"), std::string::npos) << "the line draws";
+  // A final byte alone, and intermediates with a final.
+  for (const char* sequence : {"1B 70 ", "1B 21 30 ", "1B 21 22 7E "}) {
+    SCOPED_TRACE(sequence);
+    EXPECT_EQ(LoadFaithful("0E " + std::string(sequence) + kLine).dump, alone);
+  }
+}

@@ -95,7 +95,9 @@ TEST(Operands, CountOperandsOfLongRunsAtEveryLength) {
         HandlerRig rig(bytes);
         rig.in()->glText = c.glText;
         int32_t want = run;
-        if (ender < 0 || !EndsOperandRun(static_cast<uint8_t>(ender), c.glText)) {
+        // Opcodes and ESC end a run in both codings; the GL byte 0x52 only in the 8-bit one.
+        const bool ends = ender >= 0 && (ender != 0x52 || c.glText == 1);
+        if (!ends) {
           want = run + (ender >= 0 ? 1 : 0) + 1;   // the end byte and the last byte continue it
         }
         EXPECT_EQ(CountOperands(rig.in(), rig.bytes()), want);

@@ -113,10 +113,8 @@ int32_t PdiSetColor(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
     return kNapNoOperands;
   }
   const int32_t taken = n < len ? n : len;
-  // The bytes present are the most significant; missing low-order digits read as 0x40.
-  for (int32_t k = 0; k < len; ++k) {
-    scratch[k] = k < taken ? bytes[in->readPosition + 1 + static_cast<uint32_t>(k)] : 0x40;
-  }
+  // The bytes present are the most significant; missing low-order digits read as empty.
+  CopyShortOperand(in, bytes, taken, len, scratch);
   uint32_t green = 0;
   uint32_t red = 0;
   uint32_t blue = 0;

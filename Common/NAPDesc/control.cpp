@@ -6,13 +6,13 @@
 #include "Common/NAPDesc/desc_memory.h"
 #include "Common/NAPDesc/handlers.h"
 #include "Common/NAPDesc/operands.h"
+#include "Common/nap_bytes.h"
 #include "Common/nap_status.h"
 #include "platform/corvane.h"
 #include "platform/win_layer.h"
 
 namespace {
 
-constexpr uint8_t kEmptyOperandByte = 0x40;   // an operand byte whose data bits are all 0
 
 // The screen's horizontal logical pixels per inch, asked afresh on every DOMAIN.
 int32_t ScreenDpi() {

@@ -52,12 +52,6 @@ constexpr RunEndTable MakeRunEndTable() {
 
 constexpr RunEndTable kRunEnds = MakeRunEndTable();
 
-}  // namespace
-
-bool EndsOperandRun(uint8_t b, int32_t glText) { return kRunEnds.ends[glText == 1 ? 1 : 0][b]; }
-
-namespace {
-
 // True when the run is 8-bit coded: the file is, or (in the faithful reading) the instruction
 // itself was met in GR. Its operands are then 0xC0-0xFF and a GL byte after them is text, even
 // where an SO earlier in the stream had the page read as 7-bit coded (PP3 reads a GR

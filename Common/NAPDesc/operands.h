@@ -10,11 +10,9 @@
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/nap_input.h"
 
-// 1 when b ends an operand run: HT, SO, SI, SUB, ESC, their 8-bit forms, every picture opcode
-// 0x20-0x3F and 0xA0-0xBF. In an 8-bit coded file (glText 1) GL bytes 0x40-0x7F end it too.
-[[nodiscard]] bool EndsOperandRun(uint8_t b, int32_t glText);
-
-// Number of operand bytes after readPosition; the run ends at the file's last byte.
+// Number of operand bytes after readPosition. The run ends at HT, SO, SI, SUB, ESC, their 8-bit
+// forms, every picture opcode 0x20-0x3F and 0xA0-0xBF (in an 8-bit coded run at GL bytes
+// 0x40-0x7F too), and at the file's last byte.
 [[nodiscard]] int32_t CountOperands(const NapInput* in, const uint8_t* bytes);
 
 // Decodes the multiValueLength bytes after readPosition into deltaX/deltaY (xNegative,
@@ -25,6 +23,23 @@
 // Always 1.
 [[nodiscard]] int32_t DecodeSingleValue(const NapInput* in, const uint8_t* bytes,
                                         NapContext* ctx);
+
+// The fixed operand byte k (1-based) of a run of count bytes after readPosition; a byte missing
+// from the run is kEmptyOperandByte.
+[[nodiscard]] inline uint8_t FixedByte(const NapInput* in, const uint8_t* bytes, int32_t count,
+                                       int32_t k) {
+  return k <= count ? bytes[in->readPosition + static_cast<uint32_t>(k)] : kEmptyOperandByte;
+}
+
+// Copies the len bytes of an operand after readPosition into operand[0..len-1], of which only
+// the first taken are in the run; the rest are completed with kEmptyOperandByte.
+inline void CopyShortOperand(const NapInput* in, const uint8_t* bytes, int32_t taken,
+                             int32_t len, uint8_t* operand) {
+  for (int32_t i = 0; i < len; ++i) {
+    operand[i] = i < taken ? bytes[in->readPosition + 1 + static_cast<uint32_t>(i)]
+                           : kEmptyOperandByte;
+  }
+}
 
 // Decodes one multi-value operand of length len from operand[0..len-1] (a scratch copy of a
 // short operand, completed with 0x40); sets deltaX/deltaY/xNegative/yNegative.

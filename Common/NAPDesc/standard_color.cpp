@@ -6,6 +6,7 @@
 #include "Common/NAPDesc/diagnostics.h"
 #include "Common/NAPDesc/operands.h"
 #include "Common/NAPDesc/standard_state.h"
+#include "Common/nap_bytes.h"
 #include "Common/nap_status.h"
 
 namespace {
@@ -63,7 +64,8 @@ StandardColor DecodeColorOperand(const uint8_t* bytes, uint64_t first, int32_t c
   uint32_t red = 0;
   uint32_t blue = 0;
   for (int32_t k = 0; k < len; ++k) {
-    const uint32_t b = k < count ? bytes[first + static_cast<uint32_t>(k)] : 0x40u;
+    const uint32_t b =
+        k < count ? bytes[first + static_cast<uint32_t>(k)] : uint32_t{kEmptyOperandByte};
     green = (green << 2) | ((b >> 4) & 2u) | ((b >> 2) & 1u);
     red = (red << 2) | ((b >> 3) & 2u) | ((b >> 1) & 1u);
     blue = (blue << 2) | ((b >> 2) & 2u) | (b & 1u);

@@ -71,11 +71,6 @@ int32_t ResetScreen(NapContext* ctx, int32_t bits) {
   return result;
 }
 
-// The byte k (1 or 2) of a fixed operand run of count bytes; a missing byte has no bits set.
-uint8_t FixedByte(const NapInput* in, const uint8_t* bytes, int32_t count, int32_t k) {
-  return k <= count ? bytes[in->readPosition + static_cast<uint32_t>(k)] : 0x40;
-}
-
 // C0 and C1 controls, which act wherever they stand.
 bool IsControl(uint8_t b) { return b <= 0x1F || (b >= 0x80 && b <= 0x9F); }
 
@@ -203,9 +198,7 @@ int32_t StandardPelSize(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   const int32_t len = ctx->multiValueLength;
   const int32_t taken = count < len ? count : len;
   uint8_t operand[8] = {};   // len <= 8
-  for (int32_t i = 0; i < len; ++i) {
-    operand[i] = i < taken ? bytes[in->readPosition + 1 + static_cast<uint32_t>(i)] : 0x40;
-  }
+  CopyShortOperand(in, bytes, taken, len, operand);
   DecodeMultiValueBytes(operand, len, ctx);
   ctx->standard->pelX = ctx->deltaX;
   ctx->standard->pelY = ctx->deltaY;

@@ -17,14 +17,12 @@
 #include "Common/NAPDesc/diagnostics.h"
 #include "Common/NAPDesc/standard_pattern.h"
 #include "Common/NAPDesc/standard_state.h"
+#include "Common/nap_bytes.h"
 #include "Common/nap_status.h"
 
 namespace {
 
-constexpr uint8_t kShiftOut = 0x0E;
-constexpr uint8_t kShiftIn = 0x0F;
 constexpr uint8_t kClearScreen = 0x0C;
-constexpr uint8_t kEscape = 0x1B;
 constexpr int32_t kMaxVertices = 256;   // a polygon's vertices kept; later ones are dropped
 constexpr int32_t kMaxLineSteps = 4 * kPatternSide;
 
@@ -110,7 +108,7 @@ void OperandAt(const Operands& o, int32_t k, NapContext* scratch, double* x, dou
   uint8_t operand[8];
   for (int32_t i = 0; i < o.len; ++i) {
     const int32_t at = k * o.len + i;
-    operand[i] = at < o.count ? o.first[at] : 0x40;
+    operand[i] = at < o.count ? o.first[at] : kEmptyOperandByte;
   }
   DecodeMultiValueBytes(operand, o.len, scratch);
   *x = scratch->deltaX;
@@ -203,14 +201,6 @@ void RunInstruction(PatternPen* pen, uint8_t op, const Operands& o, NapContext* 
   }
 }
 
-// ESC and its intermediate and final bytes; the position after them.
-uint32_t PastEscape(const uint8_t* body, uint32_t length, uint32_t pos) {
-  ++pos;
-  while (pos < length && body[pos] >= 0x20 && body[pos] <= 0x2F) ++pos;
-  if (pos < length && body[pos] >= 0x30 && body[pos] <= 0x7E) ++pos;
-  return pos;
-}
-
 }  // namespace
 
 bool DrawPatternBody(NapContext* ctx, FillPattern* p, const uint8_t* body, uint32_t length,
@@ -237,7 +227,7 @@ bool DrawPatternBody(NapContext* ctx, FillPattern* p, const uint8_t* body, uint3
       if (b == kClearScreen) {
         for (uint64_t& r : p->rows) r = 0;
       }
-      pos = b == kEscape ? PastEscape(body, length, pos) : pos + 1;
+      pos = b == kEscape ? PastEscapeSequence(body, length, pos) : pos + 1;
       continue;
     }
     run.readPosition = pos;

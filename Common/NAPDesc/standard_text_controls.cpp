@@ -21,18 +21,11 @@ constexpr int32_t kMostRepeats = 1024;   // REPEAT TO EOL on a line that never e
 
 StandardText* TextOf(NapContext* ctx) { return &ctx->standard->text; }
 
-// A fixed operand byte k (1-based) of a run of count; a missing one has no bits set.
-uint8_t FixedByte(const NapInput* in, const uint8_t* bytes, int32_t count, int32_t k) {
-  return k <= count ? bytes[in->readPosition + static_cast<uint32_t>(k)] : 0x40;
-}
-
 // The character field from a multi-value operand of which only taken bytes are present.
 void TakeField(NapInput* in, const uint8_t* bytes, NapContext* ctx, int32_t taken) {
   const int32_t len = ctx->multiValueLength;
   uint8_t operand[8] = {};   // len <= 8
-  for (int32_t i = 0; i < len; ++i) {
-    operand[i] = i < taken ? bytes[in->readPosition + 1 + static_cast<uint32_t>(i)] : 0x40;
-  }
+  CopyShortOperand(in, bytes, taken, len, operand);
   DecodeMultiValueBytes(operand, len, ctx);
   if (ctx->deltaX != 0 && ctx->deltaY != 0) {   // an empty field would draw nothing at all
     ctx->text->charWidth = std::abs(ctx->deltaX);
@@ -185,14 +178,6 @@ double WordStep(const NapInput* in, const uint8_t* bytes, const NapContext* ctx,
   return FixedAdvance(ctx) * n;
 }
 
-// Other escape sequences: their intermediates 0x20-0x2F and one final 0x30-0x7E are passed
-// over; readPosition on the last of them.
-void PassOverSequence(NapInput* in, const uint8_t* bytes, uint64_t pos) {
-  while (HasByte(in, pos) && bytes[pos] >= 0x20 && bytes[pos] <= 0x2F) ++pos;
-  if (!(HasByte(in, pos) && bytes[pos] >= 0x30 && bytes[pos] <= 0x7E)) --pos;
-  in->readPosition = static_cast<uint32_t>(pos);
-}
-
 }  // namespace
 
 bool GlHoldsCharacters(const NapContext* ctx) {
@@ -317,7 +302,9 @@ int32_t PdiEscapeStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
     case 0x7C: t->gr = 3; break;
     default:
       if (next >= 0x40 && next <= 0x5F) return ApplyC1(in, bytes, ctx, next);
-      PassOverSequence(in, bytes, at);
+      // Other escape sequences (their ESC at readPosition - 1) are passed over; readPosition
+      // on their last byte.
+      in->readPosition = PastEscapeSequence(bytes, in->fileLength, in->readPosition - 1) - 1;
       break;
   }
   if ((t->gl == 2 || t->gl == 3) && in->glText == 0) in->glText = -1;

@@ -12,14 +12,12 @@
 #include "Common/NAPDesc/handlers.h"
 #include "Common/NAPDesc/operands.h"
 #include "Common/NAPDraw/builders.h"
+#include "Common/nap_bytes.h"
 #include "Common/nap_input.h"
 #include "Common/nap_status.h"
 
 namespace {
 
-constexpr uint8_t kShiftOut = 0x0E;
-constexpr uint8_t kSubstitute = 0x1A;
-constexpr uint8_t kEscape = 0x1B;
 constexpr uint8_t kEndsRun8 = 0xD5;
 constexpr char16_t kCarriageReturn = 0x0D;
 constexpr char16_t kLineFeed = 0x0A;

@@ -5,6 +5,5 @@
 #include "platform/corvane.h"
 
 #define DRAW_ALLOC(count, size) BlockAlloc((count), (size), __LINE__, u"NAPDraw")
-#define DRAW_RESIZE(block, bytes) BlockResize((block), (bytes), __LINE__, u"NAPDraw")
 // The kernel's answer to a free is not needed: a block handed back is gone either way.
 #define DRAW_FREE(block) ((void)BlockFree((block), __LINE__, u"NAPDraw"))

@@ -7,6 +7,7 @@
 // operand and text routines read it; a file that meets an SO before any 8-bit opcode keeps the
 // 7-bit reading byte for byte.
 #include "Common/NAPParser/dispatch.h"
+#include "Common/nap_bytes.h"
 
 #include "Common/NAPDesc/handlers.h"
 #include "Common/NAPDesc/standard_state.h"
@@ -89,8 +90,6 @@ uint8_t NextByte(const NapInput* in, const uint8_t* bytes) {
   return true;
 }
 
-constexpr uint8_t kShiftOut = 0x0E;
-constexpr uint8_t kEscape = 0x1B;
 
 // Decides the file's coding from the bytes the driver meets: the first 8-bit picture opcode
 // (not 0xAF 0x7A) marks an 8-bit coded file; an SO marks the 7-bit reading until an NSR
@@ -114,15 +113,6 @@ void NoteGrWithTextInGl(NapInput* in, const uint8_t* bytes, const NapContext* ct
   }
 }
 
-// ESC, its intermediate bytes 0x20-0x2F and one final byte 0x30-0x7E when there is one: a
-// code-extension or control function, passed over as a whole.
-void SkipEscapeSequence(NapInput* in, const uint8_t* bytes) {
-  uint64_t pos = uint64_t{in->readPosition} + 1;
-  while (HasByte(in, pos) && bytes[pos] >= 0x20 && bytes[pos] <= 0x2F) ++pos;
-  if (HasByte(in, pos) && bytes[pos] >= 0x30 && bytes[pos] <= 0x7E) ++pos;
-  in->readPosition = static_cast<uint32_t>(pos);   // at most fileLength
-}
-
 // The faithful reading's characters: GL bytes of an 8-bit coded file, and of a 7-bit one
 // while a character set is shifted into GL. Each is drawn at the cursor (standard_text.h).
 bool DispatchStandardCharacter(NapInput* in, const uint8_t* bytes, NapContext* ctx,
@@ -143,7 +133,8 @@ bool DispatchEightBit(NapInput* in, const uint8_t* bytes, NapContext* ctx, uint8
     return true;
   }
   if (b == kEscape) {
-    SkipEscapeSequence(in, bytes);
+    // A code-extension or control function, passed over as a whole.
+    in->readPosition = PastEscapeSequence(bytes, in->fileLength, in->readPosition);
     return true;
   }
   return false;
@@ -197,7 +188,7 @@ struct StepTaken {
 [[gnu::always_inline]] inline bool EightBitStep(NapInput* in, const uint8_t* bytes,
                                                 NapContext* ctx, uint8_t b, StepTaken* taken) {
   if (!DispatchEightBit(in, bytes, ctx, b)) return false;
-  taken->kind = b == kEscape ? StepKind::kEscape : StepKind::kCharacter;
+  taken->kind = b == kEscape ? StepKind::kEscapeSequence : StepKind::kCharacter;
   return true;
 }
 

@@ -1,6 +1,7 @@
 // Macro definitions, invocations and CAN as the driver meets them (macro_run.h); the store
 // and its bounds are Common/NAPDesc/standard_macro.h.
 #include "Common/NAPParser/macro_run.h"
+#include "Common/nap_bytes.h"
 
 #include "Common/NAPDesc/diagnostics.h"
 #include "Common/NAPDesc/standard_macro.h"
@@ -12,10 +13,6 @@
 
 namespace {
 
-constexpr uint8_t kEscape = 0x1B;
-constexpr uint8_t kCancel = 0x18;
-constexpr uint8_t kSingleShift2 = 0x19;
-constexpr uint8_t kSingleShift3 = 0x1D;
 constexpr uint8_t kMacroSetFinal = 0x7A;
 
 // The definition controls' codes, in the order of their bytes 0x80-0x85.

@@ -330,5 +330,3 @@ int32_t ParseWithSink(FileHandle file, NapContext* ctx) {
 }
 
 }  // namespace
-
-int32_t IsCommandByte(uint8_t b) { return EndsTextAsCommand(b) ? 1 : 0; }

@@ -11,8 +11,5 @@
 // byte block cannot be allocated. Handler results are dropped.
 [[nodiscard]] int32_t ParseNap(FileHandle file, NapContext* ctx);
 
-// 1 for the 8-bit command bytes that end a text run (EndsTextAsCommand, Common/nap_input.h).
-[[nodiscard]] int32_t IsCommandByte(uint8_t b);
-
 // The defaults of the drawing state before the first instruction (the one place they are set).
 void SetDrawingDefaults(NapContext* ctx);

@@ -1,11 +1,11 @@
 #include "Common/NAPParser/prodigy_page.h"
 
 #include "Common/NAPParser/prodigy_object.h"
+#include "Common/nap_bytes.h"
 
 namespace {
 
 constexpr uint8_t kNsr = 0x1F;
-constexpr uint8_t kShiftOut = 0x0E;
 // How far into a page the header of a presentation data segment may begin: within what an
 // object header would have held.
 constexpr uint32_t kSegmentSearchBytes = kObjectHeaderBytes;

@@ -1,6 +1,7 @@
 // CheckStep: the rules seen from the driver (step_check.h). Every finding is placed where the
 // step began; operands are decoded by the parser's own decoder (operands.h).
 #include "Common/NAPParser/step_check.h"
+#include "Common/nap_bytes.h"
 
 #include "Common/NAPDesc/diagnostics.h"
 #include "Common/NAPDesc/operands.h"
@@ -9,9 +10,6 @@
 
 namespace {
 
-constexpr uint8_t kEscapeByte = 0x1B;
-constexpr uint8_t kSs2 = 0x19;
-constexpr uint8_t kSs3 = 0x1D;
 constexpr int32_t kTextRecord = -1;   // a listing record's a for a run of characters
 
 // Bytes a walk passes over without a word: NUL and DEL are the standard's time fill.
@@ -43,7 +41,7 @@ bool IsDrawnSet(uint8_t final) {
 void CheckEscape(NapContext* ctx, const NapInput* in, const uint8_t* bytes, uint32_t start) {
   uint64_t pos = uint64_t{start} + 1;
   if (!HasByte(in, pos)) {
-    Emit(ctx, in, kRuleTruncatedEscape, start, 1, kEscapeByte);
+    Emit(ctx, in, kRuleTruncatedEscape, start, 1, kEscape);
     return;
   }
   const uint8_t first = bytes[pos];
@@ -52,7 +50,7 @@ void CheckEscape(NapContext* ctx, const NapInput* in, const uint8_t* bytes, uint
   if (!HasByte(in, pos) || bytes[pos] < 0x30 || bytes[pos] > 0x7E) {
     if (intermediates || !HasByte(in, pos)) {
       Emit(ctx, in, kRuleTruncatedEscape, start, static_cast<uint32_t>(pos - start),
-           kEscapeByte);
+           kEscape);
     }
     return;
   }
@@ -61,9 +59,9 @@ void CheckEscape(NapContext* ctx, const NapInput* in, const uint8_t* bytes, uint
   const bool designation = first == 0x24 || (first >= 0x28 && first <= 0x2F);
   if (!designation) return;
   if (final == 0x7E) {
-    Emit(ctx, in, kRuleNullDesignation, start, length, kEscapeByte, final);
+    Emit(ctx, in, kRuleNullDesignation, start, length, kEscape, final);
   } else if (first == 0x24 || !IsDrawnSet(final)) {
-    Emit(ctx, in, kRuleSetNotDrawn, start, length, kEscapeByte, final, first == 0x24 ? 1 : 0);
+    Emit(ctx, in, kRuleSetNotDrawn, start, length, kEscape, final, first == 0x24 ? 1 : 0);
   }
 }
 
@@ -180,11 +178,11 @@ void CheckStep(NapContext* ctx, const NapInput* in, const uint8_t* bytes, StepSt
     CheckOperands(ctx, in, bytes, start, b, run);
   }
   if (runEnd > 0) d->quietUntil = runEnd;
-  if (b == kEscapeByte) {
+  if (b == kEscape) {
     CheckEscape(ctx, in, bytes, start.position);
     return;
   }
-  if (ctx->standard != nullptr && (b == kSs2 || b == kSs3)) {
+  if (ctx->standard != nullptr && (b == kSingleShift2 || b == kSingleShift3)) {
     CheckSingleShift(ctx, in, bytes, start.position, b);
     return;
   }

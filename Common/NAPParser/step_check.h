@@ -13,10 +13,10 @@
 
 // How the driver took a byte.
 enum class StepKind : uint8_t {
-  kTaken,       // a definition control, the macro set's bytes or a shifted set's byte
-  kCharacter,   // a character drawn (or a run of GL text collected)
-  kEscape,      // an escape sequence the 8-bit code passes over as a whole
-  kEntry,       // the byte's entry in the dispatch table
+  kTaken,            // a definition control, the macro set's bytes or a shifted set's byte
+  kCharacter,        // a character drawn (or a run of GL text collected)
+  kEscapeSequence,   // an escape sequence the 8-bit code passes over as a whole
+  kEntry,            // the byte's entry in the dispatch table
 };
 
 // What the driver knew before the step.

@@ -5,6 +5,5 @@
 #include "platform/corvane.h"
 
 #define NAP_ALLOC(count, size) BlockAlloc((count), (size), __LINE__, u"nap")
-#define NAP_RESIZE(block, bytes) BlockResize((block), (bytes), __LINE__, u"nap")
 // The kernel's answer to a free is not needed: a block handed back is gone either way.
 #define NAP_FREE(block) ((void)BlockFree((block), __LINE__, u"nap"))
