@@ -100,8 +100,8 @@ bool DescribePicture(const InfoCommand& command, const PictureSource& source,
   return true;
 }
 
-// The files of info and objects: those named, and the .nap files of the folders named, as a
-// batch finds them. A folder that gives none, or cannot be read, is reported and fails the run.
+}  // namespace
+
 std::vector<std::string> ExpandFolders(const std::vector<std::string>& arguments,
                                        const WalkOptions& walk, int& status) {
   WalkSkips skips;
@@ -114,8 +114,6 @@ std::vector<std::string> ExpandFolders(const std::vector<std::string>& arguments
   for (const InputPicture& input : inputs) files.push_back(input.path);
   return files;
 }
-
-}  // namespace
 
 int RunInfo(const InfoCommand& command) {
   int status = kExitOk;

@@ -11,6 +11,7 @@
 #include "Common/NAPParser/instruction_table.h"
 #include "cli/commands.h"
 #include "cli/findings.h"
+#include "cli/folder_options.h"
 #include "cli/host_load.h"
 #include "cli/input_walk.h"
 #include "cli/json_objects.h"
@@ -293,45 +294,36 @@ CLI::App* AddCheckCommand(CLI::App& app, CheckCommand& command) {
                 "The byte listing as well: each instruction's offset, bytes, name and "
                 "operands (in units, and as fractions of the unit screen); with --json, "
                 "each file's \"listing\" array");
-  cmd->add_flag("-r,--recursive", command.recursive, "Descend into sub-folders");
-  cmd->add_flag("--any-name", command.anyName,
-                "Folders give every regular file, not only *.nap (Prodigy's files keep their "
-                "own names)");
-  cmd->add_flag("--force", command.force, "Check files that do not look like NAPLPS too");
+  AddFolderOptions(cmd, command.walk);
+  cmd->add_flag("--force", command.force, kForceReadHelp);
   return cmd;
 }
 
 int RunCheck(const CheckCommand& command) {
-  std::vector<std::string> problems;
-  WalkOptions walk;
-  walk.recursive = command.recursive;
-  walk.anyName = command.anyName;
-  WalkSkips skips;
-  const std::vector<InputPicture> inputs = CollectInputs(command.inputs, walk, skips, problems);
-  for (const std::string& p : problems) ReportError("", p);
-  ReportSkips(skips);
+  int folderStatus = kExitOk;   // a folder without pictures is reported; the files decide the exit
+  const std::vector<std::string> inputs = ExpandFolders(command.inputs, command.walk, folderStatus);
   if (inputs.empty()) {
     ReportError("", "no pictures to check");
     return kExitUsage;
   }
   Totals totals;
-  for (const InputPicture& input : inputs) {
+  for (const std::string& path : inputs) {
     FileFindings found;
     std::string listing;
     std::string error;
     ++totals.files;
-    if (!CheckFile(command, input.path, found, listing, error)) {
+    if (!CheckFile(command, path, found, listing, error)) {
       ++totals.refused;
-      ReportError(input.path, error);
-      Out(command.json ? FailureJson(input.path, error)
-                       : input.path + ": result: refused (" + error + ")\n");
+      ReportError(path, error);
+      Out(command.json ? FailureJson(path, error)
+                       : path + ": result: refused (" + error + ")\n");
       continue;
     }
     if (found.errors == 0) ++totals.clean;
     for (int32_t r = 1; r < kRuleCount; ++r) {
       totals.perRule[static_cast<size_t>(r)] += found.perRule[static_cast<size_t>(r)];
     }
-    Out(command.json ? FileJson(input.path, found, listing) : FileText(input.path, found));
+    Out(command.json ? FileJson(path, found, listing) : FileText(path, found));
   }
   if (inputs.size() > 1) Out(command.json ? TotalsJson(totals) : TotalsText(totals));
   if (std::fflush(stdout) != 0) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/input_walk.h"
+
 namespace CLI {
 class App;
 }
@@ -15,8 +17,7 @@ struct CheckCommand {
   std::vector<std::string> inputs;   // files and folders (their *.nap files)
   bool json = false;
   bool list = false;
-  bool recursive = false;
-  bool anyName = false;              // folders give every regular file, not only *.nap
+  WalkOptions walk;                  // folders: -r, --any-name
   bool force = false;
 };
 

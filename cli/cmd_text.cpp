@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "cli/commands.h"
+#include "cli/folder_options.h"
 #include "cli/info_summary.h"
 #include "cli/input_walk.h"
 #include "cli/page_text.h"
@@ -28,26 +29,6 @@ struct TextItem {
 };
 
 // Files and '-' as named; folders give their pictures (walk).
-std::vector<std::string> PagesOf(const TextCommand& command, std::vector<std::string>& problems) {
-  std::vector<std::string> pages;
-  WalkOptions walk;
-  walk.recursive = command.recursive;
-  walk.anyName = command.anyName;
-  WalkSkips skips;
-  for (const std::string& input : command.inputs) {
-    std::error_code ec;
-    if (input == kStdinArgument || !std::filesystem::is_directory(input, ec)) {
-      pages.push_back(input);
-      continue;
-    }
-    const std::vector<InputPicture> found = CollectInputs({input}, walk, skips, problems);
-    if (found.empty()) std::fprintf(stderr, "nap: note: %s holds no pictures\n", input.c_str());
-    for (const InputPicture& p : found) pages.push_back(p.path);
-  }
-  ReportSkips(skips);
-  return pages;
-}
-
 void Describe(const TextCommand& command, bool nameFiles, TextItem& item) {
   PictureSource source;
   PageText page;
@@ -76,26 +57,23 @@ CLI::App* AddTextCommand(CLI::App& app, TextCommand& command) {
   cmd->add_option("FILE", command.inputs,
                   "NAPLPS files (any name), or folders of .nap files; '-' for standard input")
       ->required();
-  cmd->add_flag("-r,--recursive", command.recursive, "Descend into sub-folders");
-  cmd->add_flag("--any-name", command.anyName,
-                "Folders give every regular file, not only those named *.nap");
+  AddFolderOptions(cmd, command.walk);
   cmd->add_flag("--json", command.json,
                 "One JSON object per file: the text, its rows and runs with their places in "
                 "units and in the pixels of `nap render`'s picture, colours, sets and frames");
   cmd->add_flag("--frames", command.frames,
                 "The words of each frame (the picture at each WAIT) instead of the end's");
-  cmd->add_flag("--force", command.force,
-                "Read files that do not look like NAPLPS instead of refusing them");
+  cmd->add_flag("--force", command.force, kForceReadHelp);
   cmd->add_option("-j,--jobs", command.jobs,
-                  "Pictures loaded in parallel (default: the number of cores)")
+                  "Pictures loaded in parallel, 1 to 1024 (default: the CPUs nap may run on)")
+      ->option_text("N")
       ->check(CLI::Range(1, 1024));
   return cmd;
 }
 
 int RunText(const TextCommand& command) {
-  std::vector<std::string> problems;
-  const std::vector<std::string> pages = PagesOf(command, problems);
-  for (const std::string& p : problems) ReportError("", p);
+  int status = kExitOk;
+  const std::vector<std::string> pages = ExpandFolders(command.inputs, command.walk, status);
   std::vector<TextItem> items(pages.size());
   for (size_t i = 0; i < pages.size(); ++i) items[i].path = pages[i];
   bool folders = false;
@@ -110,7 +88,6 @@ int RunText(const TextCommand& command) {
   std::vector<char> done(items.size(), 0);
   size_t next = 0;
   bool writeFailed = false;
-  int status = problems.empty() ? kExitOk : kExitFailed;
   auto flush = [&]() {
     while (next < items.size() && done[next] != 0) {
       TextItem& item = items[next];

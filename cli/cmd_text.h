@@ -6,16 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "cli/input_walk.h"
+
 namespace napcli {
 
 struct TextCommand {
   std::vector<std::string> inputs;   // files, folders, '-'
-  bool recursive = false;
-  bool anyName = false;
+  WalkOptions walk;                  // folders: -r, --any-name
   bool json = false;
   bool frames = false;
   bool force = false;
-  int jobs = 0;                      // 0: the number of cores
+  int jobs = 0;                      // 0: the CPUs nap may run on
 };
 
 // Adds the subcommand and its options to app; command receives them.

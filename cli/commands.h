@@ -31,6 +31,12 @@ struct ScreenOption {
 // Hands the screen to our vector kernel; false with words when it refuses it.
 bool UseScreen(const ScreenOption& screen, std::string& error);
 
+// The files of a command that reads pictures: those named ('-' too), and the .nap files of the
+// folders named, as a batch finds them. A folder that gives none, or cannot be read, is
+// reported and sets status to kExitFailed.
+std::vector<std::string> ExpandFolders(const std::vector<std::string>& arguments,
+                                       const WalkOptions& walk, int& status);
+
 struct InfoCommand {
   std::vector<std::string> files;
   SizeOption size;

@@ -12,6 +12,7 @@
 #include "cli/cmd_text.h"
 #include "cli/commands.h"
 #include "cli/completion.h"
+#include "cli/folder_options.h"
 #include "cli/output_file.h"
 #include "cli/reading_option.h"
 #include "cli/size_arg.h"
@@ -40,9 +41,6 @@ constexpr const char* kFilesHelp =
     "for standard input";
 constexpr const char* kInputsHelp =
     "NAPLPS files (any name), or folders of .nap files; '-' for standard input";
-constexpr const char* kForceReadHelp =
-    "Read files that do not look like NAPLPS (empty, another format's signature, plain "
-    "text) instead of refusing them";
 // --any-name of a command whose outputs end in extension (".png", ".svg").
 std::string AnyNameHelp(const std::string& extension) {
   return "Folders give every regular file, not only those named *.nap (a name that is not "
@@ -52,13 +50,6 @@ std::string AnyNameHelp(const std::string& extension) {
 constexpr const char* kFormatHelp =
     "png, webp (needs --frames) or svg: the output format, for standard output or a name "
     "without a known extension (default: from the output name, else png; webp with --frames)";
-
-// -r and --any-name of info and objects, whose FILEs may be folders as render's may.
-void AddFolderOptions(CLI::App* command, WalkOptions& walk) {
-  command->add_flag("-r,--recursive", walk.recursive, "Descend into sub-folders");
-  command->add_flag("--any-name", walk.anyName,
-                    "Folders give every regular file, not only those named *.nap");
-}
 
 // --stretch and --dac on a command that paints.
 void AddScreenOptions(CLI::App* command, ScreenOption& screen) {
