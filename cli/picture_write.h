@@ -11,7 +11,6 @@
 #include "cli/picture_source.h"
 #include "cli/render_png.h"
 #include "cli/std_streams.h"
-#include "kernels/vextrel/vextrel_svg.h"
 
 namespace napcli {
 
@@ -21,12 +20,10 @@ struct PictureJob {
   int frames = 0;   // WebP: the number of frames of the replay
 };
 
+// The picture as SVG, with the page's words over the drawing as an invisible, selectable text
+// layer (svg_text_layer.h).
 bool WriteSvg(const PictureSource& input, const RenderOptions& options, std::FILE* out,
               std::string& error);
-// The same with count runs of text over the drawing, invisible but selectable (the SVG's text
-// layer; positions in the SVG's pixels, the render size): for the words of a page.
-bool WriteSvg(const PictureSource& input, const RenderOptions& options,
-              const VxSvgTextRun* textRuns, int32_t count, std::FILE* out, std::string& error);
 bool WriteReplay(const PictureSource& input, const RenderOptions& options, int frames,
                  std::FILE* out, std::string& error);
 

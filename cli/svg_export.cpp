@@ -54,24 +54,17 @@ class TapScope {
 
 bool WriteSvg(const PictureSource& input, const RenderOptions& options, std::FILE* out,
               std::string& error) {
-  int32_t width = 0;
-  int32_t height = 0;
-  if (!ResolveRenderSize(input, options, width, height, error)) return false;
-  // The page's words over the strokes, invisible but selectable.
-  const SvgTextLayer layer = TextLayerOf(input, width, height);
-  return WriteSvg(input, options, layer.runs.data(), static_cast<int32_t>(layer.runs.size()),
-                  out, error);
-}
-
-bool WriteSvg(const PictureSource& input, const RenderOptions& options,
-              const VxSvgTextRun* textRuns, int32_t count, std::FILE* out, std::string& error) {
-  SvgJob job = {0, 0, options.background, textRuns, count, out, 0};
+  SvgJob job = {0, 0, options.background, nullptr, 0, out, 0};
   if (!ResolveRenderSize(input, options, job.width, job.height, error)) return false;
   if (job.width < 1 || job.height < 1 || job.width > kMaxBitmapSide ||
       job.height > kMaxBitmapSide) {
     error = "bitmap size out of range";   // the imaging kernel's limits, kept for every surface
     return false;
   }
+  // The page's words over the strokes, invisible but selectable.
+  const SvgTextLayer layer = TextLayerOf(input, job.width, job.height);
+  job.textRuns = layer.runs.data();
+  job.count = static_cast<int32_t>(layer.runs.size());
   NoRows rows;
   bool loaded = false;
   {
