@@ -20,6 +20,7 @@ struct TextAttributes {
 
 struct StandardState;   // standard_state.h: the faithful reading's own state
 struct NapDiagnostics;  // diagnostics.h: where findings go while a host listens
+struct NapObjectSink;   // object_sink.h: where the builders' records go
 
 // The two readings of a file. Compatible: the whole-number units, colour table and inert
 // RESET and POINT that this filter has always given. Faithful: NAPLPS as the standard and
@@ -74,6 +75,7 @@ struct NapContext {
   int32_t penWidth;            // pen width handed to every object
   int32_t penWidthMode;        // pen width mode, always 1
   int32_t lineStyle;           // 0..3, from TEXTURE
+  int32_t reading;             // kReadingCompatible or kReadingFaithful, set by the entry point
   TextAttributes* text;        // valid during a parse only
   ArcPoints* arc;              // valid during one arc instruction only
   double radius;               // of the arc in hand
@@ -82,14 +84,15 @@ struct NapContext {
   double startAngle;           // degrees
   double sweepAngle;           // degrees, signed
   int32_t ownsVector;          // 1: the entry point created vector and releases it
-  int32_t reading;             // kReadingCompatible or kReadingFaithful, set by the entry point
   int32_t profile;             // kProfile*, set by the entry point; faithful reading only
   StandardState* standard;     // faithful reading during a parse, else null
   int32_t rasterWidth;         // pixels of a raster load's bitmap; 0 for other calls
   int32_t rasterHeight;        // pixels of a raster load's bitmap; 0 for other calls
   NapDiagnostics* diagnostics; // the walk's findings go here (diagnostics.h); null: nobody listens
+  NapObjectSink* objects;      // the builders' records go here (object_sink.h); null: the drawing
 };
 
-// The drawing state is allocated at this size; the record must fit on every target.
+// The drawing state is allocated at this size; the record must fit on every target (reading
+// stands beside lineStyle, where a 64-bit target would otherwise pad before the pointer text).
 constexpr uint32_t kNapContextBytes = 204;
 static_assert(sizeof(NapContext) <= kNapContextBytes, "NapContext outgrew its allocation");

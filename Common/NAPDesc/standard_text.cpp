@@ -15,7 +15,7 @@
 #include "Common/NAPDesc/standard_text_scroll.h"
 #include "Common/NAPDesc/standard_text_sink.h"
 #include "Common/NAPDraw/builders_glyphs.h"
-#include "Common/NAPDraw/drcs_capture.h"
+#include "Common/NAPDraw/drcs_paint.h"
 #include "Common/NAPDraw/glyph_table.h"
 #include "Common/NAPDraw/jis_glyphs.h"
 #include "Common/nap_status.h"

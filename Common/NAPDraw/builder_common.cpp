@@ -85,9 +85,3 @@ bool TakeObjectAllowance(NapContext* ctx) {
   --s->objectsLeft;
   return true;
 }
-
-int32_t AddRecord(NapContext* ctx, uint32_t type, void* record) {
-  if (DrcsRecording(ctx)) return CaptureDrcsRecord(ctx, type, record);
-  if (!TakeObjectAllowance(ctx)) return kNapOk;   // the bound is named, the walk goes on
-  return ObjectAdd(ctx->vector, nullptr, type, record, 0);
-}

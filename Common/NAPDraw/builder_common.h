@@ -8,9 +8,8 @@
 #include <cstdint>
 
 #include "Common/NAPDesc/nap_context.h"
+#include "Common/NAPDesc/object_sink.h"
 #include "Common/NAPDesc/work_budget.h"
-#include "Common/NAPDesc/standard_drcs.h"
-#include "Common/NAPDraw/drcs_capture.h"
 #include "Common/nap_status.h"
 #include "platform/vextrel.h"
 #include "platform/object_records.h"
@@ -52,33 +51,22 @@ template <class Record>
   return init;
 }
 
-// Adds a polyline or polygon record with a vertex copy of ctx's point list, released whatever
-// the kernel answered (it keeps a copy of its own). ObjectAdd's result, or -1 without a copy.
 // The faithful reading's allowance of objects (standard_state.h): true, counting one, while the
 // load may still add an object; false (the limit noted) once it is spent. Always true in the
-// compatible reading.
+// compatible reading. The drawing's sink takes it (drawing_sink.cpp).
 [[nodiscard]] bool TakeObjectAllowance(NapContext* ctx);
 
-// ObjectAdd of a record the builder made, within the faithful reading's allowance of objects,
-// or, while a DEF DRCS body is drawn, the record set into its character's bitmap
-// (drcs_capture.h).
-[[nodiscard]] int32_t AddRecord(NapContext* ctx, uint32_t type, void* record);
-
+// Emits a polyline or polygon record with a vertex copy of ctx's point list, released whatever
+// the sink answered (the drawing keeps a copy of its own). The sink's result, or -1 without a
+// copy.
 template <class Record>
 [[nodiscard]] int32_t AddWithVertexCopy(NapContext* ctx, Record* record, uint32_t type) {
-  if (DrcsRecording(ctx)) {   // a DEF DRCS body draws into its character's bitmap
-    record->vertices = ctx->points;
-    record->vertexCount = ctx->pointCount;
-    return CaptureDrcsRecord(ctx, type, record);
-  }
-  if (!TakeObjectAllowance(ctx)) return kNapOk;   // the bound is named, the walk goes on
-  // The drawing keeps every vertex: their bytes, not only the objects, count.
-  if (!ChargeWork(ctx, kWorkVertex * int64_t{ctx->pointCount})) return kNapOk;
   VertexEntry* vertices = CopyVertices(ctx);
   if (vertices == nullptr) return kNapNoMemory;
   record->vertices = vertices;
   record->vertexCount = ctx->pointCount;
-  const int32_t added = ObjectAdd(ctx->vector, nullptr, type, record, 0);
+  // The drawing keeps every vertex: their bytes, not only the objects, count.
+  const int32_t added = EmitObject(ctx, type, record, kWorkVertex * int64_t{ctx->pointCount});
   FreeVertexCopy(vertices);
   return added;
 }

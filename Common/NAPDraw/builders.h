@@ -118,7 +118,9 @@ void SnapVertex(const NapContext* ctx, VertexEntry* v);
                                    bool snap);
 // One logical pel at (x, y), drawn rightward and upward (leftward/downward for a negative pel).
 [[nodiscard]] int32_t AddPelObject(NapContext* ctx, double x, double y);
-// The displayed part of the unit screen filled with color.
+// The screen cleared to color, as the sink in force clears it (object_sink.h): the drawing's
+// cuts a frame and fills the displayed part of the unit screen, a DEF DRCS body's clears its
+// character.
 [[nodiscard]] int32_t AddScreenClearObject(NapContext* ctx, StandardColor color);
 // RECT in the faithful reading: filled (fillNext 1, consumed), the rectangle grown by the pel;
 // outlined, its four sides stamped with the pel.

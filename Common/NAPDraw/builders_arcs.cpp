@@ -75,7 +75,7 @@ int32_t AddCircleFigure(NapContext* ctx, double centerX, double centerY, double 
   if (ctx->standard != nullptr && ctx->fillNext == 1) record.pen.width = ctx->standard->fillPen;
   WriteBrush(&record.brush, ctx, ConsumeFillNext(ctx), BrushWord4::kLeave);
   record.radius = radius;
-  return AddRecord(ctx, kObjectCircle, &record);
+  return EmitObject(ctx, kObjectCircle, &record);
 }
 
 // A filled arc is always filled, and always clears fillNext, whatever it held.
@@ -112,7 +112,7 @@ int32_t AddArcObject(NapContext* ctx) {
   WriteArcGeometry(&record, ctx);
   record.radius = SnapCircle(ctx, &record.center, record.radius);
   WritePen(&record.pen, ctx, ctx->lineStyle, PenWord60::kLeave);
-  return AddRecord(ctx, kObjectArc, &record);
+  return EmitObject(ctx, kObjectArc, &record);
 }
 
 namespace {
@@ -141,7 +141,7 @@ int32_t AddFilledArcFigure(NapContext* ctx) {
   if (ctx->standard != nullptr) record.pen.width = ctx->standard->fillPen;
   WriteBrush(&record.brush, ctx, true, BrushWord4::kLeave);
   ctx->fillNext = 0;
-  return AddRecord(ctx, kObjectFilledArc, &record);
+  return EmitObject(ctx, kObjectFilledArc, &record);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ int32_t AddRectangleObject(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2, 
   record.corner2.y = y2;
   WritePen(&record.pen, ctx, ctx->lineStyle, PenWord60::kWriteZero);
   WriteBrush(&record.brush, ctx, ConsumeFillNext(ctx), BrushWord4::kWriteZero);
-  return ObjectAdd(ctx->vector, nullptr, kObjectRectangle, &record, 0);
+  return EmitObject(ctx, kObjectRectangle, &record);
 }
 
 namespace {

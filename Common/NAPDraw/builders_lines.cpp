@@ -19,7 +19,7 @@ int32_t AddLineObject(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32
   record.end.x = x2;
   record.end.y = y2;
   WritePen(&record.pen, ctx, ctx->lineStyle, PenWord60::kLeave);
-  return ObjectAdd(ctx->vector, nullptr, kObjectLine, &record, 0);
+  return EmitObject(ctx, kObjectLine, &record);
 }
 
 // Result: ObjectAdd's, ObjectInit's when it refuses, or -1 without a vertex copy.

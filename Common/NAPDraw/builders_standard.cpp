@@ -8,7 +8,6 @@
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builders.h"
-#include "Common/NAPDraw/builders_layers.h"
 #include "Common/NAPDraw/draw_memory.h"
 #include "Common/NAPDraw/stamp_hull.h"
 #include "Common/nap_status.h"
@@ -50,14 +49,6 @@ int32_t ClipToSide(const HullPoint* in, int32_t n, int32_t side, HullPoint* out)
   return k;
 }
 
-// A hull drawn by a DEF DRCS body: into its character's bitmap, uncut (the body's unit screen
-// may be taller than the display).
-int32_t CaptureHull(NapContext* ctx, const HullPoint* hull, int32_t count) {
-  VertexEntry points[24];
-  for (int32_t i = 0; i < count && i < 24; ++i) points[i] = {hull[i].x, hull[i].y, 0.0, 0};
-  return CaptureDrcsOutline(ctx, points, count < 24 ? count : 24, true, true, 0.0);
-}
-
 // Whether all n points lie on the display (its edges included): no side cuts the polygon.
 bool WithinDisplay(const HullPoint* p, int32_t n) {
   for (int32_t i = 0; i < n; ++i) {
@@ -83,13 +74,13 @@ int32_t VerticesWithoutRepeats(const HullPoint* p, int32_t n, VertexEntry* out) 
 
 // A solid polygon of the drawing colour with the thinnest pen, from count (at most 8) convex
 // hull points, cut to the display: a period screen showed nothing beyond it, and points far
-// outside would mislead a painter that frames the drawing by where its points lie.
+// outside would mislead a painter that frames the drawing by where its points lie. (A sink of
+// a screen of its own, a DEF DRCS body's, takes it whole: that screen may be taller.)
 int32_t AddSolidPolygon(NapContext* ctx, const HullPoint* whole, int32_t count) {
-  if (DrcsRecording(ctx)) return CaptureHull(ctx, whole, count);
   HullPoint a[24];
   const HullPoint* hull = whole;
   int32_t n = count;
-  if (!WithinDisplay(whole, count)) {
+  if (SinkIsDisplay(ctx) && !WithinDisplay(whole, count)) {
     HullPoint b[24];
     for (int32_t i = 0; i < count; ++i) a[i] = whole[i];
     for (int32_t side = 0; side < 4 && n > 0; side += 2) {
@@ -117,13 +108,12 @@ int32_t AddSolidPolygon(NapContext* ctx, const HullPoint* whole, int32_t count) 
     y1 = std::max(y1, hull[i].y);
   }
   const double share = (x1 - x0) * (y1 - y0) / (double{kUnitScreen} * kDisplayHeight);
-  if (!ChargeWork(ctx, static_cast<int64_t>(std::min(share, 1.0) * kWorkClear))) return kNapOk;
-  if (!TakeObjectAllowance(ctx)) return kNapOk;   // the bound is named, the walk goes on
   // The kernel keeps a copy of its own: the points go from here, without a block of their own.
   VertexEntry points[24];
   record.vertices = points;
   record.vertexCount = VerticesWithoutRepeats(hull, n, points);
-  return ObjectAdd(ctx->vector, nullptr, kObjectPolygon, &record, 0);
+  return EmitObject(ctx, kObjectPolygon, &record,
+                    static_cast<int64_t>(std::min(share, 1.0) * kWorkClear));
 }
 
 }  // namespace
@@ -233,7 +223,7 @@ int32_t AddHatchedEdge(NapContext* ctx, const VertexEntry* points, int32_t count
 
 bool BeyondDisplay(const NapContext* ctx, double minX, double minY, double maxX, double maxY) {
   // A DEF DRCS body draws in a unit screen of its own, which may be taller than the display.
-  return ctx->standard != nullptr && !DrcsRecording(ctx) &&
+  return ctx->standard != nullptr && SinkIsDisplay(ctx) &&
          (maxX < 0 || minX > kUnitScreen || maxY < 0 || minY > kDisplayHeight);
 }
 
@@ -285,15 +275,16 @@ int32_t AddFilledBoxObject(NapContext* ctx, double x1, double y1, double x2, dou
 
 int32_t AddBoxObject(NapContext* ctx, double x1, double y1, double x2, double y2, bool snap) {
   if (LearningMap(ctx)) return kNapOk;
-  if (DrcsRecording(ctx)) return CaptureDrcsBox(ctx, x1, y1, x2, y2);   // uncut, as hulls
-  if (std::max(x1, x2) < 0 || std::min(x1, x2) > kUnitScreen || std::max(y1, y2) < 0 ||
-      std::min(y1, y2) > kDisplayHeight) {
-    return kNapOk;   // wholly beyond the display
+  if (SinkIsDisplay(ctx)) {   // a DEF DRCS body's screen has no edges: uncut, as hulls
+    if (std::max(x1, x2) < 0 || std::min(x1, x2) > kUnitScreen || std::max(y1, y2) < 0 ||
+        std::min(y1, y2) > kDisplayHeight) {
+      return kNapOk;   // wholly beyond the display
+    }
+    x1 = std::clamp(x1, 0.0, double{kUnitScreen});   // and cut to it
+    x2 = std::clamp(x2, 0.0, double{kUnitScreen});
+    y1 = std::clamp(y1, 0.0, double{kDisplayHeight});
+    y2 = std::clamp(y2, 0.0, double{kDisplayHeight});
   }
-  x1 = std::clamp(x1, 0.0, double{kUnitScreen});   // and cut to it
-  x2 = std::clamp(x2, 0.0, double{kUnitScreen});
-  y1 = std::clamp(y1, 0.0, double{kDisplayHeight});
-  y2 = std::clamp(y2, 0.0, double{kDisplayHeight});
   const double w = x2 - x1;
   const double h = y2 - y1;
   if (snap) {
@@ -302,10 +293,6 @@ int32_t AddBoxObject(NapContext* ctx, double x1, double y1, double x2, double y2
   }
   if (x2 == x1) x2 = x1 + w;   // a box less than a pixel across keeps its size
   if (y2 == y1) y2 = y1 + h;
-  // A painter fills every pixel of it: a box as large as the display costs what a clear does.
-  const double share = w * h / (double{kUnitScreen} * kDisplayHeight);
-  if (!ChargeWork(ctx, static_cast<int64_t>(share * kWorkClear))) return kNapOk;
-  if (!TakeObjectAllowance(ctx)) return kNapOk;   // the bound is named, the walk goes on
   RectangleRecord record;
   const int32_t init = StartRecord(&record, kObjectRectangle);
   if (init != kNapOk) return init;
@@ -317,7 +304,9 @@ int32_t AddBoxObject(NapContext* ctx, double x1, double y1, double x2, double y2
   solid.penWidth = 0;
   WritePen(&record.pen, &solid, 0, PenWord60::kWriteZero);
   WriteBrush(&record.brush, &solid, true, BrushWord4::kWriteZero);
-  return ObjectAdd(ctx->vector, nullptr, kObjectRectangle, &record, 0);
+  // A painter fills every pixel of it: a box as large as the display costs what a clear does.
+  const double share = w * h / (double{kUnitScreen} * kDisplayHeight);
+  return EmitObject(ctx, kObjectRectangle, &record, static_cast<int64_t>(share * kWorkClear));
 }
 
 int32_t AddPelObject(NapContext* ctx, double x, double y) {
@@ -333,17 +322,11 @@ int32_t AddPelObject(NapContext* ctx, double x, double y) {
 }
 
 int32_t AddScreenClearObject(NapContext* ctx, StandardColor color) {
-  if (DrcsRecording(ctx)) {   // inside a DEF DRCS body a clear clears the character instead
-    ClearRecordedGlyph(ctx->standard->drcs);
-    return kNapOk;
-  }
-  if (!ChargeWork(ctx, kWorkClear)) return kNapOk;   // the walk halts with the limit named
-  (void)CutFrame(ctx, -1);   // a replay's frame ends before the clear; a refusal cuts none
   NapContext clear = *ctx;
   clear.red = color.red;
   clear.green = color.green;
   clear.blue = color.blue;
-  return AddFilledBoxObject(&clear, 0.0, 0.0, kUnitScreen, kDisplayHeight);
+  return EmitClear(&clear);
 }
 
 namespace {

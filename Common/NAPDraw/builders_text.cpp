@@ -29,5 +29,5 @@ int32_t AddTextObject(NapContext* ctx, const char16_t* text) {
   WritePen(&record.pen, ctx, kTextPenLineStyle, PenWord60::kLeave);
   // Text is always drawn in the brush colour; fillNext is not read.
   WriteBrush(&record.brush, ctx, true, BrushWord4::kLeave);
-  return ObjectAdd(ctx->vector, nullptr, kObjectText, &record, 0);
+  return EmitObject(ctx, kObjectText, &record);
 }

@@ -5,6 +5,7 @@
 #include "Common/NAPDesc/standard_drcs.h"
 #include "Common/NAPDesc/standard_macro.h"
 #include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDraw/drcs_cell_sink.h"
 #include "Common/NAPParser/dispatch.h"
 #include "Common/nap_status.h"
 
@@ -91,12 +92,16 @@ void RunDrcsDefinition(NapContext* ctx, NapInput* in, const uint8_t* bytes, int3
   if (code < 0 || BeginDrcsGlyph(d, code, w, h) != kNapOk) return;
   const DisplayPlace place = PlaceOf(ctx);
   EnterBitmap(ctx, d);
+  NapObjectSink cells = DrcsCellSink(d);
+  NapObjectSink* const display = ctx->objects;   // the sink the body's shapes bypass
+  ctx->objects = &cells;
   NapInput body = *in;
   body.readPosition = static_cast<uint32_t>(begin);
   body.fileLength = static_cast<uint32_t>(end);   // end <= in->fileLength
   while (body.readPosition < body.fileLength && !WalkHalted(ctx)) {
     DispatchByte(&body, bytes, ctx);
   }
+  ctx->objects = display;
   d->recording = -1;
   RestorePlace(ctx, place);
   in->glText = body.glText;

@@ -14,8 +14,9 @@
                                  uint64_t pos, bool* takesByte);
 
 // Draws the body bytes[begin..end) of the definition of code into its bitmap, shaped as the
-// character field in force: the body dispatched as ever, but every shape set into the bitmap
-// (Common/NAPDraw/drcs_capture.h) in a unit screen of its own whose drawing point starts at its
+// character field in force: the body dispatched as ever, with the DRCS cell sink in force
+// (Common/NAPDraw/drcs_cell_sink.h) and the sink before it again afterwards, so that every
+// shape is set into the bitmap, in a unit screen of its own whose drawing point starts at its
 // lower left. The drawing point, the cursor, the text area and the active field are the
 // display's again afterwards; the other state the body set stays. in's coding follows the
 // body. Without memory for the store nothing is defined.
