@@ -11,6 +11,7 @@
 
 #include <cmath>
 
+#include "Common/NAPDesc/scroll_tee.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDesc/standard_text_scroll.h"
 #include "Common/NAPDesc/standard_text_sink.h"
@@ -118,12 +119,19 @@ int32_t SupplementaryGlyph(int32_t code) {
   }
 }
 
-// The field's corners' bounds: the character's polygons are kept for scroll mode with them.
-void BeginField(NapContext* ctx, const GlyphField& f) {
+// The field's corners' bounds: the character's polygons are kept for scroll mode with them,
+// through the scroll tee while it is drawn.
+void BeginField(NapContext* ctx, const GlyphField& f, ScrollTee* tee) {
   double lo[2];
   double hi[2];
   FieldBounds(f, lo, hi);
   BeginScrolledField(ctx, lo[0], lo[1], hi[0], hi[1]);
+  OpenScrollTee(tee, ctx);
+}
+
+void EndField(NapContext* ctx, ScrollTee* tee) {
+  CloseScrollTee(tee, ctx);
+  EndScrolledField(ctx);
 }
 
 int32_t DrawBox(NapContext* ctx, const GlyphField& f) {
@@ -325,7 +333,8 @@ int32_t DrawTextCharacter(NapContext* ctx, int32_t set, int32_t code) {
   const double w = ctx->text != nullptr ? ctx->text->charWidth : 0;
   const double share = PathAlongBaseline(t) && w > 0 ? step / w : 1.0;
   StandardColor ink{};
-  BeginField(ctx, f);
+  ScrollTee tee{};
+  BeginField(ctx, f, &tee);
   int32_t result = PaintField(ctx, f, share, &ink);
   int32_t r = DrawLook(ctx, f, look, glyph, shift, ink);
   if (r != kNapOk) result = r;
@@ -337,7 +346,7 @@ int32_t DrawTextCharacter(NapContext* ctx, int32_t set, int32_t code) {
   }
   r = Underline(ctx, f, share, ink);
   if (r != kNapOk) result = r;
-  EndScrolledField(ctx);
+  EndField(ctx, &tee);
   t->lastSet = set;
   t->lastCode = code;
   static constexpr Dir kPath[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};

@@ -25,7 +25,8 @@ void EndScrolledField(NapContext* ctx);
 // True while the character being drawn is kept (scroll mode on, its field in the text area).
 [[nodiscard]] bool KeepsScrolledField(const NapContext* ctx);
 
-// A polygon of the character being drawn, in ctx's drawing colour (count at most 8 points).
+// A polygon of the character being drawn, in ctx's drawing colour (count at most 8 points):
+// the scroll tee (scroll_tee.h) notes each one the builders emit while the character is kept.
 void NoteScrolledPolygon(const NapContext* ctx, const double* xs, const double* ys,
                          int32_t count);
 

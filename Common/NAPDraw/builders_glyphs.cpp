@@ -5,7 +5,6 @@
 
 #include <cmath>
 
-#include "Common/NAPDesc/standard_text_scroll.h"
 #include "Common/NAPDraw/builders.h"
 #include "Common/NAPDraw/glyph_table.h"
 #include "Common/nap_status.h"
@@ -88,13 +87,6 @@ Vec SnapFromOrigin(const NapContext* ctx, const StrokeOrigin& o, Vec p) {
 int32_t AddPenStroke(NapContext* ctx, const StrokeOrigin& o, Vec a, Vec b, Vec pu, Vec pv) {
   a = SnapFromOrigin(ctx, o, a);
   b = SnapFromOrigin(ctx, o, b);
-  if (KeepsScrolledField(ctx)) {   // scroll mode keeps the stroke's area, to move it later
-    const double xs[8] = {a.x, a.x + pu.x, a.x + pv.x, a.x + pu.x + pv.x,
-                          b.x, b.x + pu.x, b.x + pv.x, b.x + pu.x + pv.x};
-    const double ys[8] = {a.y, a.y + pu.y, a.y + pv.y, a.y + pu.y + pv.y,
-                          b.y, b.y + pu.y, b.y + pv.y, b.y + pu.y + pv.y};
-    NoteScrolledPolygon(ctx, xs, ys, 8);
-  }
   const double ends[4] = {a.x, a.y, b.x, b.y};
   const double pel[4] = {pu.x, pu.y, pv.x, pv.y};
   return AddStampedStroke(ctx, ends, pel);
@@ -166,6 +158,5 @@ int32_t AddFieldPart(NapContext* ctx, const GlyphField& f, double u0, double v0,
     ys[i] = c[i].y;
     SnapPoint(ctx, &xs[i], &ys[i]);
   }
-  NoteScrolledPolygon(&painted, xs, ys, 4);
   return AddConvexHullObject(&painted, xs, ys, 4);
 }
