@@ -508,6 +508,8 @@ bool HatchesFills(const NapContext* ctx) {
 
 int32_t AddPatternBoxes(NapContext* ctx, const VertexEntry* pts, int32_t n, bool* refused) {
   StandardState* s = ctx->standard;
+  *refused = false;
+  if (LearningMap(ctx) && SinkFull(ctx)) return kNapOk;   // the count has decided already
   const FillPattern p = ShownPattern(ctx, s->patterns[s->fillPattern - 4]);
   int64_t boxes = 0;
   (void)PatternBoxes(ctx, p, pts, n, &boxes, false);   // counting adds nothing: 1

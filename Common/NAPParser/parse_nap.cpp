@@ -13,6 +13,7 @@
 #include "Common/NAPDesc/standard_text_scroll.h"
 #include "Common/NAPDesc/standard_text_sink.h"
 #include "Common/NAPDraw/builders_layers.h"
+#include "Common/NAPDraw/count_sink.h"
 #include "Common/NAPParser/dispatch.h"
 #include "Common/NAPParser/macro_run.h"
 #include "Common/NAPParser/object_stream.h"
@@ -151,6 +152,31 @@ void NoteProfile(NapContext* ctx, const NapInput* in, const uint8_t* bytes, bool
   Emit(ctx, in, kRuleProfileGuessed, 0, 0, -1, profile, why);
 }
 
+// The first walk: the final colour map, the blinks and the pattern boxes wanted, learnt with
+// the count sink in force (count_sink.h), which adds nothing. allowed: the draw walk's
+// allowance of objects. Only the draw walk tells what it meets: this walk reads the same bytes.
+void LearnColorMap(NapInput* in, const uint8_t* bytes, NapContext* ctx, int64_t allowed) {
+  StandardState* s = ctx->standard;
+  NapDiagnostics* const diagnostics = ctx->diagnostics;
+  ctx->diagnostics = nullptr;
+  ObjectCount counted{};
+  counted.enoughBoxes = allowed - kObjectsBesidePatterns;
+  NapObjectSink count = CountSink(&counted);
+  NapObjectSink* const drawing = ctx->objects;
+  ctx->objects = &count;
+  StartStandardWalk(in, ctx, kWalkLearnMap);
+  s->topInput = in;   // the page's clock reads the file's place
+  s->patternBoxesWanted = 0;
+  s->patternsSolid = 0;
+  s->work = WorkBudgetFor(in->fileLength);
+  Walk(in, bytes, ctx);
+  FinishDefinitions(in, bytes, ctx);
+  for (int32_t e = 0; e < s->mapEntries; ++e) s->finalMap[e] = s->map[e];
+  SetStillMap(s, in->fileLength);
+  ctx->objects = drawing;
+  ctx->diagnostics = diagnostics;
+}
+
 // object: the bytes are a Prodigy object's presentation data (object_stream.h).
 void WalkStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool object) {
   StandardState* s = ctx->standard;
@@ -162,22 +188,10 @@ void WalkStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool obje
   s->mapBits = s->prodigy == 1 ? kMapEntryBits : ctx->paletteBits;
   s->mapEntries = 1 << s->mapBits;
   NoteProfile(ctx, in, bytes, object);
-  // Only the draw walk tells what it meets: the first walk reads the same bytes.
-  NapDiagnostics* diagnostics = ctx->diagnostics;
-  ctx->diagnostics = nullptr;
-  StartStandardWalk(in, ctx, kWalkLearnMap);
-  s->topInput = in;   // the page's clock reads the file's place
-  s->patternBoxesWanted = 0;
-  s->patternsSolid = 0;
-  s->work = WorkBudgetFor(in->fileLength);
-  Walk(in, bytes, ctx);
-  FinishDefinitions(in, bytes, ctx);
-  for (int32_t e = 0; e < s->mapEntries; ++e) s->finalMap[e] = s->map[e];
-  SetStillMap(s, in->fileLength);
-  ctx->diagnostics = diagnostics;
-  StartStandardWalk(in, ctx, kWalkDraw);
   const int64_t allowed =
       std::min(kObjectsMax, kObjectsFixed + kObjectsPerByte * int64_t{in->fileLength});
+  LearnColorMap(in, bytes, ctx, allowed);
+  StartStandardWalk(in, ctx, kWalkDraw);
   s->patternsSolid = s->patternBoxesWanted > allowed - kObjectsBesidePatterns ? 1 : 0;
   s->hatchBoxesLeft = kHatchBoxesFixed + kHatchBoxesPerByte * int64_t{in->fileLength};
   s->objectsLeft = allowed;
