@@ -43,11 +43,3 @@ void LayPatternBits(FillPattern* p, const uint8_t* bits, uint32_t count, int32_t
 // True when the fill pattern in force is a defined pattern A to D.
 [[nodiscard]] bool FillsWithPattern(const NapContext* ctx);
 
-// The closed outline through n points filled with the pattern in force, as the display shows
-// it (a pel of it no smaller than a pixel of a raster load, or of a 640 by 480 screen): a box
-// per run of set pels along each pel row, cut to the shape on the row's middle line. In the
-// first walk only counts the boxes (standard_state.h); in the second, a page whose pattern
-// fills pass their allowance, or a fill of kMaxPatternBoxes or more, adds nothing and sets
-// *refused (the caller fills solid). The last failing result, else 1.
-[[nodiscard]] int32_t AddPatternBoxes(NapContext* ctx, const VertexEntry* pts, int32_t n,
-                                      bool* refused);

@@ -81,6 +81,15 @@ void SnapVertex(const NapContext* ctx, VertexEntry* v);
 [[nodiscard]] int32_t AddPixelArcOutline(NapContext* ctx, const ArcPoint& start,
                                          const ArcPoint& through, const ArcPoint& end);
 [[nodiscard]] int32_t AddPixelCircleFill(NapContext* ctx, double cx, double cy, double radius);
+// The closed outline through n points filled with the defined pattern in force
+// (builders_pattern_fill.cpp), as the display shows it (a pel of it no smaller than a pixel of
+// a raster load, or of a 640 by 480 screen): a box per run of set pels along each pel row, cut
+// to the shape on the row's middle line. In the first walk only counts the boxes
+// (standard_state.h), and not once the count sink is full (count_sink.h); in the second, a
+// page whose pattern fills pass their allowance, or a fill of 65536 boxes or more, adds
+// nothing and sets *refused (the caller fills solid). The last failing result, else 1.
+[[nodiscard]] int32_t AddPatternBoxes(NapContext* ctx, const VertexEntry* pts, int32_t n,
+                                      bool* refused);
 // TEXTURE's hatching in force for fills (builders_hatch.cpp).
 [[nodiscard]] bool HatchesFills(const NapContext* ctx);
 // The closed outline through n points filled with the hatching in force (mode 2: on the
