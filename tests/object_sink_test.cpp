@@ -40,7 +40,7 @@ bool RecorderFull(void* /*opaque*/, NapContext* ctx) {
 }
 
 NapObjectSink RecordingSink(Recorder* r) {
-  return {PutRecorded, ClearRecorded, RecorderFull, r, 1};
+  return {PutRecorded, ClearRecorded, RecorderFull, r, 1, 1};
 }
 
 // ParseNap over the bytes in a reading, with sink in force from the start (null: the
@@ -110,7 +110,7 @@ TEST(ObjectSink, TheCountSinkCountsWhatTheDrawingAdds) {
       const Parsed drawn = ParseInto(hex, reading, nullptr);
       ObjectCount counted{};
       counted.enoughBoxes = INT64_MAX;
-      NapObjectSink count = CountSink(&counted);
+      NapObjectSink count = CountSink(&counted, true);
       const Parsed p = ParseInto(hex, reading, &count);
       ASSERT_EQ(p.result, kNapOk);
       EXPECT_EQ(p.drawn, 0);   // the count adds nothing

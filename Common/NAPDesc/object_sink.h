@@ -4,7 +4,8 @@
 // a shape lands, so no builder asks which walk runs or what is being drawn into:
 // - the drawing (drawing_sink.cpp): ObjectAdd, within the faithful reading's allowance of
 //   objects; null in the drawing state means this one;
-// - the count (count_sink.cpp): the walk that learns the colour map counts what it would add;
+// - the count (count_sink.cpp): the walk that learns the colour map runs with one that takes no
+//   shapes, so that the builders make none;
 // - a DRCS character's cells (drcs_cell_sink.cpp), while RunDrcsDefinition draws its body;
 // - the scroll tee (scroll_tee.cpp), which keeps a scrolled character's polygons and hands
 //   every record on to the sink it wraps.
@@ -28,6 +29,8 @@ struct NapObjectSink {
   void* opaque;        // the functions' own context
   int32_t display;     // 1: the sink's screen is the display (x 0..2048, y 0..1600): what lies
                        // beyond it is cut away; 0: a screen of its own without edges
+  int32_t shapes;      // 1: the sink takes the shapes themselves; 0: it takes none, and the
+                       // builders make none (the walk that learns the colour map)
 };
 
 // The drawing's sink (drawing_sink.cpp): what a null ctx->objects stands for.
@@ -54,6 +57,11 @@ extern const NapObjectSink kDrawingSink;
 [[nodiscard]] inline bool SinkFull(NapContext* ctx) {
   const NapObjectSink* s = ObjectSinkOf(ctx);
   return s->full(s->opaque, ctx);
+}
+
+// True when the sink in force takes shapes: a builder makes nothing for one that does not.
+[[nodiscard]] inline bool SinkTakesShapes(const NapContext* ctx) {
+  return ObjectSinkOf(ctx)->shapes == 1;
 }
 
 // True when the sink in force cuts what it takes to the display.

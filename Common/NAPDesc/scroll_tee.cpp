@@ -47,7 +47,8 @@ void OpenScrollTee(ScrollTee* tee, NapContext* ctx) {
   tee->open = 0;
   if (!KeepsScrolledField(ctx)) return;
   tee->wrapped = ctx->objects;
-  tee->sink = {PutTee, ClearTee, TeeFull, tee, ObjectSinkOf(ctx)->display};
+  tee->sink = {PutTee, ClearTee, TeeFull, tee, ObjectSinkOf(ctx)->display,
+               ObjectSinkOf(ctx)->shapes};
   tee->open = 1;
   ctx->objects = &tee->sink;
 }

@@ -21,7 +21,8 @@
 [[nodiscard]] int32_t AddTextObject(NapContext* ctx, const char16_t* text);
 
 // The faithful reading's own objects (builders_standard.cpp), in units of standard_state.h.
-// Each adds nothing and returns 1 while the first walk learns the colour map.
+// Each adds nothing and returns 1 while the sink in force takes no shapes (the first walk,
+// which learns the colour map: object_sink.h).
 struct StandardColor;
 // The pel stamped along the path through count points (closed: back to the first), one solid
 // polygon per segment; a single point is one pel. The last failing result, else 1.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Common/NAPDesc/standard_pattern.h"
+#include "Common/NAPDesc/object_sink.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builders.h"
@@ -46,9 +47,10 @@ int32_t AddPixelArc(NapContext* ctx) {
 }
 
 // A circle is fillable like a rectangle: only fillNext == 1 fills it, and is consumed.
-// The first walk goes on only to count a pattern's boxes (standard_state.h).
+// A sink without shapes (the first walk's) goes on only to count a pattern's boxes
+// (standard_state.h).
 int32_t AddCircleFigure(NapContext* ctx, double centerX, double centerY, double radius) {
-  if (LearningMap(ctx) && !(ctx->fillNext == 1 && FillsWithPattern(ctx))) return kNapOk;
+  if (!SinkTakesShapes(ctx) && !(ctx->fillNext == 1 && FillsWithPattern(ctx))) return kNapOk;
   const double r = std::fabs(radius);
   if (BeyondDisplay(ctx, centerX - r, centerY - r, centerX + r, centerY + r)) {
     (void)ConsumeFillNext(ctx);
@@ -103,7 +105,7 @@ int32_t AddFilledArcObject(NapContext* ctx) {
 
 // An outlined arc has no brush and leaves fillNext alone.
 int32_t AddArcObject(NapContext* ctx) {
-  if (LearningMap(ctx)) return kNapOk;
+  if (!SinkTakesShapes(ctx)) return kNapOk;
   if (ArcBeyondDisplay(ctx)) return kNapOk;
   if (DrawsPixelCurves(ctx) && ctx->lineStyle == 0) return AddPixelArc(ctx);
   ArcRecord record;
@@ -118,7 +120,7 @@ int32_t AddArcObject(NapContext* ctx) {
 namespace {
 
 int32_t AddFilledArcFigure(NapContext* ctx) {
-  if (LearningMap(ctx) && !FillsWithPattern(ctx)) return kNapOk;
+  if (!SinkTakesShapes(ctx) && !FillsWithPattern(ctx)) return kNapOk;
   if (ArcBeyondDisplay(ctx)) {
     ctx->fillNext = 0;
     return kNapOk;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Common/NAPDesc/object_sink.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builders.h"
@@ -31,7 +32,7 @@ bool DrawsEllipses(const NapContext* ctx) {
 
 int32_t AddStandardEllipse(NapContext* ctx, double cx, double cy, double radius,
                            double startDegrees, double sweepDegrees, bool filled) {
-  if (LearningMap(ctx)) return kNapOk;
+  if (!SinkTakesShapes(ctx)) return kNapOk;
   const double sx = static_cast<double>(ctx->rasterWidth) / kUnitScreen;   // pixels per unit
   const double sy = static_cast<double>(ctx->rasterHeight) / kDisplayHeight;
   const double r = std::fabs(radius);

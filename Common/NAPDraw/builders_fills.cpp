@@ -2,6 +2,7 @@
 // consumed once ObjectInit has granted the record: a figure that ObjectInit refuses leaves it
 // for the next figure, while one whose vertex copy or ObjectAdd fails has used it up.
 #include "Common/NAPDesc/standard_pattern.h"
+#include "Common/NAPDesc/object_sink.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builders.h"
@@ -49,7 +50,7 @@ int32_t AddPolygonFigure(NapContext* ctx) {
   // Faithful: an outline is the pel stamped along the sides; a fill keeps this record, with
   // the pel stamped along its sides in the fill's colour.
   if (ctx->standard != nullptr) {
-    if (LearningMap(ctx)) {   // only a pattern's boxes are counted (standard_state.h)
+    if (!SinkTakesShapes(ctx)) {   // only a pattern's boxes are counted (standard_state.h)
       if (ctx->fillNext != 1 || !FillsWithPattern(ctx) || ListBeyondDisplay(ctx)) return kNapOk;
       ctx->fillNext = 0;
       return AddHatchedFill(ctx, ctx->points, ctx->pointCount);

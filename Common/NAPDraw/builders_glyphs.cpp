@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "Common/NAPDesc/object_sink.h"
 #include "Common/NAPDraw/builders.h"
 #include "Common/NAPDraw/glyph_table.h"
 #include "Common/nap_status.h"
@@ -105,7 +106,7 @@ Vec GridOnField(const GlyphField& f, double gx, double gy) {
 }  // namespace
 
 int32_t AddGlyphObjects(NapContext* ctx, const GlyphField& f, int32_t code, double shift) {
-  if (LearningMap(ctx)) return kNapOk;
+  if (!SinkTakesShapes(ctx)) return kNapOk;
   GridPoint points[kMostGlyphPoints];
   const int32_t n = GlyphGridPoints(code, points, kMostGlyphPoints);
   Vec pu{};
@@ -127,7 +128,7 @@ int32_t AddGlyphObjects(NapContext* ctx, const GlyphField& f, int32_t code, doub
 
 int32_t AddGridStrokes(NapContext* ctx, const GlyphField& f, const double* segs,
                        int32_t count) {
-  if (LearningMap(ctx)) return kNapOk;
+  if (!SinkTakesShapes(ctx)) return kNapOk;
   Vec pu{};
   Vec pv{};
   PenEdges(ctx, f, &pu, &pv);
@@ -144,7 +145,7 @@ int32_t AddGridStrokes(NapContext* ctx, const GlyphField& f, const double* segs,
 
 int32_t AddFieldPart(NapContext* ctx, const GlyphField& f, double u0, double v0, double u1,
                      double v1, StandardColor color) {
-  if (LearningMap(ctx)) return kNapOk;
+  if (!SinkTakesShapes(ctx)) return kNapOk;
   NapContext painted = *ctx;
   painted.red = color.red;
   painted.green = color.green;

@@ -12,6 +12,7 @@
 
 #include "Common/NAPDesc/diagnostics.h"
 #include "Common/NAPDesc/standard_pattern.h"
+#include "Common/NAPDesc/object_sink.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builders.h"
@@ -348,7 +349,7 @@ int32_t AddHatchBands(NapContext* ctx, const VertexEntry* pts, int32_t n, bool c
 }  // namespace
 
 int32_t AddHatchedArea(NapContext* ctx, const VertexEntry* pts, int32_t n, bool convex) {
-  if (LearningMap(ctx) || n < (convex ? 1 : 3)) return kNapOk;
+  if (!SinkTakesShapes(ctx) || n < (convex ? 1 : 3)) return kNapOk;
   int32_t result = kNapOk;
   if (ctx->standard->colorMode == 2 && n >= 3) result = AddHatchBackground(ctx, pts, n);
   const int32_t r = AddHatchBands(ctx, pts, n, convex);
@@ -390,9 +391,9 @@ bool HatchingFillsSolid(const StandardState* s) {
 int32_t AddHatchedFill(NapContext* ctx, const VertexEntry* pts, int32_t n) {
   if (n < 3) return kNapOk;
   if (ctx->standard->fillPattern <= 3 && HatchingFillsSolid(ctx->standard)) {
-    return LearningMap(ctx) ? kNapOk : AddSolidFillOf(ctx, pts, n);
+    return SinkTakesShapes(ctx) ? AddSolidFillOf(ctx, pts, n) : kNapOk;
   }
-  if (LearningMap(ctx)) {   // the first walk counts a pattern's boxes (standard_state.h)
+  if (!SinkTakesShapes(ctx)) {   // the first walk's count: only a pattern's boxes (standard_state.h)
     bool refused = false;
     return ctx->standard->fillPattern >= 4 ? AddPatternBoxes(ctx, pts, n, &refused) : kNapOk;
   }

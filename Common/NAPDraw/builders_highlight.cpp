@@ -5,6 +5,7 @@
 // its chord). It is always solid: the line texture is the lines', not the fill's.
 #include <cmath>
 
+#include "Common/NAPDesc/object_sink.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDraw/builders.h"
 #include "Common/nap_status.h"
@@ -30,7 +31,7 @@ NapContext OutlineContext(const NapContext* ctx) {
 
 bool HighlightsFill(const NapContext* ctx, bool filled) {
   return filled && ctx->standard != nullptr && ctx->standard->highlight == 1 &&
-         !LearningMap(ctx);
+         SinkTakesShapes(ctx);
 }
 
 int32_t AddHighlightOutline(const NapContext* ctx, const VertexEntry* pts, int32_t n) {

@@ -13,6 +13,7 @@
 
 #include "Common/NAPDesc/standard_drcs.h"
 #include "Common/NAPDesc/standard_macro.h"
+#include "Common/NAPDesc/object_sink.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDesc/work_budget.h"
 #include "Common/nap_status.h"
@@ -84,7 +85,7 @@ static_assert(NamesFit(), "a limit's name is cut short in its layer");
 }  // namespace
 
 int32_t CutFrame(NapContext* ctx, int32_t tenths) {
-  if (ctx->standard == nullptr || LearningMap(ctx) || ctx->standard->repainting == 1) {
+  if (ctx->standard == nullptr || !SinkTakesShapes(ctx) || ctx->standard->repainting == 1) {
     return kNapOk;   // a repaint walk draws into the frame its WAIT cut
   }
   if (!ChargeWork(ctx, kWorkFrame)) return kNapOk;   // the walk halts with the limit named

@@ -181,15 +181,15 @@ int32_t PatternBoxes(NapContext* ctx, const FillPattern& p, const VertexEntry* p
 int32_t AddPatternBoxes(NapContext* ctx, const VertexEntry* pts, int32_t n, bool* refused) {
   StandardState* s = ctx->standard;
   *refused = false;
-  if (LearningMap(ctx) && SinkFull(ctx)) return kNapOk;   // the count has decided already
   const FillPattern p = ShownPattern(ctx, s->patterns[s->fillPattern - 4]);
   int64_t boxes = 0;
-  (void)PatternBoxes(ctx, p, pts, n, &boxes, false);   // counting adds nothing: 1
-  if (LearningMap(ctx)) {
+  if (!SinkTakesShapes(ctx)) {   // the first walk's count: the boxes the draw walk will want
+    if (SinkFull(ctx)) return kNapOk;   // the count has decided already
+    (void)PatternBoxes(ctx, p, pts, n, &boxes, false);   // counting adds nothing: 1
     s->patternBoxesWanted += boxes;
-    *refused = false;
     return kNapOk;
   }
+  (void)PatternBoxes(ctx, p, pts, n, &boxes, false);
   *refused = s->patternsSolid == 1 || boxes >= kMaxPatternBoxes;
   if (*refused) {
     EmitLimitOnce(ctx, s->patternsSolid == 1 ? kToldPatternsPlain : kToldPatternBoxes);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Common/NAPDesc/object_sink.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builders.h"
@@ -259,13 +260,13 @@ bool DrawsPixelCurves(const NapContext* ctx) {
 }
 
 int32_t AddPixelCircleOutline(NapContext* ctx, double cx, double cy, double radius) {
-  if (LearningMap(ctx) || !UsableCircle(ctx, cx, cy, radius)) return kNapOk;
+  if (!SinkTakesShapes(ctx) || !UsableCircle(ctx, cx, cy, radius)) return kNapOk;
   return AddOutline(ctx, cx, cy, radius, nullptr);
 }
 
 int32_t AddPixelArcOutline(NapContext* ctx, const ArcPoint& start, const ArcPoint& through,
                            const ArcPoint& end) {
-  if (LearningMap(ctx) || !UsableCircle(ctx, ctx->centerX, ctx->centerY, ctx->radius)) {
+  if (!SinkTakesShapes(ctx) || !UsableCircle(ctx, ctx->centerX, ctx->centerY, ctx->radius)) {
     return kNapOk;
   }
   const ChordSide side = SideFromPoints(GridOf(ctx), start, through, end);
@@ -273,7 +274,7 @@ int32_t AddPixelArcOutline(NapContext* ctx, const ArcPoint& start, const ArcPoin
 }
 
 int32_t AddPixelCircleFill(NapContext* ctx, double cx, double cy, double radius) {
-  if (LearningMap(ctx) || !UsableCircle(ctx, cx, cy, radius)) return kNapOk;
+  if (!SinkTakesShapes(ctx) || !UsableCircle(ctx, cx, cy, radius)) return kNapOk;
   const Grid g = GridOf(ctx);
   const EllipsePixels p = PixelEllipseOf(g, cx, cy, radius);
   const FilledEllipse e{static_cast<double>(p.col), static_cast<double>(p.row),

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Common/NAPDesc/object_sink.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builders.h"
@@ -147,7 +148,7 @@ int32_t AddStampedSegment(NapContext* ctx, VertexEntry a, VertexEntry b) {
 
 int32_t AddConvexHullObject(NapContext* ctx, const double* xs, const double* ys,
                             int32_t count) {
-  if (LearningMap(ctx) || count <= 0 || count > 8) return kNapOk;
+  if (!SinkTakesShapes(ctx) || count <= 0 || count > 8) return kNapOk;
   HullPoint corners[8];
   for (int32_t i = 0; i < count; ++i) corners[i] = {xs[i], ys[i]};
   HullPoint hull[16];
@@ -156,7 +157,7 @@ int32_t AddConvexHullObject(NapContext* ctx, const double* xs, const double* ys,
 }
 
 int32_t AddStampedStroke(NapContext* ctx, const double* ends, const double* pel) {
-  if (LearningMap(ctx)) return kNapOk;
+  if (!SinkTakesShapes(ctx)) return kNapOk;
   // Charged whether or not any of it lands on the display: a stroke clipped away costs too.
   if (!ChargeWork(ctx, kWorkStroke)) return kNapOk;   // the walk halts with the limit named
   HullPoint hull[16];
@@ -183,7 +184,7 @@ double StampSide(const NapContext* ctx, bool across) {
 
 int32_t AddStampedPath(NapContext* ctx, const VertexEntry* points, int32_t count,
                        bool closed) {
-  if (LearningMap(ctx) || count <= 0) return kNapOk;
+  if (!SinkTakesShapes(ctx) || count <= 0) return kNapOk;
   if (count == 1) return AddStampedSegment(ctx, points[0], points[0]);
   int32_t result = kNapOk;
   const int32_t segments = closed && count > 2 ? count : count - 1;
@@ -197,7 +198,7 @@ int32_t AddStampedPath(NapContext* ctx, const VertexEntry* points, int32_t count
 
 int32_t AddStampedCurve(NapContext* ctx, const VertexEntry* points, int32_t count,
                         bool closed) {
-  if (LearningMap(ctx) || count <= 1) return kNapOk;
+  if (!SinkTakesShapes(ctx) || count <= 1) return kNapOk;
   int32_t result = kNapOk;
   const int32_t segments = closed && count > 2 ? count : count - 1;
   for (int32_t i = 0; i < segments; ++i) {
@@ -209,7 +210,7 @@ int32_t AddStampedCurve(NapContext* ctx, const VertexEntry* points, int32_t coun
 }
 
 int32_t AddHatchedEdge(NapContext* ctx, const VertexEntry* points, int32_t count) {
-  if (LearningMap(ctx) || count <= 0) return kNapOk;
+  if (!SinkTakesShapes(ctx) || count <= 0) return kNapOk;
   int32_t result = kNapOk;
   // Every side's background first: a later side's would cover an earlier side's bands.
   for (int32_t part = 0; part < 2; ++part) {
@@ -274,7 +275,7 @@ int32_t AddFilledBoxObject(NapContext* ctx, double x1, double y1, double x2, dou
 }
 
 int32_t AddBoxObject(NapContext* ctx, double x1, double y1, double x2, double y2, bool snap) {
-  if (LearningMap(ctx)) return kNapOk;
+  if (!SinkTakesShapes(ctx)) return kNapOk;
   if (SinkIsDisplay(ctx)) {   // a DEF DRCS body's screen has no edges: uncut, as hulls
     if (std::max(x1, x2) < 0 || std::min(x1, x2) > kUnitScreen || std::max(y1, y2) < 0 ||
         std::min(y1, y2) > kDisplayHeight) {

@@ -1,5 +1,6 @@
 // Text objects: the string is the caller's (CollectText frees it after this returns), so the
 // kernel copies it. Moving the current point after the run is the caller's work too.
+#include "Common/NAPDesc/object_sink.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builders.h"
@@ -12,7 +13,7 @@ constexpr int32_t kTextPenLineStyle = 2;
 }  // namespace
 
 int32_t AddTextObject(NapContext* ctx, const char16_t* text) {
-  if (LearningMap(ctx)) return kNapOk;
+  if (!SinkTakesShapes(ctx)) return kNapOk;
   TextRecord record;
   const int32_t init = StartRecord(&record, kObjectText);
   if (init != kNapOk) return init;

@@ -29,6 +29,6 @@ bool CountFull(void* opaque, NapContext* ctx) {
 
 }  // namespace
 
-NapObjectSink CountSink(ObjectCount* count) {
-  return {PutCount, ClearCount, CountFull, count, 1};
+NapObjectSink CountSink(ObjectCount* count, bool shapes) {
+  return {PutCount, ClearCount, CountFull, count, 1, shapes ? 1 : 0};
 }

@@ -15,5 +15,6 @@ struct ObjectCount {
   int64_t enoughBoxes;    // pattern boxes past which patterns fill solid in the draw walk
 };
 
-// The sink that counts into count (enoughBoxes set by the caller).
-[[nodiscard]] NapObjectSink CountSink(ObjectCount* count);
+// The sink that counts into count (enoughBoxes set by the caller). shapes: whether the builders
+// make the shapes it counts (the learning walk's takes none: nothing reaches put then).
+[[nodiscard]] NapObjectSink CountSink(ObjectCount* count, bool shapes);

@@ -34,4 +34,4 @@ bool DrawingFull(void* /*opaque*/, NapContext* ctx) {
 
 }  // namespace
 
-const NapObjectSink kDrawingSink = {PutDrawing, ClearDrawing, DrawingFull, nullptr, 1};
+const NapObjectSink kDrawingSink = {PutDrawing, ClearDrawing, DrawingFull, nullptr, 1, 1};

@@ -173,4 +173,4 @@ bool CellsFull(void* /*opaque*/, NapContext* /*ctx*/) { return false; }
 
 }  // namespace
 
-NapObjectSink DrcsCellSink(DrcsStore* d) { return {PutCells, ClearCells, CellsFull, d, 0}; }
+NapObjectSink DrcsCellSink(DrcsStore* d) { return {PutCells, ClearCells, CellsFull, d, 0, 1}; }

@@ -45,7 +45,7 @@ bool PartBeyondDisplay(const NapContext* ctx, const GlyphField& f, double u0, do
 
 int32_t AddDrcsCharacter(NapContext* ctx, const GlyphField& f, const DrcsGlyph& g,
                          StandardColor ink) {
-  if (LearningMap(ctx) || PartBeyondDisplay(ctx, f, 0, 0, 1, 1)) return kNapOk;
+  if (!SinkTakesShapes(ctx) || PartBeyondDisplay(ctx, f, 0, 0, 1, 1)) return kNapOk;
   int32_t result = kNapOk;
   for (int32_t r = 0; r < g.rowCount; ++r) {
     const uint64_t row = g.rows[r];

@@ -93,6 +93,7 @@ void RunDrcsDefinition(NapContext* ctx, NapInput* in, const uint8_t* bytes, int3
   const DisplayPlace place = PlaceOf(ctx);
   EnterBitmap(ctx, d);
   NapObjectSink cells = DrcsCellSink(d);
+  cells.shapes = ObjectSinkOf(ctx)->shapes;   // a walk that makes no shapes makes none here
   NapObjectSink* const display = ctx->objects;   // the sink the body's shapes bypass
   ctx->objects = &cells;
   NapInput body = *in;

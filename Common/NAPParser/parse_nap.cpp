@@ -161,7 +161,7 @@ void LearnColorMap(NapInput* in, const uint8_t* bytes, NapContext* ctx, int64_t 
   ctx->diagnostics = nullptr;
   ObjectCount counted{};
   counted.enoughBoxes = allowed - kObjectsBesidePatterns;
-  NapObjectSink count = CountSink(&counted);
+  NapObjectSink count = CountSink(&counted, false);
   NapObjectSink* const drawing = ctx->objects;
   ctx->objects = &count;
   StartStandardWalk(in, ctx, kWalkLearnMap);
