@@ -293,11 +293,11 @@ struct PixelCase {
   RowSpan rows[6];
 };
 
-// Lines and filled polygons with the one-pixel pel, lit as PP3's screen lit them at 640 by
-// 480. A side steps a pixel at a time along its longer axis, the other axis at the nearest
+// Lines and filled polygons, lit as PP3's screen lit them at 640 by 480. A side steps a pixel at a time along its longer axis, the other axis at the nearest
 // pixel and, half way between two, at the one nearer the side's first point; a line is walked
 // from its end lower on the screen (so either way round it is the same), a polygon's side from
-// its vertex in the order given. A fill lights its sides' pixels and every pixel between.
+// its vertex in the order given. A fill lights its sides' pixels and every pixel between. A
+// larger pel is stamped at every pixel of a side.
 const PixelCase kPixelCases[] = {
     // (88, 34) to (89, 44) of 1/256: pixels (220, 397) to (223, 373), three columns over 24
     // rows; half way at rows 377, 385 and 393, each taking the column toward the top end.
@@ -307,6 +307,11 @@ const PixelCase kPixelCases[] = {
     {"the same line the other way", "0E 2A 48 5D 4C 48 5C 42",
      {{373, 223, 223}, {376, 223, 223}, {377, 222, 222}, {385, 221, 221}, {393, 220, 220},
       {397, 220, 220}}},
+    // With a pel of 1/256 (3 by 3 pixels) the pel is stamped at each of those pixels, right
+    // of and above it.
+    {"the line with a pel of 3 by 3 pixels", "0E 21 48 40 40 49 2A 48 5C 42 48 5D 4C",
+     {{370, -1, -1}, {371, 223, 225}, {376, 222, 225}, {377, 222, 224}, {397, 220, 222},
+      {398, -1, -1}}},
     // A quadrilateral whose side from (180, 143) to (118, 174) climbs one row in two columns:
     // walked from its top end, the half-way pixels are the upper ones (179 on row 143).
     {"filled quadrilateral", "0E 37 41 6C 75 40 51 7C 40 43 5B 7F 66 7B",
