@@ -91,6 +91,14 @@ void SnapVertex(const NapContext* ctx, VertexEntry* v);
 // nothing and sets *refused (the caller fills solid). The last failing result, else 1.
 [[nodiscard]] int32_t AddPatternBoxes(NapContext* ctx, const VertexEntry* pts, int32_t n,
                                       bool* refused);
+// Lines and filled polygons of a faithful raster load with the one-pixel pel, pixel for pixel
+// as a period screen lit them (builders_pixel_lines.cpp): true when they are so drawn. A line
+// from a to b (asSide: a polygon's side, walked from a; else a line, walked from its end lower
+// on the screen); a fill of the closed outline through count points, its sides included. The
+// last failing result, else 1.
+[[nodiscard]] bool DrawsPixelLines(const NapContext* ctx);
+[[nodiscard]] int32_t AddPixelLine(NapContext* ctx, VertexEntry a, VertexEntry b, bool asSide);
+[[nodiscard]] int32_t AddPixelFill(NapContext* ctx, const VertexEntry* points, int32_t count);
 // TEXTURE's hatching in force for fills (builders_hatch.cpp).
 [[nodiscard]] bool HatchesFills(const NapContext* ctx);
 // The closed outline through n points filled with the hatching in force (mode 2: on the

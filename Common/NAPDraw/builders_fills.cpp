@@ -68,6 +68,10 @@ int32_t AddPolygonFigure(NapContext* ctx) {
     int32_t cutCount = 0;
     CutFillToScreen(ctx, ctx->points, ctx->pointCount, &cut, &cutCount);
     if (cut != nullptr) return AddCutFill(ctx, cut, cutCount);
+    if (DrawsPixelLines(ctx)) {
+      ctx->fillNext = 0;
+      return AddPixelFill(ctx, ctx->points, ctx->pointCount);
+    }
     // The handler's list, released after this returns: its vertices go to whole pixels.
     for (int32_t i = 0; i < ctx->pointCount; ++i) {
       SnapVertex(ctx, &ctx->points[i]);

@@ -262,3 +262,98 @@ TEST(FaithfulPages, FilledArcRadiusUpToAWholeUnit) {
   EXPECT_GT(WhitePixelsIn(out, 640, 553, 0, 554, 480), 0);
   EXPECT_EQ(WhitePixelsIn(out, 640, 554, 0, 640, 480), 0);
 }
+
+namespace {
+
+// The columns lit (white) on one row of a raster load, as the first and last; -1, -1 for none.
+struct Lit {
+  int32_t first;
+  int32_t last;
+};
+
+Lit LitOnRow(const LoadOutcome& out, int32_t width, int32_t row) {
+  Lit lit{-1, -1};
+  for (int32_t x = 0; x < width; ++x) {
+    if (WhitePixelsIn(out, width, x, row, x + 1, row + 1) == 0) continue;
+    if (lit.first < 0) lit.first = x;
+    lit.last = x;
+  }
+  return lit;
+}
+
+struct RowSpan {
+  int32_t row;
+  int32_t first;
+  int32_t last;
+};
+
+struct PixelCase {
+  const char* name;
+  std::string hex;
+  RowSpan rows[6];
+};
+
+// Lines and filled polygons, lit as PP3's screen lit them at 640 by 480. A side steps a pixel at a time along its longer axis, the other axis at the nearest
+// pixel and, half way between two, at the one nearer the side's first point; a line is walked
+// from its end lower on the screen (so either way round it is the same), a polygon's side from
+// its vertex in the order given. A fill lights its sides' pixels and every pixel between. A
+// larger pel is stamped at every pixel of a side.
+const PixelCase kPixelCases[] = {
+    // (88, 34) to (89, 44) of 1/256: pixels (220, 397) to (223, 373), three columns over 24
+    // rows; half way at rows 377, 385 and 393, each taking the column toward the top end.
+    {"line (88, 34)-(89, 44)", "0E 2A 48 5C 42 48 5D 4C",
+     {{373, 223, 223}, {376, 223, 223}, {377, 222, 222}, {385, 221, 221}, {393, 220, 220},
+      {397, 220, 220}}},
+    {"the same line the other way", "0E 2A 48 5D 4C 48 5C 42",
+     {{373, 223, 223}, {376, 223, 223}, {377, 222, 222}, {385, 221, 221}, {393, 220, 220},
+      {397, 220, 220}}},
+    // With a pel of 1/256 (3 by 3 pixels) the pel is stamped at each of those pixels, right
+    // of and above it.
+    {"the line with a pel of 3 by 3 pixels", "0E 21 48 40 40 49 2A 48 5C 42 48 5D 4C",
+     {{370, -1, -1}, {371, 223, 225}, {376, 222, 225}, {377, 222, 224}, {397, 220, 222},
+      {398, -1, -1}}},
+    // A quadrilateral whose side from (180, 143) to (118, 174) climbs one row in two columns:
+    // walked from its top end, the half-way pixels are the upper ones (179 on row 143).
+    {"filled quadrilateral", "0E 37 41 6C 75 40 51 7C 40 43 5B 7F 66 7B",
+     {{142, -1, -1}, {143, 179, 180}, {144, 177, 180}, {173, 119, 177}, {174, 118, 177},
+      {237, 115, 116}}},
+    // The same corners the other way round: that side is walked from its lower end.
+    {"the same quadrilateral the other way round", "0E 37 41 6F 7F 40 59 4D 7F 7C 6D 7F 6E 4C",
+     {{142, -1, -1}, {143, 180, 180}, {144, 178, 180}, {173, 120, 177}, {174, 118, 177},
+      {237, 115, 115}}},
+};
+
+// The period screen: the page stretched over the whole bitmap, as PP3's 640 x 480 showed it.
+class StretchedScreen {
+ public:
+  StretchedScreen() {
+    VxScreenGet(&before_);
+    const VxScreenOptions stretched = {1, 8};
+    (void)VxScreenSet(&stretched);
+  }
+  ~StretchedScreen() { (void)VxScreenSet(&before_); }
+
+ private:
+  VxScreenOptions before_{};
+};
+
+}  // namespace
+
+TEST(FaithfulPages, LinesAndFillsPixelForPixel) {
+  const ReadingScope scope("faithful");
+  const StretchedScreen screen;
+  LoadOptions options;
+  options.width = 640;
+  options.height = 480;
+  for (const PixelCase& c : kPixelCases) {
+    SCOPED_TRACE(c.name);
+    const LoadOutcome out = RunLoad(Entry::kRaster, Hex(c.hex), options);
+    ASSERT_EQ(out.result, 1);
+    for (const RowSpan& r : c.rows) {
+      SCOPED_TRACE(r.row);
+      const Lit lit = LitOnRow(out, 640, r.row);
+      EXPECT_EQ(lit.first, r.first);
+      EXPECT_EQ(lit.last, r.last);
+    }
+  }
+}
