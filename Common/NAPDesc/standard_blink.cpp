@@ -111,15 +111,30 @@ namespace {
 
 int64_t LineMicros(int64_t bytes) { return bytes * kLineBitsPerByte * 1000000 / kLineBitsPerSecond; }
 
-}  // namespace
-
-int64_t PageClock(const StandardState* s) {
-  const int64_t received = s->topInput != nullptr ? int64_t{s->topInput->readPosition} + 1 : 0;
-  return s->clock + LineMicros(received) + kShownAfterMicros;
+// The clock once the first bytes of the file have come in.
+int64_t ClockAfter(const StandardState* s, int64_t bytes) {
+  const int64_t line = LineMicros(bytes) + s->lineDelay;
+  return (line > s->clock ? line : s->clock) + kShownAfterMicros;
 }
 
+int64_t BytesReceived(const StandardState* s) {
+  return s->topInput != nullptr ? int64_t{s->topInput->readPosition} + 1 : 0;
+}
+
+// A WAIT of micros from the clock begin: the line fills the buffer meanwhile and is held back
+// for the rest of it.
+void HoldFor(StandardState* s, int64_t begin, int64_t micros) {
+  s->clock = begin - kShownAfterMicros + micros;
+  const int64_t held = s->clock - LineMicros(BytesReceived(s) + kLineBufferBytes);
+  if (held > s->lineDelay) s->lineDelay = held;
+}
+
+}  // namespace
+
+int64_t PageClock(const StandardState* s) { return ClockAfter(s, BytesReceived(s)); }
+
 void SetStillMap(StandardState* s, uint32_t length) {
-  const int64_t last = s->clock + LineMicros(int64_t{length}) + kShownAfterMicros;
+  const int64_t last = ClockAfter(s, int64_t{length});
   const int64_t at = last + kStillAfterLastMicros > kStillAfterFirstMicros
                          ? last + kStillAfterLastMicros
                          : kStillAfterFirstMicros;
@@ -144,7 +159,10 @@ int32_t PdiBlinkStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
     const int64_t delay = (op[g + sv + 2] & 0x3F) * kBlinkTenthMicros;
     StopBlink(s, entry);
     if (b.on > 0 && s->blinkCount < kMaxBlinks) {
-      b.start = s->lastBlinkStart >= 0 ? s->lastBlinkStart + delay : PageClock(s);
+      const int64_t now = PageClock(s);
+      const int64_t from = now / kTimerTickMicros > s->lastBlinkStart / kTimerTickMicros
+                               ? now : s->lastBlinkStart;
+      b.start = s->lastBlinkStart >= 0 ? from + delay : now;
       s->lastBlinkStart = b.start;
       s->blinks[s->blinkCount++] = b;
     }
@@ -162,7 +180,7 @@ int32_t CutWaitFrames(NapContext* ctx, int32_t tenths) {
   }
   const int64_t begin = PageClock(s);
   const int64_t end = begin + int64_t{tenths} * kWaitTenthMicros;
-  s->clock += int64_t{tenths} * kWaitTenthMicros;
+  HoldFor(s, begin, int64_t{tenths} * kWaitTenthMicros);
   if (LearningMap(ctx) || s->repaint == nullptr || s->blinkCount == 0 || tenths <= 0) {
     return CutFrame(ctx, tenths);
   }

@@ -65,4 +65,32 @@ TEST(RegressFaithfulStill, ATwoPoseAnimationShowsOnePose) {
   }
 }
 
+// Where a blink starts, on the terminal's clock. Entry 9 blinks to entry 12 over a rectangle;
+// its phase a minute after the first byte says where it started.
+// - A start delay counts from the later of the blink defined before it and the instruction
+//   itself: entry 10 starts blinking, a WAIT of 20 (2 s) passes, and entry 9's delay of 2
+//   counts from its own instruction (off at the minute), not from entry 10's start (on).
+// - While the terminal waits, the line fills its buffer (256 bytes) and is then held back: the
+//   1,000 bytes after a WAIT of 50 come 5 s late less the buffer's worth, so a blink after them
+//   is off at the minute (with no buffer, or a line never held back, it would be on).
+TEST(RegressFaithfulStill, ABlinkStartsOnTheTerminalsClock) {
+  std::string afterWait = "3D 5C 72 ";
+  for (int i = 0; i < 500; ++i) afterWait += "3E 64 ";   // entry 9 again and again
+  struct Case {
+    const char* name;
+    std::string hex;
+    const char* brush;
+  } const cases[] = {
+      {"a delay after a WAIT counts from the instruction",
+       "3E 68 3F 70 4A 4A 40 3D 5C 54 3E 64 3F 70 46 46 42 ", "#FF00BF"},
+      {"bytes after a WAIT come late less the line's buffer",
+       afterWait + "3E 64 3F 70 44 44 40 ", "#FF00BF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dump = VectorLoadIn("faithful", c.hex + "33 40 40 40 50 50 50").dump;
+    EXPECT_EQ(FirstBrush(dump), c.brush) << dump;
+  }
+}
+
 }  // namespace
