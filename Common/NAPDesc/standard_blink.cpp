@@ -1,24 +1,26 @@
 // BLINK in the faithful reading, and its phases in a replay.
 //
 // BLINK: groups of a single value (the entry blinked to) and three fixed bytes (ON, OFF and a
-// start delay, in tenths: two ticks of the PC timer, standard_state.h). The selected entry shows the blinked-to entry's colour for
-// ON, then its own for OFF, over and over; a further group concerns the next entry in the
-// standard's order. The delay counts from the start of the blink defined last; the first blink
-// starts at once, whatever its delay (measured: a lone blink with a delay of 10 keeps the phase
-// of one without). ON of 0, or BLINK without operands, ends the selected
-// entry's blinking; RESET can stop them all. In colour mode 0 no entry is selected: nothing.
+// start delay, in tenths of BLINK: two ticks of the PC timer, standard_state.h). The selected
+// entry shows the blinked-to entry's colour for ON, then its own for OFF, over and over; a
+// further group concerns the next entry in the standard's order. The delay counts from the
+// later of the start of the blink defined last and the instruction itself (blinks a timer tick
+// apart chain); the first blink starts at once, whatever its delay. ON of 0, or BLINK without
+// operands, ends the selected entry's blinking; RESET can stop them all. In colour mode 0 no
+// entry is selected: nothing.
 //
 // Time is the page's clock (standard_state.h): the line's time for the bytes so far and the
 // WAITs. The still picture is the screen a minute after the first byte (15 s after the last
 // for a longer page), every blink in its phase at that moment (a period terminal never showed
-// all of an animation's poses at once, nor none of them). A replay shows the phases where the file waits: a WAIT that holds while
-// entries blink cuts a frame at every change of the colours they show, and each such frame
-// draws the picture so far once more in that phase's colours (a repaint walk of the driver
-// from the file's start to this WAIT: a frame can only add to the picture, and a colour map
-// entry's pixels cannot be recoloured in place). At the WAIT's end the picture is drawn once
-// more in the still picture's colours, so the drawing goes on in them. A page cuts at most kBlinkPhaseFrames of them,
-// and only while its allowance of objects can still take two more copies of the picture and
-// the repaints' walks stay within kRepaintBytes (standard_state.h).
+// all of an animation's poses at once, nor none of them). A replay shows the phases where the
+// file waits: a WAIT that holds while entries blink cuts a frame at every change of the
+// colours they show (each at its nearest tenth of WAIT), and each such frame draws the picture
+// so far once more in that phase's colours (a repaint walk of the driver from the file's start
+// to this WAIT: a frame can only add to the picture, and a colour map entry's pixels cannot be
+// recoloured in place). At the WAIT's end the picture is drawn once more in the still
+// picture's colours, so the drawing goes on in them. A page cuts at most kBlinkPhaseFrames of
+// them, and only while its allowance of objects can still take two more copies of the picture
+// and the repaints' walks stay within kRepaintBytes (standard_state.h).
 #include <cstdint>
 
 #include "Common/NAPDesc/diagnostics.h"
@@ -105,11 +107,9 @@ int32_t Repaint(NapContext* ctx, const StandardColor* map) {
   return drawn;
 }
 
-}  // namespace
-
-namespace {
-
-int64_t LineMicros(int64_t bytes) { return bytes * kLineBitsPerByte * 1000000 / kLineBitsPerSecond; }
+int64_t LineMicros(int64_t bytes) {
+  return bytes * kLineBitsPerByte * 1000000 / kLineBitsPerSecond;
+}
 
 // The clock once the first bytes of the file have come in.
 int64_t ClockAfter(const StandardState* s, int64_t bytes) {
