@@ -1,8 +1,9 @@
 // BLINK's phases in the faithful reading's replay frames: where the file waits while entries
 // blink, a frame (a layer "Frame: hold T") at every phase change, each drawing the picture so
 // far again in that phase's colours, and the still picture's colours again at the WAIT's end
-// (each entry in its phase once the last byte is in: these files are a few bytes, so that is
-// the moment the last WAIT ends).
+// (each entry in its phase a minute after the first byte). A tenth of BLINK is 109.85 ms, one
+// of WAIT 100 ms, and a blink starts 80 ms after its bytes have come in (3.1 ms here): ON 2,
+// OFF 2 is on at the minute (545.4 tenths of BLINK later), ON 4, OFF 2 off, ON 4, OFF 1 on.
 // Through vector loads of inline streams: the layers, which layer each object lies in, and
 // the objects' colours.
 #include <gtest/gtest.h>
@@ -46,18 +47,19 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"ON 2, OFF 2 over a WAIT of 8, on at its end as at its start: a frame every 2 tenths",
+    {"ON 2, OFF 2 over a WAIT of 8: changes at 2.2, 4.4 and 6.6 tenths of WAIT, each cut at "
+     "its nearest tenth, then the still's colours (on) again",
      BlinkThenPel("42 42 40") + "3D 5C 48" + kPel512,
-     {"Default Layer", "Frame: hold 2", "Frame: hold 2", "Frame: hold 2", "Frame: hold 2"},
+     {"Default Layer", "Frame: hold 2", "Frame: hold 2", "Frame: hold 3", "Frame: hold 1"},
      {0, 1, 2, 3, 4, 4},
      {kYellow, kViolet, kYellow, kViolet, kYellow, kYellow}},
-    {"a start delay of 3: the off phase first, held until it",
+    {"the first blink's start delay is passed over: it starts at once",
      BlinkThenPel("42 42 43") + "3D 5C 46" + kPel512,
-     {"Default Layer", "Frame: hold 3", "Frame: hold 2", "Frame: hold 1"},
+     {"Default Layer", "Frame: hold 2", "Frame: hold 2", "Frame: hold 2"},
      {0, 1, 2, 3},
-     {kViolet, kYellow, kViolet, kViolet}},
+     {kYellow, kViolet, kYellow, kYellow}},
     {"a WAIT within the on phase that the still shows too: one frame, no repaint",
-     BlinkThenPel("44 42 40") + "3D 5C 43" + kPel512,
+     BlinkThenPel("44 41 40") + "3D 5C 43" + kPel512,
      {"Default Layer", "Frame: hold 3"},
      {0, 1},
      {kYellow, kYellow}},

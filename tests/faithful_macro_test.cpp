@@ -216,12 +216,12 @@ TEST(FaithfulWait, FramesAreLayers) {
   }
 }
 
-// ---- BLINK: the still picture shows each entry in its phase once the last byte is in --------
+// ---- BLINK: the still picture shows each entry in its phase a minute after the first byte ----
 
-TEST(FaithfulBlink, TheStillShowsThePhaseOfTheLastByte) {
-  // Entry 9 blinks to entry 12 (ON 1, OFF 1, no delay) and the file ends at once: the pel
-  // shows entry 12's yellow.
-  EXPECT_EQ(Faithful("3E 64 3F 70 41 41 40 26 40 40 40"),
+TEST(FaithfulBlink, TheStillShowsThePhaseAMinuteIn) {
+  // Entry 9 blinks to entry 12 (ON 2, OFF 2, no delay): a minute after the first byte (545.4
+  // tenths of BLINK after its start) it is on, and the pel shows entry 12's yellow.
+  EXPECT_EQ(Faithful("3E 64 3F 70 42 42 40 26 40 40 40"),
             "rect (0,0)-(0.25,0.25) pen #00FFFF w0 m1 s0 brush #00FFFF\n");
   // BLINK without operands ends entry 9's blink (the second group is entry 10's): violet.
   EXPECT_EQ(Faithful("3E 64 3F 70 41 41 40 44 42 42 40 3F 26 40 40 40"),

@@ -119,11 +119,11 @@ TEST(FaithfulTextLayout, ScrollMode) {
 
 // A blinking WAIT repaints the picture so far in each phase's colours by walking the file again;
 // that walk must leave the characters kept for scrolling as they were: the scroll after it moves
-// the '-' once, in the still's colour (violet, entry 9: the WAIT ends in the off phase), not a
+// the '-' once, in the still's colour (violet, entry 9: ON 4, OFF 2 is off a minute in), not a
 // phase's (yellow).
 TEST(FaithfulTextLayout, ABlinkPhaseRepaintLeavesTheKeptCharacters) {
   const char* hex =
-      "0E 3E 64 38 49 40 40 40 62 44 0F 1B 57 2D 0E 3F 70 42 42 40 3D 5C 47 0F 0A 2D 0E";
+      "0E 3E 64 38 49 40 40 40 62 44 0F 1B 57 2D 0E 3F 70 44 42 40 3D 5C 47 0F 0A 2D 0E";
   const ReadingScope scope("faithful");
   const LoadOutcome out = RunLoad(Entry::kVector, Hex(hex));
   ASSERT_EQ(out.result, 1);

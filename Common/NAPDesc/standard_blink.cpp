@@ -1,23 +1,26 @@
 // BLINK in the faithful reading, and its phases in a replay.
 //
 // BLINK: groups of a single value (the entry blinked to) and three fixed bytes (ON, OFF and a
-// start delay, tenths of a second). The selected entry shows the blinked-to entry's colour for
-// ON, then its own for OFF, over and over; a further group concerns the next entry in the
-// standard's order. The delay counts from the start of the blink defined last (the first from
-// the moment of the instruction). ON of 0, or BLINK without operands, ends the selected
-// entry's blinking; RESET can stop them all. In colour mode 0 no entry is selected: nothing.
+// start delay, in tenths of BLINK: two ticks of the PC timer, standard_state.h). The selected
+// entry shows the blinked-to entry's colour for ON, then its own for OFF, over and over; a
+// further group concerns the next entry in the standard's order. The delay counts from the
+// later of the start of the blink defined last and the instruction itself (blinks a timer tick
+// apart chain); the first blink starts at once, whatever its delay. ON of 0, or BLINK without
+// operands, ends the selected entry's blinking; RESET can stop them all. In colour mode 0 no
+// entry is selected: nothing.
 //
 // Time is the page's clock (standard_state.h): the line's time for the bytes so far and the
-// WAITs. The still picture is the screen once the last byte has come in, every blink in its
-// phase at that moment (a period terminal never showed all of an animation's poses at once,
-// nor none of them). A replay shows the phases where the file waits: a WAIT that holds while
-// entries blink cuts a frame at every change of the colours they show, and each such frame
-// draws the picture so far once more in that phase's colours (a repaint walk of the driver
-// from the file's start to this WAIT: a frame can only add to the picture, and a colour map
-// entry's pixels cannot be recoloured in place). At the WAIT's end the picture is drawn once
-// more in the still picture's colours, so the drawing goes on in them. A page cuts at most kBlinkPhaseFrames of them,
-// and only while its allowance of objects can still take two more copies of the picture and
-// the repaints' walks stay within kRepaintBytes (standard_state.h).
+// WAITs. The still picture is the screen a minute after the first byte (15 s after the last
+// for a longer page), every blink in its phase at that moment (a period terminal never showed
+// all of an animation's poses at once, nor none of them). A replay shows the phases where the
+// file waits: a WAIT that holds while entries blink cuts a frame at every change of the
+// colours they show (each at its nearest tenth of WAIT), and each such frame draws the picture
+// so far once more in that phase's colours (a repaint walk of the driver from the file's start
+// to this WAIT: a frame can only add to the picture, and a colour map entry's pixels cannot be
+// recoloured in place). At the WAIT's end the picture is drawn once more in the still
+// picture's colours, so the drawing goes on in them. A page cuts at most kBlinkPhaseFrames of
+// them, and only while its allowance of objects can still take two more copies of the picture
+// and the repaints' walks stay within kRepaintBytes (standard_state.h).
 #include <cstdint>
 
 #include "Common/NAPDesc/diagnostics.h"
@@ -56,6 +59,11 @@ int64_t NextChange(const BlinkRecord& b, int64_t t) {
   const int64_t period = int64_t{b.on} + b.off;
   const int64_t base = b.start + (t - b.start) / period * period;
   return t < base + b.on ? base + b.on : base + period;
+}
+
+// Whole tenths (the replay's unit) from a to b, to the nearest.
+int32_t TenthsBetween(int64_t a, int64_t b) {
+  return static_cast<int32_t>((b - a + kWaitTenthMicros / 2) / kWaitTenthMicros);
 }
 
 bool SameMap(const StandardColor* a, const StandardColor* b) {
@@ -99,15 +107,38 @@ int32_t Repaint(NapContext* ctx, const StandardColor* map) {
   return drawn;
 }
 
-}  // namespace
-
-int64_t PageClock(const StandardState* s) {
-  const int64_t received = s->topInput != nullptr ? int64_t{s->topInput->readPosition} + 1 : 0;
-  return s->clock + received / kLineBytesPerTenth;
+int64_t LineMicros(int64_t bytes) {
+  return bytes * kLineBitsPerByte * 1000000 / kLineBitsPerSecond;
 }
 
+// The clock once the first bytes of the file have come in.
+int64_t ClockAfter(const StandardState* s, int64_t bytes) {
+  const int64_t line = LineMicros(bytes) + s->lineDelay;
+  return (line > s->clock ? line : s->clock) + kShownAfterMicros;
+}
+
+int64_t BytesReceived(const StandardState* s) {
+  return s->topInput != nullptr ? int64_t{s->topInput->readPosition} + 1 : 0;
+}
+
+// A WAIT of micros from the clock begin: the line fills the buffer meanwhile and is held back
+// for the rest of it.
+void HoldFor(StandardState* s, int64_t begin, int64_t micros) {
+  s->clock = begin - kShownAfterMicros + micros;
+  const int64_t held = s->clock - LineMicros(BytesReceived(s) + kLineBufferBytes);
+  if (held > s->lineDelay) s->lineDelay = held;
+}
+
+}  // namespace
+
+int64_t PageClock(const StandardState* s) { return ClockAfter(s, BytesReceived(s)); }
+
 void SetStillMap(StandardState* s, uint32_t length) {
-  PhaseMapAt(s, s->clock + int64_t{length} / kLineBytesPerTenth, s->stillMap);
+  const int64_t last = ClockAfter(s, int64_t{length});
+  const int64_t at = last + kStillAfterLastMicros > kStillAfterFirstMicros
+                         ? last + kStillAfterLastMicros
+                         : kStillAfterFirstMicros;
+  PhaseMapAt(s, at, s->stillMap);
 }
 
 int32_t PdiBlinkStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
@@ -122,12 +153,16 @@ int32_t PdiBlinkStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   for (int32_t g = 0; g + sv + 3 <= count; g += sv + 3) {
     int32_t value = 0;
     for (int32_t i = 0; i < sv; ++i) value = (value << 6) | (op[g + i] & 0x3F);
-    BlinkRecord b{entry, EntryOfSingleValue(value, sv, s->mapBits), op[g + sv] & 0x3F,
-                  op[g + sv + 1] & 0x3F, 0};
-    const int32_t delay = op[g + sv + 2] & 0x3F;
+    BlinkRecord b{entry, EntryOfSingleValue(value, sv, s->mapBits),
+                  static_cast<int32_t>((op[g + sv] & 0x3F) * kBlinkTenthMicros),
+                  static_cast<int32_t>((op[g + sv + 1] & 0x3F) * kBlinkTenthMicros), 0};
+    const int64_t delay = (op[g + sv + 2] & 0x3F) * kBlinkTenthMicros;
     StopBlink(s, entry);
     if (b.on > 0 && s->blinkCount < kMaxBlinks) {
-      b.start = (s->lastBlinkStart >= 0 ? s->lastBlinkStart : PageClock(s)) + delay;
+      const int64_t now = PageClock(s);
+      const int64_t from = now / kTimerTickMicros > s->lastBlinkStart / kTimerTickMicros
+                               ? now : s->lastBlinkStart;
+      b.start = s->lastBlinkStart >= 0 ? from + delay : now;
       s->lastBlinkStart = b.start;
       s->blinks[s->blinkCount++] = b;
     }
@@ -144,25 +179,26 @@ int32_t CutWaitFrames(NapContext* ctx, int32_t tenths) {
     return kNapOk;
   }
   const int64_t begin = PageClock(s);
-  const int64_t end = begin + tenths;
-  s->clock += tenths;
+  const int64_t end = begin + int64_t{tenths} * kWaitTenthMicros;
+  HoldFor(s, begin, int64_t{tenths} * kWaitTenthMicros);
   if (LearningMap(ctx) || s->repaint == nullptr || s->blinkCount == 0 || tenths <= 0) {
     return CutFrame(ctx, tenths);
   }
   StandardColor shown[kMostMapEntries];
   for (int32_t e = 0; e < kMostMapEntries; ++e) shown[e] = s->stillMap[e];
   int32_t result = kNapOk;
-  int64_t last = begin;
+  int32_t last = 0;   // tenths into the WAIT of the frame cut last
   int64_t t = begin;
   for (int32_t n = 0; n < kMaxChanges && t < end && RoomForRepaint(s); ++n) {
     StandardColor now[kMostMapEntries];
     PhaseMapAt(s, t, now);
+    const int32_t at = TenthsBetween(begin, t);
     if (!SameMap(now, shown)) {
-      const int32_t cut = CutFrame(ctx, static_cast<int32_t>(t - last));
+      const int32_t cut = CutFrame(ctx, at - last);
       const int32_t drawn = Repaint(ctx, now);
       if (result == kNapOk) result = cut != kNapOk ? cut : drawn;
       for (int32_t e = 0; e < kMostMapEntries; ++e) shown[e] = now[e];
-      last = t;
+      last = at;
       s->phaseFramesLeft -= 1;
     }
     int64_t next = kNever;
@@ -174,7 +210,7 @@ int32_t CutWaitFrames(NapContext* ctx, int32_t tenths) {
   }
   // Phases due before the WAIT ends that no repaint shows.
   if (t < end && !RoomForRepaint(s)) EmitLimitOnce(ctx, kToldBlinkRepaints);
-  const int32_t cut = CutFrame(ctx, static_cast<int32_t>(end - last));
+  const int32_t cut = CutFrame(ctx, tenths - last);
   if (result == kNapOk) result = cut;
   if (!SameMap(shown, s->stillMap)) {   // back to the still picture's colours
     const int32_t drawn = Repaint(ctx, s->stillMap);

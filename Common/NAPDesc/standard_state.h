@@ -50,9 +50,9 @@ struct NapContext;
 struct BlinkRecord {
   int32_t entry;
   int32_t to;
-  int32_t on;
+  int32_t on;       // microseconds
   int32_t off;
-  int64_t start;
+  int64_t start;    // the page's clock
 };
 constexpr int32_t kMaxBlinks = 32;
 
@@ -100,8 +100,8 @@ struct StandardState {
   BlinkRecord blinks[kMaxBlinks];          // BLINK's entries, in the order defined
   int32_t blinkCount;
   int64_t lastBlinkStart;                  // start of the blink defined last, or -1
-  int64_t clock;                           // tenths of a second the WAITs so far held
-                                           // (PageClock adds the line's time)
+  int64_t clock;                           // microseconds: the end of the WAIT met last
+  int64_t lineDelay;                       // microseconds the line has been held back
   int32_t waits;                           // marked WAITs met in this walk
   int32_t repainting;                      // 1: a phase repaint walk runs (no frames cut)
   int32_t repaintStop;                     // the WAIT at which that walk ends, 1 on
@@ -132,15 +132,33 @@ constexpr int64_t kRepaintBytes = 4000000;
 // walk only counts the WAIT (and halts it at its last). The first failing result, else 1.
 [[nodiscard]] int32_t CutWaitFrames(NapContext* ctx, int32_t tenths);
 
-// The page's clock, tenths of a second from its first byte: the WAITs so far and the time the
-// line took to bring the file's bytes so far, at 9,600 bit/s and 10 bits a byte (a macro's
-// bytes take none). Blinks run on it.
-constexpr int64_t kLineBytesPerTenth = 96;
+// The page's clock, microseconds from its first byte: the later of the last WAIT's end and
+// the time the line brought the bytes so far, at 9,600 bit/s and 10 bits a byte (a macro's
+// bytes take none), and the moment after that the screen shows what they do. While the
+// terminal waits, the line fills its buffer and is then held back (XOFF) until the WAIT ends,
+// so the bytes after a WAIT come that much later, less the buffer's worth. Blinks run on it.
+// Measured on a period terminal (blinks of ON 9, OFF 1 in ten entries, each starting a tenth
+// after the one before, caught 15, 30 and 60 s after the first byte, with WAITs of 20 and 30
+// before them, and 4,000 bytes after a WAIT of 82): a tenth of BLINK is two ticks of the PC
+// timer (65,536 periods of 1,193,182 Hz), 109,850 microseconds (410 of them in 45 s); a tenth
+// of WAIT is a tenth of a second; the screen shows a byte's effect about 80 ms after the line
+// has brought it; and the bytes after the WAIT came 8.2 s late less about 250 bytes' time.
+constexpr int64_t kLineBitsPerSecond = 9600;
+constexpr int64_t kLineBitsPerByte = 10;
+constexpr int64_t kTimerTickMicros = 54925;
+constexpr int64_t kBlinkTenthMicros = 2 * kTimerTickMicros;
+constexpr int64_t kWaitTenthMicros = 100000;
+constexpr int64_t kShownAfterMicros = 80000;
+constexpr int64_t kLineBufferBytes = 256;
 [[nodiscard]] int64_t PageClock(const StandardState* s);
 
-// The still picture is the screen once the file's last byte has come in at that rate: each
-// entry in the phase its blink has then, else its own colour (finalMap). From the first walk's
-// blinks and clock, for a file of length bytes.
+// The still picture is the screen a minute after the page's first byte (or, for a page whose
+// bytes take longer to come in, 15 s after its last byte): each entry in the phase its blink
+// has then, else its own colour (finalMap). A page that settles shows the same screen from its
+// last byte on; one that blinks has then been looked at for a while, as a viewer would. From
+// the first walk's blinks and clock, for a file of length bytes.
+constexpr int64_t kStillAfterFirstMicros = 60000000;
+constexpr int64_t kStillAfterLastMicros = 15000000;
 void SetStillMap(StandardState* s, uint32_t length);
 
 // A hatched shape of a few bytes can take hundreds of boxes, so a file's hatching is held to

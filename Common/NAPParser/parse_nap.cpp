@@ -73,6 +73,7 @@ void StartStandardWalk(NapInput* in, NapContext* ctx, int32_t walk) {
   ctx->standard->blinkCount = 0;
   ctx->standard->lastBlinkStart = -1;
   ctx->standard->clock = 0;
+  ctx->standard->lineDelay = 0;
   ctx->standard->waits = 0;
   ClearMacros(ctx->standard->macros);
   ForgetScrolledText(ctx);
