@@ -45,7 +45,10 @@ void LayPatternBits(FillPattern* p, const uint8_t* bits, uint32_t count, int32_t
 
 // The closed outline through n points filled with the pattern in force, as the display shows
 // it (a pel of it no smaller than a pixel of a raster load, or of a 640 by 480 screen): a box
-// per run of set pels along each pel row, cut to the shape on the row's middle line. In the
+// per run of set pels along each pel row, cut to the shape on the row's middle line. On the
+// whole pixels of a raster load the pattern takes the pixels a solid fill of the shape takes:
+// the pel stamped along its sides too (a period screen laid the pattern over the pixels it
+// filled). In the
 // first walk only counts the boxes (standard_state.h); in the second, a page whose pattern
 // fills pass their allowance, or a fill of kMaxPatternBoxes or more, adds nothing and sets
 // *refused (the caller fills solid). The last failing result, else 1.
