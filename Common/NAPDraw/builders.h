@@ -85,7 +85,9 @@ void SnapVertex(const NapContext* ctx, VertexEntry* v);
 // The closed outline through n points filled with the defined pattern in force
 // (builders_pattern_fill.cpp), as the display shows it (a pel of it no smaller than a pixel of
 // a raster load, or of a 640 by 480 screen): a box per run of set pels along each pel row, cut
-// to the shape on the row's middle line. In the first walk only counts the boxes
+// to the shape on the row's middle line. On the whole pixels of a raster load the pattern takes
+// the pixels a solid fill of the shape takes: the pel stamped along its sides too (a period
+// screen laid the pattern over the pixels it filled). In the first walk only counts the boxes
 // (standard_state.h), and not once the count sink is full (count_sink.h); in the second, a
 // page whose pattern fills pass their allowance, or a fill of 65536 boxes or more, adds
 // nothing and sets *refused (the caller fills solid). The last failing result, else 1.

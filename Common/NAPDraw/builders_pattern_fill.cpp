@@ -137,6 +137,103 @@ FillPattern ShownPattern(const NapContext* ctx, const FillPattern& p) {
   return shown;
 }
 
+// Runs of whole pixels along one pixel row, first..last (columns from the display's left).
+constexpr int32_t kMaxRowRuns = 128;   // a row's runs kept; more are dropped
+struct RowRuns {
+  int32_t count;
+  double first[kMaxRowRuns];
+  double last[kMaxRowRuns];
+};
+
+void AddRowRun(RowRuns* runs, double first, double last) {
+  if (last < first || runs->count >= kMaxRowRuns) return;
+  runs->first[runs->count] = first;
+  runs->last[runs->count] = last;
+  ++runs->count;
+}
+
+// The runs sorted and joined where they touch or overlap, in place.
+void JoinRowRuns(RowRuns* runs) {
+  for (int32_t i = 1; i < runs->count; ++i) {   // insertion sort: a row has a few runs
+    const double f = runs->first[i];
+    const double l = runs->last[i];
+    int32_t j = i - 1;
+    for (; j >= 0 && runs->first[j] > f; --j) {
+      runs->first[j + 1] = runs->first[j];
+      runs->last[j + 1] = runs->last[j];
+    }
+    runs->first[j + 1] = f;
+    runs->last[j + 1] = l;
+  }
+  int32_t k = 0;
+  for (int32_t i = 0; i < runs->count; ++i) {
+    if (k > 0 && runs->first[i] <= runs->last[k - 1] + 1) {
+      runs->last[k - 1] = std::max(runs->last[k - 1], runs->last[i]);
+      continue;
+    }
+    runs->first[k] = runs->first[i];
+    runs->last[k] = runs->last[i];
+    ++k;
+  }
+  runs->count = k;
+}
+
+// The pixels of pixel row `row` (from the bottom) that the pel stamped along the outline's
+// sides lights, as a solid fill's stamped sides do (AddStampBands' rule): the sides' reach
+// within the pel's height below the row, rounded to whole pixels, and the pel's width after.
+void AddStampedSideRuns(const NapContext* ctx, const VertexEntry* pts, int32_t n, double row,
+                        RowRuns* runs) {
+  const StandardState* s = ctx->standard;
+  const double sx = static_cast<double>(ctx->rasterWidth) / kUnitScreen;
+  const double sy = static_cast<double>(ctx->rasterHeight) / kDisplayHeight;
+  const double w = PelPixels(s->pelX, ctx->rasterWidth, kUnitScreen);
+  const double h = PelPixels(s->pelY, ctx->rasterHeight, kDisplayHeight);
+  for (int32_t i = 0; i < n; ++i) {
+    const VertexEntry& a = pts[i];
+    const VertexEntry& b = pts[(i + 1) % n];
+    // On whole pixels as a solid fill's corners are (SnapPoint: half way, the lower row).
+    const VertexEntry side[2] = {{std::floor(a.x * sx + 0.5), std::ceil(a.y * sy - 0.5), 0.0, 0},
+                                 {std::floor(b.x * sx + 0.5), std::ceil(b.y * sy - 0.5), 0.0, 0}};
+    double low = 0.0;
+    double high = 0.0;
+    if (!StripExtent(side, 2, row - h + 0.5, row + 0.5, false, &low, &high)) continue;
+    AddRowRun(runs, std::ceil(low), std::floor(high) + w - 1);
+  }
+}
+
+// True when a pattern fill of a raster load takes the pixels a solid fill of the shape would:
+// its inside and the pel stamped along its sides (whole pixels, a pel of no negative side).
+bool PatternTakesSides(const NapContext* ctx, bool pixels) {
+  const StandardState* s = ctx->standard;
+  return pixels && ctx->rasterWidth > 0 && ctx->rasterHeight > 0 && s->pelX >= 0 &&
+         s->pelY >= 0;
+}
+
+// Pattern row `row` of a raster load over the pixels a solid fill takes there: those whose
+// middles lie inside (between the middle line's k crossings) joined with the stamped sides'.
+int32_t AddPatternPixels(NapContext* ctx, uint64_t bits, const FillPattern& p,
+                         const VertexEntry* pts, int32_t n, const double* crossing, int32_t k,
+                         int64_t row, int64_t* boxes, bool add) {
+  const double cellW = PixelAcross(ctx);
+  const double cellH = PixelUp(ctx);
+  RowRuns runs{};
+  for (int32_t i = 0; i + 1 < k; i += 2) {
+    AddRowRun(&runs, std::ceil(crossing[i] / cellW - 0.5), std::floor(crossing[i + 1] / cellW - 0.5));
+  }
+  AddStampedSideRuns(ctx, pts, n, static_cast<double>(row), &runs);
+  JoinRowRuns(&runs);
+  int32_t result = kNapOk;
+  const double y0 = static_cast<double>(row) * cellH;
+  for (int32_t i = 0; i < runs.count; ++i) {
+    const double xa = std::max(runs.first[i] * cellW, 0.0);
+    const double xb = std::min((runs.last[i] + 1) * cellW, double{kUnitScreen});
+    if (xb <= xa) continue;
+    const int32_t r = AddPatternRow(ctx, bits, p, cellW, xa, xb, y0, y0 + cellH, boxes, add);
+    if (r != kNapOk) result = r;
+  }
+  return result;
+}
+
 // The boxes of pattern p over the closed outline through n points (counted in *boxes; added
 // when add is true). The last failing result, else 1.
 int32_t PatternBoxes(NapContext* ctx, const FillPattern& p, const VertexEntry* pts, int32_t n,
@@ -156,6 +253,13 @@ int32_t PatternBoxes(NapContext* ctx, const FillPattern& p, const VertexEntry* p
   if (!std::isfinite(lo) || !std::isfinite(hi)) return kNapOk;
   lo = std::max(lo, 0.0);   // rows beyond the display would be cut away
   hi = std::min(hi, double{kDisplayHeight});
+  const bool sides = PatternTakesSides(ctx, pixels);
+  if (sides) {   // the pel stamped along the lowest side reaches up to its height above
+    lo -= PelPixels(s->pelY, ctx->rasterHeight, kDisplayHeight) * cellH;
+    hi += cellH;
+    lo = std::max(lo, 0.0);
+    hi = std::min(hi, double{kDisplayHeight});
+  }
   int32_t result = kNapOk;
   double crossing[kMaxCrossings];
   for (int64_t row = static_cast<int64_t>(std::floor(lo / cellH));
@@ -166,6 +270,11 @@ int32_t PatternBoxes(NapContext* ctx, const FillPattern& p, const VertexEntry* p
     if (!ChargeWork(ctx, n)) break;   // the row's crossings, counted or drawn
     const double y0 = static_cast<double>(row) * cellH;
     const int32_t k = Crossings(pts, n, y0 + cellH / 2, false, crossing);
+    if (sides) {
+      const int32_t r = AddPatternPixels(ctx, bits, p, pts, n, crossing, k, row, boxes, add);
+      if (r != kNapOk) result = r;
+      continue;
+    }
     for (int32_t i = 0; i + 1 < k; i += 2) {
       const int32_t r = AddPatternRow(ctx, bits, p, cellW, std::max(crossing[i], 0.0),
                                       std::min(crossing[i + 1], double{kUnitScreen}), y0,

@@ -1,8 +1,10 @@
 // Regressions of the faithful reading's DEF TEXTURE fills on real pages.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
+#include "kernels/vextrel/vextrel_host.h"
 #include "tests/reading_load.h"
 
 namespace {
@@ -38,6 +40,77 @@ TEST(RegressFaithfulPattern, HatchingWithAPelOfNoSizeFillsSolid) {
   const std::string three = VectorLoadIn("faithful", "0E 21 4C 40 40 40 5B " + rect).dump;
   EXPECT_EQ(three.rfind("rect (0,0)-(3,8)", 0), 0u) << three;
   EXPECT_NE(three.find("rect (6,0)-(9,8)"), std::string::npos) << three;
+}
+
+
+// A fill with a defined pattern lights the pattern's pixels among those a solid fill of the
+// shape lights, its stamped sides too: PP3 drew six shapes (a square, thin strips of 1 to 3/256
+// at shallow slopes, a steep one) with a pattern of one pel in a mask of 8 units, and the same
+// six solid half a screen to the right, and each patterned shape was exactly its solid twin's
+// pixels on the pattern's lattice (a pixel in three across, one in two up). The pattern had
+// been cut to the shape on each row's middle line with no sides, so the thin strips lost most
+// of their dots (289 of the twins' lattice pixels missing, 17 now, where the sides' pixels are
+// found apart from the solid fill's painter). Raster load, 640 by 480 stretched as the
+// period screen is (nap render --stretch).
+TEST(RegressFaithfulPattern, APatternTakesTheSolidFillsPixels) {
+  const ReadingScope scope("faithful", nullptr);
+  struct Stretched {
+    Stretched() {
+      const VxScreenOptions stretch = {1, 8};
+      EXPECT_EQ(VxScreenSet(&stretch), 1);
+    }
+    ~Stretched() {
+      const VxScreenOptions defaults = {0, 8};
+      (void)VxScreenSet(&defaults);   // always valid
+    }
+  } const screen;
+  LoadOptions options;
+  options.width = 640;
+  options.height = 480;
+  const std::string patterned =   // DEF TEXTURE A: a point at the origin; TEXTURE A, mask 8
+      "1B 44 41 26 40 40 40 1B 45 23 60 40 40 49 "
+      "37 42 48 52 40 70 50 40 46 42 78 48 70 37 41 4C 54 48 61 62 40 40 41 77 5E 66 "
+      "37 41 4A 50 48 61 62 40 40 42 77 5E 66 37 40 4F 54 48 61 62 40 40 43 77 5E 66 "
+      "37 40 4D 50 4F 65 64 40 40 42 70 5A 64 37 4A 40 72 40 6D 40 40 40 50 7F 5B 40 ";
+  const std::string solid =   // TEXTURE solid; the six again, 128/256 further right
+      "23 40 37 52 48 52 40 70 50 40 46 42 78 48 70 37 51 4C 54 48 61 62 40 40 41 77 5E 66 "
+      "37 51 4A 50 48 61 62 40 40 42 77 5E 66 37 50 4F 54 48 61 62 40 40 43 77 5E 66 "
+      "37 50 4D 50 4F 65 64 40 40 42 70 5A 64 37 5A 40 72 40 6D 40 40 40 50 7F 5B 40 ";
+  const LoadOutcome out = RunLoad(Entry::kRaster, Hex("0E " + patterned + solid), options);
+  ASSERT_EQ(out.result, 1);
+  ASSERT_EQ(out.rows, 480);
+  const int rowBytes = ((24 * 640 + 31) / 32) * 4;
+  auto lit = [&](int x, int y) {
+    const uint8_t* p = out.pixels.data() + static_cast<size_t>(y) * rowBytes + 3 * x;
+    return p[0] > 128 && p[1] > 128 && p[2] > 128;
+  };
+  int phaseX = -1;   // the lattice's phase, from the patterned square's first lit pixel
+  int phaseY = -1;
+  for (int y = 0; y < 480 && phaseX < 0; ++y) {
+    for (int x = 0; x < 320 && phaseX < 0; ++x) {
+      if (lit(x, y)) {
+        phaseX = x % 3;
+        phaseY = y % 2;
+      }
+    }
+  }
+  ASSERT_GE(phaseX, 0);
+  int dots = 0;
+  int outside = 0;   // a dot where the solid twin has no pixel
+  int missing = 0;   // a lattice pixel of the twin without its dot
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      const bool dot = lit(x, y);
+      const bool twin = lit(x + 320, y);
+      const bool lattice = x % 3 == phaseX && y % 2 == phaseY;
+      dots += dot ? 1 : 0;
+      outside += dot && !twin ? 1 : 0;
+      missing += twin && lattice && !dot ? 1 : 0;
+    }
+  }
+  EXPECT_GT(dots, 3500);
+  EXPECT_EQ(outside, 0);
+  EXPECT_LE(missing, 20);
 }
 
 }  // namespace
