@@ -38,8 +38,16 @@ const Case kCases[] = {
     {"mode 0, three bits a pel: white, then red (bits G R B)", kTwoWide + "39 43 7A",
      Box("(0,0)-(8,8)", "#FFFFFF") + Box("(8,0)-(16,8)", "#0000FF")},
     {"a run of one colour is one box", kTwoWide + "39 43 7F", Box("(0,0)-(16,8)", "#FFFFFF")},
-    {"past the field's right side the next row, a pel higher", kTwoHigh + "39 43 7A",
-     Box("(0,0)-(8,8)", "#FFFFFF") + Box("(0,8)-(8,16)", "#0000FF")},
+    // Each row begins with an operand byte of its own, the bits left in the last one passed
+    // over (PP3 draws a 32-pel icon of four bits a pel so, 22 bytes a row).
+    {"past the field's right side the next row, a pel higher, from the next byte",
+     kTwoHigh + "39 43 78 50", Box("(0,0)-(8,8)", "#FFFFFF") + Box("(0,8)-(8,16)", "#0000FF")},
+    {"a row's bits left in its last byte are not the next row's", kTwoHigh + "39 43 7A",
+     Box("(0,0)-(8,8)", "#FFFFFF")},
+    // A group shorter than a map entry gives the entry's most significant bits: a 1 of one
+    // bit is entry 8 (blue) of sixteen, as PP3 draws it.
+    {"mode 1, one bit a pel: entry 8", kPel + "3E 44 38 40 40 40 40 40 49 39 41 60",
+     Box("(0,0)-(8,8)", "#FF0000")},
     {"mode 1, four bits a pel: map entries (9 is violet)", kPel + "3E 44 38 40 40 40 40 40 49 39 44 64 70",
      Box("(0,0)-(8,8)", "#FF00BF")},
     {"bits beyond a full field are not drawn", kPel + "38 40 40 40 40 40 49 39 43 7A",

@@ -306,8 +306,8 @@ const HatchCase kHatches[] = {
          HatchedOutline(Word(36, 36, 36), true, true, Word(255, 255, 0))},
     {"RESET's texture bit: solid again", "21 48 40 40 49 23 48 20 40 48 31 40 40 62",
      Box(0, 0, 40, 24, kWhite)},
-    {"a defined pattern (4-7) fills solid", "21 48 40 40 49 23 60 31 40 40 62",
-     Box(0, 0, 40, 24, kWhite)},
+    // Pattern A with no DEF TEXTURE: no pel set, nothing drawn outside mode 2.
+    {"a pattern (4-7) never defined draws nothing", "21 48 40 40 49 23 60 31 40 40 62", ""},
 };
 
 // The smallest pel hatches with bands of one unit: a rectangle across the whole display has

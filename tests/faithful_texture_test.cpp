@@ -78,8 +78,8 @@ const Case kPatterns[] = {
      Fill("(6.4,0)-(14.08,1.333333333)") + Fill("(22.4,0)-(30.08,1.333333333)") +
          Fill("(6.4,3.333333333)-(14.08,4.666666667)") +
          Fill("(22.4,3.333333333)-(30.08,4.666666667)")},
-    {"a pattern never defined fills solid", "23 60 40 40 51 " + kFilledRect,
-     Fill("(0,0)-(32,8)")},
+    // A pattern with no pel set draws nothing outside mode 2 (a period screen does so).
+    {"a pattern never defined draws nothing", "23 60 40 40 51 " + kFilledRect, ""},
     {"lined up from the screen, not the shape (a rectangle from x = 8)",
      kPatternA + kSmallPel + "33 40 40 48 40 40 59",
      Fill("(8,0)-(14.08,1.333333333)") + Fill("(22.4,0)-(30.08,1.333333333)") +
@@ -91,9 +91,8 @@ const Case kPatterns[] = {
          kFilledRect,
      Fill("(0,0)-(4.48,1.333333333)") + Fill("(16,0)-(20.48,1.333333333)") +
          Fill("(0,3.333333333)-(4.48,4.666666667)") + Fill("(16,3.333333333)-(20.48,4.666666667)")},
-    {"a body that draws nothing (a colour only) leaves the pattern undefined: solid",
-     "21 48 52 40 40 23 60 40 40 51 1B 44 41 0E 3E 44 1B 45 0E " + kSmallPel + kFilledRect,
-     Fill("(0,0)-(32,8)")},
+    {"a body that draws nothing (a colour only) sets no pel: nothing drawn",
+     "21 48 52 40 40 23 60 40 40 51 1B 44 41 0E 3E 44 1B 45 0E " + kSmallPel + kFilledRect, ""},
     {"RESET's texture bit: solid fills again", kPatternA + kSmallPel + "20 40 48 " + kFilledRect,
      Fill("(0,0)-(32,8)")},
 };

@@ -66,7 +66,7 @@ const BlowUp kBlowUps[] = {
     // A rectangle filled with a pattern of a dot a cell: a row of boxes per row of the mask,
     // or (past the patterns' allowance) a solid box as large as the display.
     {"a patterned rectangle a leaf",
-     FanOut("21 48 40 40 49 23 40 40 40 49 1B 44 41 39 41" + Repeat(" 6A 55", 40) +
+     FanOut("0E 21 48 40 40 49 23 40 40 40 49 1B 44 41 39 41" + Repeat(" 6A 55", 40) +
                 " 1B 45 23 60 40 40 49",
             "33 40 40 40 5B 7F 7F", 3, 16),
      kWorkLimit},

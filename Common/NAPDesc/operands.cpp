@@ -85,6 +85,17 @@ int32_t CountOperands(const NapInput* in, const uint8_t* bytes) {
   return static_cast<int32_t>(pos - first);
 }
 
+OperandValue InWholeUnitsCarried(StandardState* s, OperandValue v, int32_t len) {
+  const int32_t step = 1 << (3 * (len - kUnitOperandLength));   // 8 .. 4096
+  auto carried = [step](int32_t value, int32_t* rest) {
+    const int64_t fine = int64_t{value} + *rest;   // |value| < 2^23, 0 <= rest < step
+    const int64_t whole = fine >= 0 ? fine / step : -((-fine + step - 1) / step);
+    *rest = static_cast<int32_t>(fine - whole * step);
+    return static_cast<int32_t>(whole);
+  };
+  return {carried(v.dx, &s->operandRestX), carried(v.dy, &s->operandRestY)};
+}
+
 void DecodeMultiValueBytes(const uint8_t* operand, int32_t len, NapContext* ctx) {
   NoteDecodedOperand(ctx, InReadingUnits(ctx, DecodeOperandAt(operand, len), len));
 }

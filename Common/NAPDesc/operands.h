@@ -84,9 +84,15 @@ inline constexpr OperandBitTable kOperandBits = MakeOperandBitTable();
   }
 }
 
+// An operand longer than the unit's length in whole units, rounded down, with what the
+// operands before it left below a unit added first and what it leaves kept for the next
+// (operands.cpp): a run of displacements finer than a unit adds up as a period terminal's
+// did, where each one rounded alone lost its fraction.
+[[nodiscard]] OperandValue InWholeUnitsCarried(StandardState* s, OperandValue v, int32_t len);
+
 // An operand of length len in the units of the reading in force: as decoded in the
 // compatible reading; in the faithful one, 1/2048 of the unit screen whatever the length
-// (standard_state.h), exact for lengths up to 4, rounded down for longer ones.
+// (standard_state.h), exact for lengths up to 4, carried on below a unit for longer ones.
 [[nodiscard]] inline OperandValue InReadingUnits(const NapContext* ctx, OperandValue v,
                                                  int32_t len) {
   if (ctx->standard == nullptr) return v;
@@ -95,8 +101,7 @@ inline constexpr OperandBitTable kOperandBits = MakeOperandBitTable();
     const int32_t factor = 1 << (3 * (kUnitLength - len));
     return {v.dx * factor, v.dy * factor};   // |v| < 2^(3 len - 1), so no overflow
   }
-  const int32_t shift = 3 * (len - kUnitLength);
-  return {v.dx >> shift, v.dy >> shift};   // arithmetic shift: rounds towards -infinity
+  return InWholeUnitsCarried(ctx->standard, v, len);
 }
 
 // A single-value operand of len bytes, 6 bits each, most significant first, from the run of

@@ -97,6 +97,8 @@ void StandardPowerUp(StandardState* s) {
   SelectDirectColor(s, kWhite);
   s->pelX = 0;
   s->pelY = 0;
+  s->operandRestX = 0;
+  s->operandRestY = 0;
   s->fillPattern = 0;
   s->highlight = 0;
   s->fieldX = 0;   // the active field: the whole display

@@ -4,10 +4,12 @@
 // INCREMENTAL POINT: a packing byte (bits per pel, 1 to 48), then the bits of the operand
 // bytes, six to a byte, most significant first, read in groups of that size. Each group
 // colours one pel: in colour mode 0 an RGB value whose bits go to green, red and blue in turn;
-// otherwise a map entry (the group itself up to four bits, else its four most significant
-// bits). Pels are laid from the active field's origin (its lower left corner) rightward a
-// pel's width at a time; past the field's right side the next row begins at its left side a
-// pel's height higher, until the field is full or the bits run out. (The standard lays them
+// otherwise a map entry whose most significant bits the group gives (a group of one bit is
+// entry 0 or 8 of sixteen; of more than four bits, its four most significant pick the entry).
+// Pels are laid from the active field's origin (its lower left corner) rightward a pel's width
+// at a time; past the field's right side the next row begins at its left side a pel's height
+// higher, and with the next operand byte (the bits left in the byte in hand are passed over),
+// until the field is full or the bits run out. (The standard lays them
 // from the drawing point; FIELD leaves that where the field's text begins, as this reading's
 // text expects, so the field's origin stands in for it.) Runs of one colour along a row are one box each. The
 // drawing point is left at the field's origin.
@@ -78,7 +80,8 @@ StandardColor GroupColor(uint64_t group, int32_t bits) {
 StandardColor PelColor(const NapContext* ctx, uint64_t group, int32_t bits) {
   if (ctx->standard->colorMode == 0) return GroupColor(group, bits);
   const int32_t mapBits = ctx->standard->mapBits;
-  const auto entry = static_cast<int32_t>(bits <= mapBits ? group : group >> (bits - mapBits));
+  const auto entry = static_cast<int32_t>(bits <= mapBits ? group << (mapBits - bits)
+                                                           : group >> (bits - mapBits));
   return EntryColor(ctx, entry);
 }
 
@@ -131,6 +134,10 @@ int32_t LayPels(NapContext* ctx, BitReader* r, int32_t bits) {
       inRun = false;
       x = left;
       y += h;
+      if (r->bit != 0) {   // the next row begins with a byte of its own
+        r->bit = 0;
+        ++r->position;
+      }
     }
   }
   if (inRun) {

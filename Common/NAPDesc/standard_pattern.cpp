@@ -79,3 +79,9 @@ bool FillsWithPattern(const NapContext* ctx) {
   return s != nullptr && s->fillPattern >= 4 && s->fillPattern <= 7 &&
          s->patterns[s->fillPattern - 4].columns > 0 && s->maskWidth > 0 && s->maskHeight > 0;
 }
+
+bool FillsWithEmptyPattern(const NapContext* ctx) {
+  const StandardState* s = ctx->standard;
+  return s != nullptr && s->fillPattern >= 4 && s->fillPattern <= 7 &&
+         s->patterns[s->fillPattern - 4].columns == 0;
+}

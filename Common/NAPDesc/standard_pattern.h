@@ -5,8 +5,9 @@
 // The body is read as a picture whose unit screen is the mask, its longer side as 1: the grid
 // has as many pels across and up as the logical pel (DOMAIN, in force at the definition) goes
 // into the mask's sides. The body's drawing sets the pels it stamps
-// (standard_pattern_draw.cpp); a pattern keeps which pels are drawn, not their colour. A body
-// that draws nothing leaves its pattern undefined, a solid fill.
+// (standard_pattern_draw.cpp); a pattern keeps which pels are drawn, not their colour. A pattern
+// never defined, or whose body draws nothing, has no pel set: a fill with it shows mode 2's
+// background alone and nothing in the other modes, as a period screen drew it.
 #pragma once
 
 #include <cstdint>
@@ -42,4 +43,8 @@ void LayPatternBits(FillPattern* p, const uint8_t* bits, uint32_t count, int32_t
 
 // True when the fill pattern in force is a defined pattern A to D.
 [[nodiscard]] bool FillsWithPattern(const NapContext* ctx);
+
+// True when the fill pattern in force is one of A to D with no pel set (never defined, or its
+// body drew nothing).
+[[nodiscard]] bool FillsWithEmptyPattern(const NapContext* ctx);
 

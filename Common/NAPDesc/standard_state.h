@@ -74,6 +74,8 @@ struct StandardState {
   StandardColor map[kMostMapEntries];      // the map as the walk has defined it so far
   StandardColor finalMap[kMostMapEntries]; // the map at the end of the file (second walk)
   StandardColor stillMap[kMostMapEntries]; // what the entries show once the last byte is in
+  int32_t operandRestX;                    // what operands longer than the unit's length gave
+  int32_t operandRestY;                    // below a unit, carried on to the next (0 .. 2^12)
   int32_t pelX;                            // logical pel, units (negative: leftward)
   int32_t pelY;                            // logical pel, units (negative: downward)
   int32_t outlinePen;                      // pen width of circles and arcs (painter steps)

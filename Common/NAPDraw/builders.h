@@ -103,6 +103,8 @@ void SnapVertex(const NapContext* ctx, VertexEntry* v);
 [[nodiscard]] int32_t AddPixelFill(NapContext* ctx, const VertexEntry* points, int32_t count);
 // TEXTURE's hatching in force for fills (builders_hatch.cpp).
 [[nodiscard]] bool HatchesFills(const NapContext* ctx);
+// Draws with mode 2's background colour (an empty pattern's fill, builders_hatch.cpp).
+void UseBackgroundColor(NapContext* ctx);
 // The closed outline through n points filled with the hatching in force (mode 2: on the
 // background colour). The last failing result, else 1.
 [[nodiscard]] int32_t AddHatchedFill(NapContext* ctx, const VertexEntry* pts, int32_t n);

@@ -324,9 +324,17 @@ int32_t AddHatchedStamp(NapContext* ctx, VertexEntry a, VertexEntry b, const Ver
   return result;
 }
 
+void UseBackgroundColor(NapContext* ctx) {
+  const StandardColor bg = EntryColor(ctx, ctx->standard->background);
+  ctx->red = bg.red;
+  ctx->green = bg.green;
+  ctx->blue = bg.blue;
+}
+
 bool HatchesFills(const NapContext* ctx) {
   const StandardState* s = ctx->standard;
-  return s != nullptr && ((s->fillPattern >= 1 && s->fillPattern <= 3) || FillsWithPattern(ctx));
+  return s != nullptr && ((s->fillPattern >= 1 && s->fillPattern <= 3) || FillsWithPattern(ctx) ||
+                          FillsWithEmptyPattern(ctx));
 }
 
 namespace {
@@ -390,6 +398,12 @@ bool HatchingFillsSolid(const StandardState* s) {
 
 int32_t AddHatchedFill(NapContext* ctx, const VertexEntry* pts, int32_t n) {
   if (n < 3) return kNapOk;
+  if (FillsWithEmptyPattern(ctx)) {   // no pel set: mode 2's background, as a solid fill
+    if (!SinkTakesShapes(ctx) || ctx->standard->colorMode != 2) return kNapOk;
+    NapContext under = *ctx;
+    UseBackgroundColor(&under);
+    return AddSolidFillOf(&under, pts, n);
+  }
   if (ctx->standard->fillPattern <= 3 && HatchingFillsSolid(ctx->standard)) {
     return SinkTakesShapes(ctx) ? AddSolidFillOf(ctx, pts, n) : kNapOk;
   }

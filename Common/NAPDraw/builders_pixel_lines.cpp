@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "Common/NAPDesc/object_sink.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builders.h"
@@ -149,7 +150,6 @@ int32_t AddPixelPath(NapContext* ctx, const VertexEntry* vertices, int32_t count
                            kWorkStroke)) {
     return kNapOk;   // the walk halts with the limit named
   }
-  if (!TakeObjectAllowance(ctx)) return kNapOk;   // the bound is named, the walk goes on
   NapContext solid = *ctx;   // the pen and brush of a solid area, not the drawing's pen
   solid.penWidth = 0;
   solid.lineStyle = 0;
@@ -164,7 +164,7 @@ int32_t AddPixelPath(NapContext* ctx, const VertexEntry* vertices, int32_t count
     record.word280 = 1;
     record.vertices = held;
     record.vertexCount = count;
-    return ObjectAdd(ctx->vector, nullptr, kObjectPolygon, &record, 0);
+    return EmitObject(ctx, kObjectPolygon, &record);
   }
   PolylineRecord record;
   const int32_t init = StartRecord(&record, kObjectPolyline);
@@ -172,7 +172,7 @@ int32_t AddPixelPath(NapContext* ctx, const VertexEntry* vertices, int32_t count
   WritePen(&record.pen, &solid, 0, PenWord60::kWriteZero);
   record.vertices = held;
   record.vertexCount = count;
-  return ObjectAdd(ctx->vector, nullptr, kObjectPolyline, &record, 0);
+  return EmitObject(ctx, kObjectPolyline, &record);
 }
 
 // The line's pixels p[0..n) (each a step from the one before) as one polyline through the
@@ -443,11 +443,11 @@ int32_t AddStampedPixels(NapContext* ctx, const Grid& g, const Pixel* p, int32_t
 
 bool DrawsPixelLines(const NapContext* ctx) {
   return ctx->standard != nullptr && ctx->rasterWidth > 0 && ctx->rasterHeight > 0 &&
-         ctx->rasterWidth <= kMostWidth && ctx->rasterHeight <= kMostHeight && !DrcsRecording(ctx);
+         ctx->rasterWidth <= kMostWidth && ctx->rasterHeight <= kMostHeight && SinkIsDisplay(ctx);
 }
 
 int32_t AddPixelLine(NapContext* ctx, VertexEntry a, VertexEntry b, bool asSide) {
-  if (LearningMap(ctx)) return kNapOk;
+  if (!SinkTakesShapes(ctx)) return kNapOk;
   const Grid g = GridOf(ctx);
   Pixel from = PixelOf(g, a.x, a.y);
   Pixel to = PixelOf(g, b.x, b.y);
@@ -460,7 +460,7 @@ int32_t AddPixelLine(NapContext* ctx, VertexEntry a, VertexEntry b, bool asSide)
 }
 
 int32_t AddPixelFill(NapContext* ctx, const VertexEntry* points, int32_t count) {
-  if (LearningMap(ctx) || count <= 0) return kNapOk;
+  if (!SinkTakesShapes(ctx) || count <= 0) return kNapOk;
   const Grid g = GridOf(ctx);
   auto* v = static_cast<Pixel*>(DRAW_ALLOC(count, sizeof(Pixel)));
   if (v == nullptr) return kNapNoMemory;

@@ -335,8 +335,24 @@ int32_t AddScreenClearObject(NapContext* ctx, StandardColor color) {
 
 namespace {
 
+// A filled rectangle stroked with the pel reaches one pel further right and up.
+int32_t AddSolidRectangle(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  const StandardState* s = ctx->standard;
+  const double left = std::min(x1, x2) + std::min(s->pelX, 0);
+  const double right = std::max(x1, x2) + std::max(s->pelX, 0);
+  const double bottom = std::min(y1, y2) + std::min(s->pelY, 0);
+  const double top = std::max(y1, y2) + std::max(s->pelY, 0);
+  return AddFilledBoxObject(ctx, left, bottom, right, top);
+}
+
 int32_t AddRectangleFigure(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   if (ConsumeFillNext(ctx)) {
+    if (FillsWithEmptyPattern(ctx)) {   // no pel set: mode 2's background alone
+      if (ctx->standard->colorMode != 2) return kNapOk;
+      NapContext under = *ctx;
+      UseBackgroundColor(&under);
+      return AddSolidRectangle(&under, x1, y1, x2, y2);
+    }
     if (HatchesFills(ctx)) {
       const VertexEntry box[4] = {{double(x1), double(y1), 0.0, 0},
                                   {double(x2), double(y1), 0.0, 0},
@@ -344,13 +360,7 @@ int32_t AddRectangleFigure(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2, 
                                   {double(x1), double(y2), 0.0, 0}};
       return AddHatchedFill(ctx, box, 4);
     }
-    // A filled rectangle stroked with the pel reaches one pel further right and up.
-    const StandardState* s = ctx->standard;
-    const double left = std::min(x1, x2) + std::min(s->pelX, 0);
-    const double right = std::max(x1, x2) + std::max(s->pelX, 0);
-    const double bottom = std::min(y1, y2) + std::min(s->pelY, 0);
-    const double top = std::max(y1, y2) + std::max(s->pelY, 0);
-    return AddFilledBoxObject(ctx, left, bottom, right, top);
+    return AddSolidRectangle(ctx, x1, y1, x2, y2);
   }
   const VertexEntry corners[4] = {{double(x1), double(y1), 0.0, 0},
                                   {double(x2), double(y1), 0.0, 0},

@@ -66,6 +66,21 @@ const SameDrawing kSame[] = {
     // after the opcode's GR operands are text, not more operands (PP3 draws them).
     {"GR opcode after a REPEAT: its operands end at GL", "faithful",
      "0E 86 40 BE C0 4C 4F", "0E 3E 40 0F 4C 4F"},
+    // Five-byte operands step an eighth of a unit. Eight POINT SET RELs of 7/8 of a unit each
+    // come to 7 units, as on PP3's screen, where each rounded down alone had come to 0 (and
+    // those of -7/8 to -8): the unit's fractions carry on from one operand to the next.
+    {"five-byte displacements finer than a unit add up", "faithful",
+     "0E 21 50 40 40 40 40 40 24 49 40 40 40 40"
+     " 25 40 40 40 40 78 25 40 40 40 40 78 25 40 40 40 40 78 25 40 40 40 40 78"
+     " 25 40 40 40 40 78 25 40 40 40 40 78 25 40 40 40 40 78 25 40 40 40 40 78"
+     " 29 40 41 40 40 40",
+     "0E 21 4C 40 40 40 40 24 49 40 40 78 29 40 41 40 40"},
+    {"five-byte displacements finer than a unit, leftward", "faithful",
+     "0E 21 50 40 40 40 40 40 24 49 40 40 40 40"
+     " 25 78 78 78 78 48 25 78 78 78 78 48 25 78 78 78 78 48 25 78 78 78 78 48"
+     " 25 78 78 78 78 48 25 78 78 78 78 48 25 78 78 78 78 48 25 78 78 78 78 48"
+     " 29 40 41 40 40 40",
+     "0E 21 4C 40 40 40 40 24 41 78 78 48 29 40 41 40 40"},
 };
 
 TEST(FaithfulPages, StreamsThatDrawTheSame) {

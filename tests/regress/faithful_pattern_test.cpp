@@ -113,4 +113,31 @@ TEST(RegressFaithfulPattern, APatternTakesTheSolidFillsPixels) {
   EXPECT_LE(missing, 20);
 }
 
+// A fill with a pattern A to D that no DEF TEXTURE has given a pel (never defined, or its body
+// drew nothing) had come out solid in the drawing colour: the sea, the cloud and the hull of a
+// harbour picture, each filled before its pattern was defined, hid the waves drawn over them.
+// A period screen draws such a pattern as one with no pel set: in mode 2 the shape takes the
+// background colour alone, in modes 0 and 1 nothing at all. Here yellow (entry 12) on blue
+// (entry 8), a filled rectangle 0.3 of the unit square at (0.1, 0.1).
+TEST(RegressFaithfulPattern, AnEmptyPatternShowsOnlyModeTwosBackground) {
+  const std::string rect = "24 40 5B 52 31 49 49 6D";
+  const std::string blue = VectorLoadIn("faithful", "0E 3E 60 " + rect).dump;
+  ASSERT_EQ(blue.rfind("rect ", 0), 0u) << blue;
+  const std::string nothing = VectorLoadIn("faithful", "0E 3E 70 60 24 40 5B 52").dump;
+  struct Case {
+    const char* name;
+    std::string hex;
+    const std::string& drawn;
+  };
+  const Case cases[] = {
+      {"mode 2, never defined", "0E 3E 70 60 23 60 " + rect, blue},
+      {"mode 2, a body that draws nothing", "0E 1B 44 41 1B 45 3E 70 60 23 60 " + rect, blue},
+      {"mode 1, never defined", "0E 3E 70 23 60 " + rect, nothing},
+      {"mode 0, never defined", "0E 3C 7F 40 40 23 60 " + rect, nothing},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(VectorLoadIn("faithful", c.hex).dump, c.drawn) << c.name;
+  }
+}
+
 }  // namespace
