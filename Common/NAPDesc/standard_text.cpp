@@ -46,6 +46,19 @@ double GridScale(const NapContext* ctx, double w, double h) {
   return powerUp ? 1.0 : 5.0 / 6.0;
 }
 
+// How far right of the field's edge grid column 0 stands, in grid columns, when the grid is
+// drawn smaller than its field (GridOnField shrinks it towards a quarter of the field in). A
+// proportional glyph is moved back by it, so that its leftmost stroke starts at the cursor's
+// own pixel as PP3's do (rows of H, i, m, o and t at every field size probed).
+double GridLeftInset(const NapContext* ctx) {
+  constexpr double kGridColumns = 8.0;
+  constexpr double kAnchor = 0.25;
+  const double w = ctx->text != nullptr ? ctx->text->charWidth : 0;
+  const double h = ctx->text != nullptr ? ctx->text->charHeight : 0;
+  const double k = GridScale(ctx, w, h);
+  return kGridColumns * kAnchor * (1.0 / k - 1.0);
+}
+
 GlyphField FieldAtCursor(const NapContext* ctx) {
   const StandardText* t = &ctx->standard->text;
   const double w = ctx->text != nullptr ? ctx->text->charWidth : 0;
@@ -202,7 +215,7 @@ double ProportionalStep(const NapContext* ctx, int32_t glyph, double* shift) {
   double lo = 0;
   double hi = 0;
   if (!GlyphGridExtent(glyph, &lo, &hi)) return w;
-  *shift = -lo;
+  *shift = -lo - GridLeftInset(ctx);
   const int32_t advance = GlyphAdvance(glyph);
   if (hi - lo <= kThinStroke) return w / 4.0;
   if (advance <= kNarrowAdvance) return w / 2.0;

@@ -209,6 +209,36 @@ TEST(FaithfulPages, SmallTextsGridAndPen) {
   EXPECT_NEAR(y[2] - y[1], 6.25, 1e-6);
 }
 
+// The leftmost x of every point in a dump's objects.
+double LeftmostX(const std::string& dump) {
+  double least = 1e9;
+  for (size_t at = dump.find('('); at != std::string::npos; at = dump.find('(', at + 1)) {
+    double x = 0;
+    double y = 0;
+    if (std::sscanf(dump.c_str() + at, "(%lf,%lf)", &x, &y) == 2 && x < least) least = x;
+  }
+  return least;
+}
+
+// Proportional spacing starts a glyph's leftmost stroke at the cursor itself, in a field of
+// any size (PP3's rows of H, i, m, o and t start on the cursor's pixel at every size probed):
+// the grid drawn at 5/6 of a field 40 by 64 units stands in from the field's edge, and the
+// glyph is moved back by that. At 512 (POINT SET 49 40 40), whatever the letter; with fixed
+// spacing the same letters stand inside their fields, right of it.
+TEST(FaithfulPages, ProportionalGlyphStartsAtTheCursor) {
+  for (const char* code : {"48", "69", "6D", "6F", "74"}) {
+    SCOPED_TRACE(code);
+    const std::string proportional =
+        VectorLoadIn("faithful", std::string("0E 22 70 40 40 41 68 24 49 40 40 0F ") + code + " 0E")
+            .dump;
+    EXPECT_NEAR(LeftmostX(proportional), 512.0, 1e-6) << proportional;
+    const std::string fixed =
+        VectorLoadIn("faithful", std::string("0E 22 40 40 40 41 68 24 49 40 40 0F ") + code + " 0E")
+            .dump;
+    EXPECT_GT(LeftmostX(fixed), 512.0) << fixed;
+  }
+}
+
 // Prodigy's pages ignore palette loads: a page that loads entry 1 and draws a point with it
 // shows Prodigy's red when guessed as a Prodigy page, the loaded colour otherwise.
 TEST(FaithfulPages, ProdigyPagesToldFromTheirOpening) {
