@@ -12,3 +12,8 @@ constexpr int32_t kMaxCrossings = 64;   // crossings of one middle line kept; mo
 // (vertical: x = c, crossings in y; horizontal: y = c, crossings in x).
 [[nodiscard]] int32_t Crossings(const VertexEntry* pts, int32_t n, double c, bool vertical,
                                 double* out);
+
+// The extent across the band axis of the closed outline's sides where they lie in the strip
+// a..b along it (vertical: x in a..b, extent in y). False when no side reaches the strip.
+[[nodiscard]] bool StripExtent(const VertexEntry* pts, int32_t n, double a, double b, bool vertical,
+                               double* low, double* high);
