@@ -41,7 +41,7 @@ bool OnAt(const BlinkRecord& b, int64_t t) {
 
 // The colours every entry shows at time t: the final map with the blinks that are on applied
 // in the order defined (one can take the colour another has just given).
-void PhaseMapAt(const StandardState* s, int64_t t, StandardColor* out) {
+void PhaseMapAt(const StandardState* s, int64_t t, RgbColor* out) {
   for (int32_t e = 0; e < kMostMapEntries; ++e) out[e] = s->finalMap[e];
   for (int32_t i = 0; i < s->blinkCount; ++i) {
     const BlinkRecord& b = s->blinks[i];
@@ -58,7 +58,7 @@ int64_t NextChange(const BlinkRecord& b, int64_t t) {
   return t < base + b.on ? base + b.on : base + period;
 }
 
-bool SameMap(const StandardColor* a, const StandardColor* b) {
+bool SameMap(const RgbColor* a, const RgbColor* b) {
   for (int32_t e = 0; e < kMostMapEntries; ++e) {
     if (a[e].red != b[e].red || a[e].green != b[e].green || a[e].blue != b[e].blue) return false;
   }
@@ -89,7 +89,7 @@ bool RoomForRepaint(const StandardState* s) {
 }
 
 // The picture so far drawn again in the colours of map.
-int32_t Repaint(NapContext* ctx, const StandardColor* map) {
+int32_t Repaint(NapContext* ctx, const RgbColor* map) {
   StandardState* s = ctx->standard;
   for (int32_t e = 0; e < kMostMapEntries; ++e) s->phaseMap[e] = map[e];
   s->phaseMapOn = SameMap(map, s->stillMap) ? 0 : 1;
@@ -149,13 +149,13 @@ int32_t CutWaitFrames(NapContext* ctx, int32_t tenths) {
   if (LearningMap(ctx) || s->repaint == nullptr || s->blinkCount == 0 || tenths <= 0) {
     return CutFrame(ctx, tenths);
   }
-  StandardColor shown[kMostMapEntries];
+  RgbColor shown[kMostMapEntries];
   for (int32_t e = 0; e < kMostMapEntries; ++e) shown[e] = s->stillMap[e];
   int32_t result = kNapOk;
   int64_t last = begin;
   int64_t t = begin;
   for (int32_t n = 0; n < kMaxChanges && t < end && RoomForRepaint(s); ++n) {
-    StandardColor now[kMostMapEntries];
+    RgbColor now[kMostMapEntries];
     PhaseMapAt(s, t, now);
     if (!SameMap(now, shown)) {
       const int32_t cut = CutFrame(ctx, static_cast<int32_t>(t - last));

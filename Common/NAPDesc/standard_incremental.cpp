@@ -58,7 +58,7 @@ uint64_t TakeBits(BitReader* r, int32_t n) {
 
 // Mode 0: the group's bits dealt to green, red and blue in turn, each primary's bits most
 // significant first, scaled to 0..255.
-StandardColor GroupColor(uint64_t group, int32_t bits) {
+RgbColor GroupColor(uint64_t group, int32_t bits) {
   uint32_t value[3] = {0, 0, 0};   // green, red, blue
   int32_t count[3] = {0, 0, 0};
   for (int32_t i = 0; i < bits; ++i) {
@@ -75,19 +75,19 @@ StandardColor GroupColor(uint64_t group, int32_t bits) {
   return {level[1], level[0], level[2]};
 }
 
-StandardColor PelColor(const NapContext* ctx, uint64_t group, int32_t bits) {
+RgbColor PelColor(const NapContext* ctx, uint64_t group, int32_t bits) {
   if (ctx->standard->colorMode == 0) return GroupColor(group, bits);
   const int32_t mapBits = ctx->standard->mapBits;
   const auto entry = static_cast<int32_t>(bits <= mapBits ? group : group >> (bits - mapBits));
   return EntryColor(ctx, entry);
 }
 
-bool SameColor(StandardColor a, StandardColor b) {
+bool SameColor(RgbColor a, RgbColor b) {
   return a.red == b.red && a.green == b.green && a.blue == b.blue;
 }
 
 // One run of pels of one colour from x0 to x1 at row y.
-int32_t AddPelRun(NapContext* ctx, StandardColor color, double x0, double x1, double y,
+int32_t AddPelRun(NapContext* ctx, RgbColor color, double x0, double x1, double y,
                   double height) {
   NapContext run = *ctx;
   run.red = color.red;
@@ -109,11 +109,11 @@ int32_t LayPels(NapContext* ctx, BitReader* r, int32_t bits) {
   double x = left;
   double y = s->fieldY;
   double runStart = x;
-  StandardColor runColor{};
+  RgbColor runColor{};
   bool inRun = false;
   int32_t result = kNapOk;
   while (y < top && BitsLeft(r, bits)) {
-    const StandardColor c = PelColor(ctx, TakeBits(r, bits), bits);
+    const RgbColor c = PelColor(ctx, TakeBits(r, bits), bits);
     if (inRun && !SameColor(c, runColor)) {
       const int32_t added = AddPelRun(ctx, runColor, runStart, x, y, h);
       if (added != kNapOk) result = added;

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "Common/NAPDesc/nap_context.h"
+#include "Common/NAPDesc/rgb_color.h"
 #include "Common/nap_input.h"
 #include "Common/NAPDesc/standard_text.h"
 #include "Common/NAPDesc/standard_pattern.h"
@@ -32,12 +33,6 @@ constexpr int32_t kMostMapEntries = 1 << kMostMapEntryBits;
 // The walk in hand: the first learns the final colour map and adds nothing.
 constexpr int32_t kWalkLearnMap = 0;
 constexpr int32_t kWalkDraw = 1;
-
-struct StandardColor {
-  uint8_t red;
-  uint8_t green;
-  uint8_t blue;
-};
 
 struct MacroStore;       // standard_macro.h
 struct TextScrollStore;  // standard_text_scroll.h
@@ -66,14 +61,14 @@ struct StandardState {
   int32_t colorMode;                       // 0 RGB, 1 map entry, 2 map entry on a background
   int32_t foreground;                      // entry drawn with in modes 1 and 2, 0..15
   int32_t background;                      // mode 2's background entry, 0..15
-  StandardColor direct;                    // mode 0's drawing colour as the file gave it
+  RgbColor direct;                         // mode 0's drawing colour as the file gave it
   int32_t directEntry;                     // the entry mode 0 draws it with
   uint32_t usedEntries[kMostMapEntries / 32];   // bit e: entry e defined or named since the map was loaded
   int32_t mapBits;                         // entry bits: 4 (16 entries) unless NAP_PALETTE_BITS
   int32_t mapEntries;                      // 2^mapBits
-  StandardColor map[kMostMapEntries];      // the map as the walk has defined it so far
-  StandardColor finalMap[kMostMapEntries]; // the map at the end of the file (second walk)
-  StandardColor stillMap[kMostMapEntries]; // what the entries show once the last byte is in
+  RgbColor map[kMostMapEntries];           // the map as the walk has defined it so far
+  RgbColor finalMap[kMostMapEntries];      // the map at the end of the file (second walk)
+  RgbColor stillMap[kMostMapEntries];      // what the entries show once the last byte is in
   int32_t pelX;                            // logical pel, units (negative: leftward)
   int32_t pelY;                            // logical pel, units (negative: downward)
   int32_t outlinePen;                      // pen width of circles and arcs (painter steps)
@@ -107,7 +102,7 @@ struct StandardState {
   int32_t repaintStop;                     // the WAIT at which that walk ends, 1 on
   int32_t repaintHalted;                   // 1: it reached that WAIT
   int32_t phaseMapOn;                      // 1: entries show phaseMap, not stillMap
-  StandardColor phaseMap[kMostMapEntries];
+  RgbColor phaseMap[kMostMapEntries];
   int32_t phaseFramesLeft;                 // blink phase frames the page may still cut
   RepaintWalk repaint;                     // the driver's repaint walk, or null
   RepaintScratch* scratch;                 // its records (the driver's)
@@ -189,7 +184,7 @@ void LoadDefaultMap(StandardState* s);
 // (standard_direct_color.cpp): the lowest entry holding c, else the lowest entry neither
 // defined nor named since the map was loaded (never nominal black or white) defined to c, else
 // (every entry taken, or a fixed palette) the entry nearest c.
-void SelectDirectColor(StandardState* s, StandardColor c);
+void SelectDirectColor(StandardState* s, RgbColor c);
 
 // Notes that entry e has been defined or named: mode 0 no longer takes it for a colour of its own.
 void MarkEntryUsed(StandardState* s, int32_t e);
@@ -199,7 +194,7 @@ void MarkEntryUsed(StandardState* s, int32_t e);
 void ApplyDrawingColor(NapContext* ctx);
 
 // The colour that entry e shows in the walk in hand.
-[[nodiscard]] StandardColor EntryColor(const NapContext* ctx, int32_t e);
+[[nodiscard]] RgbColor EntryColor(const NapContext* ctx, int32_t e);
 
 // An entry of the map (bits entry bits) from a single value of singleValueLength bytes: its
 // most significant bits, padded with zero bits when the value has fewer.
