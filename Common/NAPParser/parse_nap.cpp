@@ -16,7 +16,7 @@
 #include "Common/NAPParser/dispatch.h"
 #include "Common/NAPParser/macro_run.h"
 #include "Common/NAPParser/object_stream.h"
-#include "Common/NAPParser/prodigy_page.h"
+#include "Common/NAPParser/profile_guess.h"
 #include "Common/nap_input.h"
 #include "Common/NAPParser/parser_memory.h"
 #include "Common/nap_status.h"
@@ -139,29 +139,21 @@ void NoteObjectFraming(NapContext* ctx, uint32_t declared, uint32_t fileLength) 
 int32_t ParseWithSink(FileHandle file, NapContext* ctx);
 
 // Which profile the walk draws for, and why (a finding, as a note).
-void NoteProfile(NapContext* ctx, const NapInput* in, const uint8_t* bytes, bool object) {
+void NoteProfile(NapContext* ctx, const NapInput* in, int32_t why) {
   if (ctx->diagnostics == nullptr) return;
-  int32_t why = kGuessAsked;
-  if (ctx->profile == kProfileGuess) {
-    why = object                                                ? kGuessProdigyObject
-          : OpensAsProdigyPage(bytes, in->fileLength) == 1      ? kGuessProdigyOpening
-                                                                : kGuessNoProdigySigns;
-  }
   const int32_t profile = ctx->standard->prodigy == 1 ? kProfileProdigy : kProfileStandard;
   Emit(ctx, in, kRuleProfileGuessed, 0, 0, -1, profile, why);
 }
 
-// object: the bytes are a Prodigy object's presentation data (object_stream.h).
-void WalkStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool object) {
+// profile: kProfileProdigy or kProfileStandard, decided for the reason why (profile_guess.h).
+void WalkStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx, int32_t profile,
+                  int32_t why) {
   StandardState* s = ctx->standard;
-  s->prodigy = ctx->profile == kProfileProdigy || object ||
-                       (ctx->profile == kProfileGuess && OpensAsProdigyPage(bytes, in->fileLength) == 1)
-                   ? 1
-                   : 0;
+  s->prodigy = profile == kProfileProdigy ? 1 : 0;
   // Prodigy's palette is its fixed sixteen colours, whatever map a viewer could offer.
   s->mapBits = s->prodigy == 1 ? kMapEntryBits : ctx->paletteBits;
   s->mapEntries = 1 << s->mapBits;
-  NoteProfile(ctx, in, bytes, object);
+  NoteProfile(ctx, in, why);
   // Only the draw walk tells what it meets: the first walk reads the same bytes.
   NapDiagnostics* diagnostics = ctx->diagnostics;
   ctx->diagnostics = nullptr;
@@ -277,16 +269,19 @@ int32_t ParseWithSink(FileHandle file, NapContext* ctx) {
   (void)FileRead(file, bytes, in->fileLength);
 
   // Only a page read for Prodigy's reception system is looked at as one of its objects.
-  int32_t object = 0;
+  int32_t why = kGuessAsked;
+  const int32_t profile = ctx->reading == kReadingFaithful
+                              ? ProfileForPage(ctx->profile, bytes, in->fileLength, &why)
+                              : kProfileStandard;
   PresentationSpans spans{};
-  if (ctx->reading == kReadingFaithful && ctx->profile != kProfileStandard) {
+  if (ctx->reading == kReadingFaithful && profile == kProfileProdigy) {
     const uint32_t fileLength = in->fileLength;
     // The declared length of a Prodigy object (not of an element recipe, which has none).
     const uint32_t declared =
         ctx->diagnostics != nullptr && FindPresentationData(bytes, fileLength, &spans) == 1
             ? bytes[13] | (uint32_t{bytes[14]} << 8)
             : 0;
-    object = TakeObjectStream(in, &bytes, &spans);
+    const int32_t object = TakeObjectStream(in, &bytes, &spans);
     if (object == 1 && ctx->diagnostics != nullptr) {
       ctx->diagnostics->spanStart = spans.start;
       ctx->diagnostics->spanLength = spans.length;
@@ -316,7 +311,7 @@ int32_t ParseWithSink(FileHandle file, NapContext* ctx) {
   AddDefaultLayer(ctx);
 
   if (ctx->standard != nullptr) {
-    WalkStandard(in, bytes, ctx, object == 1);
+    WalkStandard(in, bytes, ctx, profile, why);
     FreeStandardState(ctx);
   } else {
     WalkCompatible(in, bytes, ctx);
