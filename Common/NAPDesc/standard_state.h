@@ -37,7 +37,7 @@ constexpr int32_t kWalkDraw = 1;
 struct MacroStore;       // standard_macro.h
 struct TextScrollStore;  // standard_text_scroll.h
 struct DrcsStore;        // standard_drcs.h
-struct RepaintScratch;   // Common/NAPParser/parse_nap.cpp
+struct RepaintScratch;   // Common/NAPParser/standard_repaint.h
 struct NapContext;
 
 // BLINK's record of one blinking entry (standard_blink.cpp): entry shows the colour of entry
@@ -52,7 +52,7 @@ struct BlinkRecord {
 constexpr int32_t kMaxBlinks = 32;
 
 // Draws the file again from its start, in the colours of phaseMap, up to the WAIT that is the
-// stopAtWait-th of the walk (Common/NAPParser/parse_nap.cpp): a replay frame of a blink phase.
+// stopAtWait-th of the walk (Common/NAPParser/standard_repaint.h): a replay frame of a blink phase.
 using RepaintWalk = int32_t (*)(NapContext* ctx, int32_t stopAtWait);
 
 struct StandardState {
