@@ -123,7 +123,7 @@ constexpr int64_t kRepaintBytes = 4000000;
 
 // WAIT in the draw walk: the picture so far is held tenths (a frame cut), and where entries
 // blink meanwhile, a frame per phase change that shows the picture in that phase's colours,
-// and the picture in its own colours again at the end (standard_blink.cpp). In a repaint
+// and the picture in its own colours again at the end (standard_wait_frames.cpp). In a repaint
 // walk only counts the WAIT (and halts it at its last). The first failing result, else 1.
 [[nodiscard]] int32_t CutWaitFrames(NapContext* ctx, int32_t tenths);
 
