@@ -67,17 +67,18 @@ int32_t PdiBlinkStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   StandardState* s = ctx->standard;
   const int32_t count = CountOperands(in, bytes);
   const int32_t sv = ctx->singleValueLength;
-  const uint8_t* op = bytes + in->readPosition + 1;
+  const uint64_t first = uint64_t{in->readPosition} + 1;
+  const auto op = [&](int32_t k) { return RunByte(bytes, first, count, k) & 0x3F; };
   in->readPosition += static_cast<uint32_t>(count);
   if (s->colorMode == 0) return kNapOk;
   int32_t entry = s->foreground;
   if (count == 0) StopBlink(s, entry);
   for (int32_t g = 0; g + sv + 3 <= count; g += sv + 3) {
     int32_t value = 0;
-    for (int32_t i = 0; i < sv; ++i) value = (value << 6) | (op[g + i] & 0x3F);
-    BlinkRecord b{entry, EntryOfSingleValue(value, sv, s->mapBits), op[g + sv] & 0x3F,
-                  op[g + sv + 1] & 0x3F, 0};
-    const int32_t delay = op[g + sv + 2] & 0x3F;
+    for (int32_t i = 0; i < sv; ++i) value = (value << 6) | op(g + i);
+    BlinkRecord b{entry, EntryOfSingleValue(value, sv, s->mapBits), op(g + sv), op(g + sv + 1),
+                  0};
+    const int32_t delay = op(g + sv + 2);
     StopBlink(s, entry);
     if (b.on > 0 && s->blinkCount < kMaxBlinks) {
       b.start = (s->lastBlinkStart >= 0 ? s->lastBlinkStart : PageClock(s)) + delay;

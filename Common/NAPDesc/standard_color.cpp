@@ -64,8 +64,7 @@ RgbColor DecodeColorOperand(const uint8_t* bytes, uint64_t first, int32_t count,
   uint32_t red = 0;
   uint32_t blue = 0;
   for (int32_t k = 0; k < len; ++k) {
-    const uint32_t b =
-        k < count ? bytes[first + static_cast<uint32_t>(k)] : uint32_t{kEmptyOperandByte};
+    const uint32_t b = RunByte(bytes, first, count, k);
     green = (green << 2) | ((b >> 4) & 2u) | ((b >> 2) & 1u);
     red = (red << 2) | ((b >> 3) & 2u) | ((b >> 1) & 1u);
     blue = (blue << 2) | ((b >> 2) & 2u) | (b & 1u);

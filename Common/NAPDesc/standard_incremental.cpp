@@ -29,33 +29,6 @@
 
 namespace {
 
-// The bits of the operand bytes from first to last (file positions), six to a byte.
-struct BitReader {
-  const uint8_t* bytes;
-  uint64_t position;   // byte in hand
-  uint64_t end;        // one past the last operand byte
-  int32_t bit;         // bits of the byte in hand already taken, 0..5
-};
-
-bool BitsLeft(const BitReader* r, int32_t n) {
-  const uint64_t left = (r->end - r->position) * 6 - static_cast<uint64_t>(r->bit);
-  return r->position < r->end && left >= static_cast<uint64_t>(n);
-}
-
-// n (1..48) bits, most significant first; BitsLeft must hold.
-uint64_t TakeBits(BitReader* r, int32_t n) {
-  uint64_t value = 0;
-  for (int32_t i = 0; i < n; ++i) {
-    const uint8_t b = r->bytes[r->position] & 0x3F;
-    value = (value << 1) | ((b >> (5 - r->bit)) & 1);
-    if (++r->bit == 6) {
-      r->bit = 0;
-      ++r->position;
-    }
-  }
-  return value;
-}
-
 // Mode 0: the group's bits dealt to green, red and blue in turn, each primary's bits most
 // significant first, scaled to 0..255.
 RgbColor GroupColor(uint64_t group, int32_t bits) {
@@ -99,7 +72,7 @@ int32_t AddPelRun(NapContext* ctx, RgbColor color, double x0, double x1, double 
 double PelSide(int32_t pel) { return pel == 0 ? 1.0 : pel < 0 ? -double(pel) : double(pel); }
 
 // Lays the pels of INCREMENTAL POINT. The last failing result, else 1.
-int32_t LayPels(NapContext* ctx, BitReader* r, int32_t bits) {
+int32_t LayPels(NapContext* ctx, OperandBits* r, int32_t bits) {
   const StandardState* s = ctx->standard;
   const double w = PelSide(s->pelX);
   const double h = PelSide(s->pelY);
@@ -163,7 +136,7 @@ void AddVertex(Tracer* t, double x, double y) {
   t->points[t->count++] = {x, y, 0.0, 0};
 }
 
-void Trace(Tracer* t, BitReader* r, int32_t dx, int32_t dy) {
+void Trace(Tracer* t, OperandBits* r, int32_t dx, int32_t dy) {
   double x = t->ctx->currentX;
   double y = t->ctx->currentY;
   AddVertex(t, x, y);
@@ -191,13 +164,6 @@ void Trace(Tracer* t, BitReader* r, int32_t dx, int32_t dy) {
   }
 }
 
-// The operand run after the opcode as bits, from the byte after skip bytes.
-BitReader ReaderAfter(const NapInput* in, const uint8_t* bytes, int32_t count, int32_t skip) {
-  const uint64_t first = uint64_t{in->readPosition} + 1 + static_cast<uint64_t>(skip);
-  const uint64_t end = uint64_t{in->readPosition} + 1 + static_cast<uint64_t>(count);
-  return {bytes, first < end ? first : end, end, 0};
-}
-
 int32_t RunIncremental(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool polygon) {
   const int32_t count = CountOperands(in, bytes);
   const int32_t len = ctx->multiValueLength;
@@ -207,7 +173,7 @@ int32_t RunIncremental(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool
   }
   (void)DecodeMultiValue(in, bytes, ctx);   // always 1; readPosition on its last byte
   in->readPosition -= static_cast<uint32_t>(len);
-  BitReader r = ReaderAfter(in, bytes, count, len);
+  OperandBits r = BitsAfter(in, bytes, count, len);
   in->readPosition += static_cast<uint32_t>(count);
   const auto moves = static_cast<uint32_t>((count - len) * 3 + 1);
   // One line: the allocation's line is the same to every compiler (the sweep test finds it).
@@ -235,8 +201,8 @@ int32_t RunIncremental(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool
 
 int32_t PdiIncrementalPoint(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   const int32_t count = CountOperands(in, bytes);
-  BitReader r = ReaderAfter(in, bytes, count, 1);
-  const int32_t bits = count >= 1 ? bytes[in->readPosition + 1] & 0x3F : 0;
+  OperandBits r = BitsAfter(in, bytes, count, 1);
+  const int32_t bits = FixedByte(in, bytes, count, 1) & 0x3F;
   in->readPosition += static_cast<uint32_t>(count);
   if (bits < 1 || bits > 48) return kNapNoOperands;
   if (DrcsRecording(ctx)) return LayDrcsPels(ctx, r.bytes, r.position, r.end, bits);
