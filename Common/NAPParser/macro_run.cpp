@@ -29,7 +29,7 @@ MacroStore* StoreOf(const NapContext* ctx) {
 int32_t DefinitionControlAt(const NapInput* in, const uint8_t* bytes, uint64_t pos,
                             uint32_t* len) {
   if (!HasByte(in, pos)) return -1;
-  const uint8_t b = bytes[pos];
+  const uint8_t b = ByteAt(in, bytes, pos);
   if (b >= 0x80 && b <= 0x85) {
     *len = 1;
     return b - 0x80;
@@ -79,7 +79,7 @@ void NoteUnterminated(NapContext* ctx, const NapInput* in, int32_t code, uint64_
 void CheckDefinitionName(NapContext* ctx, const NapInput* in, const uint8_t* bytes,
                          int32_t code, uint64_t pos) {
   if (ctx->diagnostics == nullptr) return;
-  const int32_t name = HasByte(in, pos) ? bytes[pos] : -1;
+  const int32_t name = HasByte(in, pos) ? ByteAt(in, bytes, pos) : -1;
   const int32_t base = name & 0x7F;
   const bool bad = name < 0 || base < kFirstMacroName ||
                    (code == kDefTexture && (base < 0x41 || base > 0x44));
@@ -173,7 +173,7 @@ bool TakeDefinitionControl(NapInput* in, const uint8_t* bytes, NapContext* ctx) 
 bool TakeMacroSetBytes(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   MacroStore* m = StoreOf(ctx);
   if (m == nullptr) return false;
-  const uint8_t b = bytes[in->readPosition];
+  const uint8_t b = ByteAt(in, bytes, in->readPosition);
   if (b == kCancel) {
     if (m->depth > 0) m->cancelled = 1;
     in->readPosition += 1;
@@ -184,7 +184,7 @@ bool TakeMacroSetBytes(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   const int32_t g = b == kSingleShift2 ? 2 : b == kSingleShift3 ? 3 : -1;
   const uint64_t at = uint64_t{in->readPosition} + 1;
   if (g < 0 || ctx->standard->text.g[g] != kSetMacro || !HasByte(in, at)) return false;
-  const uint8_t name = bytes[at];
+  const uint8_t name = ByteAt(in, bytes, at);
   if (NameOf(name) < kFirstMacroName) return false;   // a control: the shift is spent on it
   in->readPosition = static_cast<uint32_t>(at + 1);
   (void)InvokeMacro(ctx, in, name);   // bounds met are noted in limitsMet
