@@ -18,7 +18,7 @@ uint32_t MeasureFile(FileHandle file) {
 }
 
 // A Prodigy object whose declared length is not the file's: cut short, or followed by bytes
-// that are not its own. The object's length lies at bytes 13-14 (prodigy_object.h).
+// that are not its own. The object's length lies at kObjectLengthOffset (prodigy_object.h).
 void NoteObjectFraming(NapContext* ctx, uint32_t declared, uint32_t fileLength) {
   if (declared == 0 || declared == fileLength) return;
   const int32_t what = declared > fileLength ? kFramingCutShort : kFramingBytesAfter;
@@ -49,7 +49,7 @@ int32_t TakeProdigyStream(NapContext* ctx, NapInput* in, uint8_t** bytes,
   // The declared length of a Prodigy object (not of an element recipe, which has none).
   const uint32_t declared =
       ctx->diagnostics != nullptr && FindPresentationData(*bytes, fileLength, spans) == 1
-          ? (*bytes)[13] | (uint32_t{(*bytes)[14]} << 8)
+          ? Word16(*bytes, kObjectLengthOffset)
           : 0;
   const int32_t object = TakeObjectStream(in, bytes, spans);
   if (object == 1 && ctx->diagnostics != nullptr) {
