@@ -59,7 +59,7 @@ constexpr RgbColor kBlack = {0, 0, 0};
 // One colour operand of len bytes from the run at first (count bytes long): two bits of green,
 // red and blue per byte, most significant first; bytes missing from the run read as zero.
 RgbColor DecodeColorOperand(const uint8_t* bytes, uint64_t first, int32_t count,
-                                 int32_t len) {
+                            int32_t len) {
   uint32_t green = 0;
   uint32_t red = 0;
   uint32_t blue = 0;

@@ -65,7 +65,7 @@ int32_t ResetScreen(NapContext* ctx, int32_t bits) {
   ForgetScrolledText(ctx);
   const RgbColor black = EntryColor(ctx, kNominalBlack);
   const RgbColor drawing = {static_cast<uint8_t>(ctx->red), static_cast<uint8_t>(ctx->green),
-                                 static_cast<uint8_t>(ctx->blue)};
+                            static_cast<uint8_t>(ctx->blue)};
   const int32_t result = AddScreenClearObject(ctx, bits == 1 || bits == 7 ? black : drawing);
   EmitTextClear(ctx);   // after the clear's object, so that it falls in the frame it starts
   return result;
