@@ -5,14 +5,11 @@
 #include <cstdlib>
 
 #include "kernels/vextrel/vextrel_host.h"
+#include "platform/layer_names.h"
 
 namespace napcli {
 
 namespace {
-
-constexpr char kLimitPrefix[] = "Limit met: ";
-constexpr char kHoldPrefix[] = "Frame: hold ";
-constexpr char kClearName[] = "Frame: clear";
 
 std::vector<std::string> LayerNames(const DrawingHandle* drawing) {
   std::vector<std::string> names;
@@ -32,9 +29,9 @@ bool StartsWith(const std::string& s, const char* prefix) {
 
 // The hold a frame layer gives the frame before it, or -1 for a layer that is no frame's.
 int32_t HoldOf(const std::string& name) {
-  if (name == kClearName) return 0;
-  if (!StartsWith(name, kHoldPrefix)) return -1;
-  const long tenths = std::strtol(name.c_str() + sizeof kHoldPrefix - 1, nullptr, 10);
+  if (name == kFrameClearName) return 0;
+  if (!StartsWith(name, kFrameHoldPrefix)) return -1;
+  const long tenths = std::strtol(name.c_str() + sizeof kFrameHoldPrefix - 1, nullptr, 10);
   return tenths < 0 ? 0 : tenths > INT32_MAX ? INT32_MAX : static_cast<int32_t>(tenths);
 }
 
@@ -43,7 +40,7 @@ int32_t HoldOf(const std::string& name) {
 std::vector<std::string> LimitsMet(const Drawing& drawing) {
   std::vector<std::string> limits;
   for (const std::string& name : LayerNames(drawing.get())) {
-    if (StartsWith(name, kLimitPrefix)) limits.push_back(name.substr(sizeof kLimitPrefix - 1));
+    if (StartsWith(name, kLimitMetPrefix)) limits.push_back(name.substr(sizeof kLimitMetPrefix - 1));
   }
   return limits;
 }

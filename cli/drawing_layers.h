@@ -1,6 +1,7 @@
 // What the faithful reading says through the drawing's layer names: the frames of a replay
 // ("Frame: hold T", "Frame: clear") and the bounds a file met ("Limit met: ..."). The names
-// are the filter's (Common/NAPDraw/builders_layers.cpp); any other layer is ignored here.
+// are spelled once, in platform/layer_names.h, for the filter and nap; any other layer is
+// ignored here.
 #pragma once
 
 #include <cstdint>

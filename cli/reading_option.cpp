@@ -3,9 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Common/NAPParser/element_recipe.h"
-#include "Common/NAPParser/prodigy_object.h"
-#include "Common/NAPParser/prodigy_page.h"
+#include "Common/NAPDesc/nap_context.h"
+#include "Common/NAPParser/profile_guess.h"
 
 namespace napcli {
 
@@ -15,21 +14,6 @@ std::string EnvOr(const char* name, const char* otherwise) {
   const char* value = std::getenv(name);
   return value != nullptr ? std::string(value) : std::string(otherwise);
 }
-
-// The filter's own tests (Common/NAPParser/prodigy_object.h, element_recipe.h, prodigy_page.h),
-// compiled into nap as well.
-bool IsProdigyObject(std::string_view bytes) {
-  if (bytes.size() > UINT32_MAX) return false;
-  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-  const auto length = static_cast<uint32_t>(bytes.size());
-  PresentationSpans spans{};
-  return FindPresentationData(data, length, &spans) == 1 ||
-         FindRecipeDrawing(data, length, &spans) == 1;
-}
-
-}  // namespace
-
-namespace {
 
 // A variable that, when set, must hold one of two words, as its option does.
 bool CheckChoice(const char* name, const char* option, const char* first, const char* second,
@@ -71,12 +55,13 @@ std::string ReadingInForce() {
 
 std::string ProfileOf(std::string_view bytes) {
   if (ReadingInForce() != "faithful") return "";
-  const std::string forced = EnvOr("NAP_PROFILE", "");
-  if (forced == "standard" || forced == "prodigy") return forced;
-  const bool page = bytes.size() <= UINT32_MAX &&
-                    OpensAsProdigyPage(reinterpret_cast<const uint8_t*>(bytes.data()),
-                                       static_cast<uint32_t>(bytes.size())) == 1;
-  return page || IsProdigyObject(bytes) ? "prodigy" : "standard";
+  // The filter's own decision (Common/NAPParser/profile_guess.h), compiled into nap as well.
+  const bool fits = bytes.size() <= UINT32_MAX;
+  const int32_t profile =
+      ProfileForPage(ProfileNamed(std::getenv("NAP_PROFILE")),
+                     reinterpret_cast<const uint8_t*>(bytes.data()),
+                     fits ? static_cast<uint32_t>(bytes.size()) : 0, nullptr);
+  return profile == kProfileProdigy ? "prodigy" : "standard";
 }
 
 }  // namespace napcli

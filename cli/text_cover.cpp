@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "kernels/vextrel/vextrel_host.h"
+#include "platform/even_odd.h"
 #include "platform/object_records.h"
 #include "platform/vextrel_text.h"
 
@@ -68,26 +69,14 @@ bool SolidShape(const void* record, Shape& shape) {
   return true;
 }
 
-// Even-odd rule.
-bool InsidePolygon(const Shape& s, double x, double y) {
-  bool inside = false;
-  for (int32_t i = 0, j = s.count - 1; i < s.count; j = i++) {
-    const VertexEntry& a = s.vertices[i];
-    const VertexEntry& b = s.vertices[j];
-    if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) {
-      inside = !inside;
-    }
-  }
-  return inside;
-}
-
 bool Covers(const Shape& s, const double inner[4]) {
   if (inner[0] < s.box[0] || inner[1] < s.box[1] || inner[2] > s.box[2] || inner[3] > s.box[3]) {
     return false;
   }
   if (s.vertices == nullptr) return true;
-  return InsidePolygon(s, inner[0], inner[1]) && InsidePolygon(s, inner[2], inner[1]) &&
-         InsidePolygon(s, inner[0], inner[3]) && InsidePolygon(s, inner[2], inner[3]);
+  const auto in = [&s](double x, double y) { return InsideEvenOdd(s.vertices, s.count, x, y); };
+  return in(inner[0], inner[1]) && in(inner[2], inner[1]) && in(inner[0], inner[3]) &&
+         in(inner[2], inner[3]);
 }
 
 // The characters by the grid cells their inner boxes touch.

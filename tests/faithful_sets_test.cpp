@@ -251,6 +251,35 @@ TEST(FaithfulSets, AMacroSetShiftedInRunsItsMacros) {
   }
 }
 
+// Which G-set holds the macro set is the text reader's one record of its G-sets: what it
+// designates or resets there is what SS2 and SS3 find (each case against the bytes that put
+// G3 where it ends without the macro set ever there, or with it there all along).
+struct MacroSetPlaceCase {
+  const char* name;
+  std::string bytes;
+  std::string same;
+  bool runsMacro;
+};
+
+const MacroSetPlaceCase kMacroSetPlaces[] = {
+    {"NSR's power-up takes the macro set out of G3", kDefine21 + "1B 2B 7A 1F 41 41 1D 21",
+     kDefine21 + "1F 41 41 1D 21", false},
+    {"a multi-byte set designated into G3 takes its place",
+     kDefine21 + "1B 2B 7A 1B 24 2B 42 1D 21 21", kDefine21 + "1B 24 2B 42 1D 21 21", false},
+    {"a set not known leaves the macro set in G3", kDefine21 + "1B 2B 7A 1B 2B 41 1D 21",
+     kDefine21 + "1B 2B 7A 1D 21", true},
+};
+
+TEST(FaithfulSets, TheMacroSetIsWhereTheTextReaderPutIt) {
+  const std::string macro = LoadFaithful(kDefine21 + "1B 2B 7A 1D 21").dump;
+  for (const MacroSetPlaceCase& c : kMacroSetPlaces) {
+    SCOPED_TRACE(c.name);
+    const std::string dump = LoadFaithful(c.bytes).dump;
+    EXPECT_EQ(dump, LoadFaithful(c.same).dump);
+    EXPECT_EQ(dump == macro, c.runsMacro);
+  }
+}
+
 // ---- the bounds ----------------------------------------------------------------------------
 
 TEST(FaithfulDrcs, TheCellBoundIsMetHarmlessly) {

@@ -72,6 +72,35 @@ TEST(Operands, CountOperandsFromALaterPosition) {
 
 // Runs longer than a machine word, cut at every length and in both codings, by each kind of
 // end: an opcode, a control, a GL byte (which ends runs only in the 8-bit code), the file's end.
+// The operand cursor stops at the run's end, not the file's: the next instruction's opcode
+// (0x21 here) and its operand never read as part of this run, and a byte missing from it
+// reads as 0x40 (no data bits). The bits of a run end with it likewise.
+TEST(Operands, TheCursorEndsWithTheRun) {
+  HandlerRig rig(Hex("29 41 7F 21 55"));
+  const int32_t count = CountOperands(rig.in(), rig.bytes());
+  ASSERT_EQ(count, 2);
+  const uint8_t want[] = {kEmptyOperandByte, 0x41, 0x7F, kEmptyOperandByte, kEmptyOperandByte};
+  for (int32_t k = 0; k <= 4; ++k) {
+    EXPECT_EQ(FixedByte(rig.in(), rig.bytes(), count, k), want[k]) << "fixed byte " << k;
+  }
+  uint8_t operand[4];
+  CopyShortOperand(rig.in(), rig.bytes(), count, 4, operand);
+  EXPECT_EQ(std::vector<uint8_t>(operand, operand + 4),
+            (std::vector<uint8_t>{0x41, 0x7F, kEmptyOperandByte, kEmptyOperandByte}));
+  OperandBits bits = BitsAfter(rig.in(), rig.bytes(), count, 0);
+  EXPECT_TRUE(BitsLeft(&bits, 12));
+  EXPECT_FALSE(BitsLeft(&bits, 13));
+  EXPECT_EQ(TakeBits(&bits, 12), 0x7Fu);   // 000001 111111
+  EXPECT_FALSE(BitsLeft(&bits, 1));
+  EXPECT_EQ(TakeBits(&bits, 6), 0u) << "no bit of 0x21 or 0x55";
+  OperandBits skipped = BitsAfter(rig.in(), rig.bytes(), count, 5);   // past the run
+  EXPECT_FALSE(BitsLeft(&skipped, 1));
+  // At the file's end ByteAt reads 0x40 likewise.
+  EXPECT_EQ(ByteAt(rig.in(), rig.bytes(), 4), 0x55);
+  EXPECT_EQ(ByteAt(rig.in(), rig.bytes(), 5), kEmptyOperandByte);
+  EXPECT_EQ(ByteAt(rig.in(), rig.bytes(), uint64_t{UINT32_MAX} + 2), kEmptyOperandByte);
+}
+
 TEST(Operands, CountOperandsOfLongRunsAtEveryLength) {
   struct Coding {
     const char* name;

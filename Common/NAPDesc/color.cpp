@@ -8,6 +8,7 @@
 #include "Common/NAPDesc/desc_memory.h"
 #include "Common/NAPDesc/handlers.h"
 #include "Common/NAPDesc/operands.h"
+#include "Common/NAPDesc/rgb_color.h"
 #include "Common/nap_status.h"
 
 namespace {
@@ -15,16 +16,10 @@ namespace {
 constexpr uint8_t kSetColor7 = 0x3C;
 constexpr uint8_t kSetColor8 = 0xBC;
 
-struct DefaultColor {
-  uint8_t red;
-  uint8_t green;
-  uint8_t blue;
-};
-
 // The built-in colours, indexed by the six data bits of SELECT COLOR's first operand byte:
 // 0 to 32 greys (1 black like 0, then steps of 8 from 8 to 240, then white), 33 to 63 the
 // saturated colours going round from blue through red, yellow and green to cyan.
-constexpr DefaultColor kDefaultColors[64] = {
+constexpr RgbColor kDefaultColors[64] = {
     {0, 0, 0},       {0, 0, 0},       {8, 8, 8},       {16, 16, 16},     // 0-3
     {24, 24, 24},    {32, 32, 32},    {40, 40, 40},    {48, 48, 48},     // 4-7
     {56, 56, 56},    {64, 64, 64},    {72, 72, 72},    {80, 80, 80},     // 8-11
@@ -45,7 +40,7 @@ constexpr DefaultColor kDefaultColors[64] = {
 
 constexpr bool GreyRampHolds() {
   for (int32_t i = 2; i <= 31; ++i) {
-    const DefaultColor& c = kDefaultColors[i];
+    const RgbColor& c = kDefaultColors[i];
     const int32_t g = 8 * (i - 1);
     if (c.red != g || c.green != g || c.blue != g) return false;
   }
@@ -148,7 +143,7 @@ int32_t PdiSelectColor(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
 // Key = SELECT COLOR's first operand byte less 0x40. Always 1.
 int32_t DefaultColorMap(NapContext* ctx, int32_t key) {
   if ((key >= 0 && key <= 63) || (key >= 128 && key <= 191)) {
-    const DefaultColor& c = kDefaultColors[key % 64];
+    const RgbColor& c = kDefaultColors[key % 64];
     ctx->green = c.green;
     ctx->red = c.red;
     ctx->blue = c.blue;

@@ -63,11 +63,7 @@ int32_t LogicalPelSize(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   // The bytes present are the most significant ones; the missing low digits read as 0.
   auto* scratch = static_cast<uint8_t*>(DESC_ALLOC(static_cast<uint32_t>(len) + 1, 1));
   if (scratch == nullptr) return kNapNoMemory;
-  for (int32_t i = 0; i < len; ++i) {
-    // count < len and the run ends inside the file, so the first count bytes are all there.
-    scratch[i] = i < count ? bytes[in->readPosition + 1 + static_cast<uint32_t>(i)]
-                           : kEmptyOperandByte;
-  }
+  CopyShortOperand(in, bytes, count, len, scratch);
   DecodeMultiValueBytes(scratch, len, ctx);
   const int32_t width = PenWidthFor(dpi, ctx->deltaX);
   ctx->penWidth = width < 0 ? 1 : width;

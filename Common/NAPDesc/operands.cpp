@@ -59,7 +59,7 @@ constexpr RunEndTable kRunEnds = MakeRunEndTable();
 bool EightBitRun(const NapInput* in, const uint8_t* bytes) {
   if (in->glText == 1) return true;
   if (in->controlsEnd != 1 || in->readPosition >= in->fileLength) return false;
-  const uint8_t op = bytes[in->readPosition];
+  const uint8_t op = ByteAt(in, bytes, in->readPosition);
   return op >= 0xA0 && op <= 0xBF;
 }
 

@@ -24,21 +24,63 @@
 [[nodiscard]] int32_t DecodeSingleValue(const NapInput* in, const uint8_t* bytes,
                                         NapContext* ctx);
 
+// The operand cursor every handler reads its run through: byte k (0-based) of the run of
+// count operand bytes that starts at first, or kEmptyOperandByte for a k outside the run. A
+// run never passes the file's end (CountOperands), so neither does a read through it.
+[[nodiscard]] inline uint8_t RunByte(const uint8_t* bytes, uint64_t first, int32_t count,
+                                     int32_t k) {
+  return k >= 0 && k < count ? bytes[first + static_cast<uint32_t>(k)] : kEmptyOperandByte;
+}
+
 // The fixed operand byte k (1-based) of a run of count bytes after readPosition; a byte missing
 // from the run is kEmptyOperandByte.
 [[nodiscard]] inline uint8_t FixedByte(const NapInput* in, const uint8_t* bytes, int32_t count,
                                        int32_t k) {
-  return k <= count ? bytes[in->readPosition + static_cast<uint32_t>(k)] : kEmptyOperandByte;
+  return RunByte(bytes, uint64_t{in->readPosition} + 1, count, k - 1);
 }
 
 // Copies the len bytes of an operand after readPosition into operand[0..len-1], of which only
 // the first taken are in the run; the rest are completed with kEmptyOperandByte.
 inline void CopyShortOperand(const NapInput* in, const uint8_t* bytes, int32_t taken,
                              int32_t len, uint8_t* operand) {
-  for (int32_t i = 0; i < len; ++i) {
-    operand[i] = i < taken ? bytes[in->readPosition + 1 + static_cast<uint32_t>(i)]
-                           : kEmptyOperandByte;
+  for (int32_t i = 0; i < len; ++i) operand[i] = FixedByte(in, bytes, taken, i + 1);
+}
+
+// An operand run read as bits, six to a byte (bits 5-0), most significant first: INCREMENTAL
+// POINT's pels, and the moves of INCREMENTAL LINE and POLYGON.
+struct OperandBits {
+  const uint8_t* bytes;
+  uint64_t position;   // byte in hand
+  uint64_t end;        // one past the run's last byte
+  int32_t bit;         // bits of the byte in hand already taken, 0..5
+};
+
+// The bits of the run of count bytes after readPosition, from the byte after skip of them.
+[[nodiscard]] inline OperandBits BitsAfter(const NapInput* in, const uint8_t* bytes,
+                                           int32_t count, int32_t skip) {
+  const uint64_t first = uint64_t{in->readPosition} + 1 + static_cast<uint64_t>(skip);
+  const uint64_t end = uint64_t{in->readPosition} + 1 + static_cast<uint64_t>(count);
+  return {bytes, first < end ? first : end, end, 0};
+}
+
+// True when n more bits are left in the run.
+[[nodiscard]] inline bool BitsLeft(const OperandBits* r, int32_t n) {
+  if (r->position >= r->end) return false;
+  return (r->end - r->position) * 6 - static_cast<uint64_t>(r->bit) >= static_cast<uint64_t>(n);
+}
+
+// n (1..48) bits, most significant first; bits past the run read as 0.
+[[nodiscard]] inline uint64_t TakeBits(OperandBits* r, int32_t n) {
+  uint64_t value = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    const uint8_t b = r->position < r->end ? r->bytes[r->position] & 0x3F : 0;
+    value = (value << 1) | ((b >> (5 - r->bit)) & 1u);
+    if (++r->bit == 6) {
+      r->bit = 0;
+      ++r->position;
+    }
   }
+  return value;
 }
 
 // Decodes one multi-value operand of length len from operand[0..len-1] (a scratch copy of a
@@ -110,8 +152,7 @@ inline constexpr OperandBitTable kOperandBits = MakeOperandBitTable();
                                                int32_t count, int32_t len) {
   uint32_t value = 0;
   for (int32_t k = 0; k < len; ++k) {
-    const uint32_t b = k < count ? bytes[first + static_cast<uint32_t>(k)] : 0u;
-    value = (value << 6) | (b & 0x3Fu);
+    value = (value << 6) | (RunByte(bytes, first, count, k) & 0x3Fu);   // 0x40: no bits
   }
   return static_cast<int32_t>(value);   // at most 2^24 - 1
 }

@@ -1,4 +1,4 @@
-// BLINK in the faithful reading, and its phases in a replay.
+// BLINK in the faithful reading, and the blinks' timeline on the page's clock (standard_blink.h).
 //
 // BLINK: groups of a single value (the entry blinked to) and three fixed bytes (ON, OFF and a
 // start delay, in tenths of BLINK: two ticks of the PC timer, standard_state.h). The selected
@@ -12,65 +12,23 @@
 // Time is the page's clock (standard_state.h): the line's time for the bytes so far and the
 // WAITs. The still picture is the screen a minute after the first byte (15 s after the last
 // for a longer page), every blink in its phase at that moment (a period terminal never showed
-// all of an animation's poses at once, nor none of them). A replay shows the phases where the
-// file waits: a WAIT that holds while entries blink cuts a frame at every change of the
-// colours they show (each at its nearest tenth of WAIT), and each such frame draws the picture
-// so far once more in that phase's colours (a repaint walk of the driver from the file's start
-// to this WAIT: a frame can only add to the picture, and a colour map entry's pixels cannot be
-// recoloured in place). At the WAIT's end the picture is drawn once more in the still
-// picture's colours, so the drawing goes on in them. A page cuts at most kBlinkPhaseFrames of
-// them, and only while its allowance of objects can still take two more copies of the picture
-// and the repaints' walks stay within kRepaintBytes (standard_state.h).
+// all of an animation's poses at once, nor none of them). How a WAIT shows the phases is
+// standard_wait_frames.cpp's.
+#include "Common/NAPDesc/standard_blink.h"
+
 #include <cstdint>
 
-#include "Common/NAPDesc/diagnostics.h"
 #include "Common/NAPDesc/handlers.h"
 #include "Common/NAPDesc/operands.h"
-#include "Common/NAPDesc/standard_macro.h"
 #include "Common/NAPDesc/standard_state.h"
-#include "Common/NAPDraw/builders_layers.h"
 #include "Common/nap_status.h"
 
 namespace {
-
-constexpr int64_t kNever = INT64_MAX;
-constexpr int32_t kMaxChanges = 64;   // phase changes looked at in one WAIT
 
 bool OnAt(const BlinkRecord& b, int64_t t) {
   const int64_t period = int64_t{b.on} + b.off;
   if (b.on <= 0 || t < b.start) return false;
   return (t - b.start) % period < b.on;
-}
-
-// The colours every entry shows at time t: the final map with the blinks that are on applied
-// in the order defined (one can take the colour another has just given).
-void PhaseMapAt(const StandardState* s, int64_t t, StandardColor* out) {
-  for (int32_t e = 0; e < kMostMapEntries; ++e) out[e] = s->finalMap[e];
-  for (int32_t i = 0; i < s->blinkCount; ++i) {
-    const BlinkRecord& b = s->blinks[i];
-    if (OnAt(b, t)) out[b.entry] = out[b.to];
-  }
-}
-
-// The first time after t at which blink b changes between on and off, or kNever.
-int64_t NextChange(const BlinkRecord& b, int64_t t) {
-  if (b.on <= 0 || b.off <= 0) return kNever;   // always on (or never): no change
-  if (t < b.start) return b.start;
-  const int64_t period = int64_t{b.on} + b.off;
-  const int64_t base = b.start + (t - b.start) / period * period;
-  return t < base + b.on ? base + b.on : base + period;
-}
-
-// Whole tenths (the replay's unit) from a to b, to the nearest.
-int32_t TenthsBetween(int64_t a, int64_t b) {
-  return static_cast<int32_t>((b - a + kWaitTenthMicros / 2) / kWaitTenthMicros);
-}
-
-bool SameMap(const StandardColor* a, const StandardColor* b) {
-  for (int32_t e = 0; e < kMostMapEntries; ++e) {
-    if (a[e].red != b[e].red || a[e].green != b[e].green || a[e].blue != b[e].blue) return false;
-  }
-  return true;
 }
 
 void StopBlink(StandardState* s, int32_t entry) {
@@ -79,32 +37,6 @@ void StopBlink(StandardState* s, int32_t entry) {
     if (s->blinks[i].entry != entry) s->blinks[kept++] = s->blinks[i];
   }
   s->blinkCount = kept;
-}
-
-// The bytes a repaint to here processes: the file up to the draw walk's place and the macro
-// bytes it has run so far.
-int64_t RepaintCost(const StandardState* s) {
-  const int64_t file = s->topInput != nullptr ? int64_t{s->topInput->readPosition} + 1 : 0;
-  return file + (s->macros != nullptr ? int64_t{s->macros->expanded} : 0);
-}
-
-// Room for a repaint: the picture so far, twice more, within what the load may still add, and
-// its walk within the bytes the repaints may still process.
-bool RoomForRepaint(const StandardState* s) {
-  const int64_t used = s->objectsAllowed - s->objectsLeft;
-  return s->phaseFramesLeft > 0 && s->objectsLeft >= 2 * used + 2 &&
-         RepaintCost(s) <= s->repaintBytesLeft;
-}
-
-// The picture so far drawn again in the colours of map.
-int32_t Repaint(NapContext* ctx, const StandardColor* map) {
-  StandardState* s = ctx->standard;
-  for (int32_t e = 0; e < kMostMapEntries; ++e) s->phaseMap[e] = map[e];
-  s->phaseMapOn = SameMap(map, s->stillMap) ? 0 : 1;
-  s->repaintBytesLeft -= RepaintCost(s);   // the last one may pass what is left once
-  const int32_t drawn = s->repaint(ctx, s->waits);
-  s->phaseMapOn = 0;
-  return drawn;
 }
 
 int64_t LineMicros(int64_t bytes) {
@@ -121,15 +53,29 @@ int64_t BytesReceived(const StandardState* s) {
   return s->topInput != nullptr ? int64_t{s->topInput->readPosition} + 1 : 0;
 }
 
-// A WAIT of micros from the clock begin: the line fills the buffer meanwhile and is held back
-// for the rest of it.
-void HoldFor(StandardState* s, int64_t begin, int64_t micros) {
+}  // namespace
+
+void PhaseMapAt(const StandardState* s, int64_t t, RgbColor* out) {
+  for (int32_t e = 0; e < kMostMapEntries; ++e) out[e] = s->finalMap[e];
+  for (int32_t i = 0; i < s->blinkCount; ++i) {
+    const BlinkRecord& b = s->blinks[i];
+    if (OnAt(b, t)) out[b.entry] = out[b.to];
+  }
+}
+
+int64_t NextBlinkChange(const BlinkRecord& b, int64_t t) {
+  if (b.on <= 0 || b.off <= 0) return kNeverChanges;   // always on (or never): no change
+  if (t < b.start) return b.start;
+  const int64_t period = int64_t{b.on} + b.off;
+  const int64_t base = b.start + (t - b.start) / period * period;
+  return t < base + b.on ? base + b.on : base + period;
+}
+
+void HoldLineFor(StandardState* s, int64_t begin, int64_t micros) {
   s->clock = begin - kShownAfterMicros + micros;
   const int64_t held = s->clock - LineMicros(BytesReceived(s) + kLineBufferBytes);
   if (held > s->lineDelay) s->lineDelay = held;
 }
-
-}  // namespace
 
 int64_t PageClock(const StandardState* s) { return ClockAfter(s, BytesReceived(s)); }
 
@@ -145,18 +91,19 @@ int32_t PdiBlinkStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   StandardState* s = ctx->standard;
   const int32_t count = CountOperands(in, bytes);
   const int32_t sv = ctx->singleValueLength;
-  const uint8_t* op = bytes + in->readPosition + 1;
+  const uint64_t first = uint64_t{in->readPosition} + 1;
+  const auto op = [&](int32_t k) { return RunByte(bytes, first, count, k) & 0x3F; };
   in->readPosition += static_cast<uint32_t>(count);
   if (s->colorMode == 0) return kNapOk;
   int32_t entry = s->foreground;
   if (count == 0) StopBlink(s, entry);
   for (int32_t g = 0; g + sv + 3 <= count; g += sv + 3) {
     int32_t value = 0;
-    for (int32_t i = 0; i < sv; ++i) value = (value << 6) | (op[g + i] & 0x3F);
+    for (int32_t i = 0; i < sv; ++i) value = (value << 6) | op(g + i);
     BlinkRecord b{entry, EntryOfSingleValue(value, sv, s->mapBits),
-                  static_cast<int32_t>((op[g + sv] & 0x3F) * kBlinkTenthMicros),
-                  static_cast<int32_t>((op[g + sv + 1] & 0x3F) * kBlinkTenthMicros), 0};
-    const int64_t delay = (op[g + sv + 2] & 0x3F) * kBlinkTenthMicros;
+                  static_cast<int32_t>(op(g + sv) * kBlinkTenthMicros),
+                  static_cast<int32_t>(op(g + sv + 1) * kBlinkTenthMicros), 0};
+    const int64_t delay = op(g + sv + 2) * kBlinkTenthMicros;
     StopBlink(s, entry);
     if (b.on > 0 && s->blinkCount < kMaxBlinks) {
       const int64_t now = PageClock(s);
@@ -169,52 +116,4 @@ int32_t PdiBlinkStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
     entry = NextEntry(entry, s->mapBits);
   }
   return kNapOk;
-}
-
-int32_t CutWaitFrames(NapContext* ctx, int32_t tenths) {
-  StandardState* s = ctx->standard;
-  s->waits += 1;
-  if (s->repainting == 1) {
-    if (s->waits >= s->repaintStop) s->repaintHalted = 1;
-    return kNapOk;
-  }
-  const int64_t begin = PageClock(s);
-  const int64_t end = begin + int64_t{tenths} * kWaitTenthMicros;
-  HoldFor(s, begin, int64_t{tenths} * kWaitTenthMicros);
-  if (LearningMap(ctx) || s->repaint == nullptr || s->blinkCount == 0 || tenths <= 0) {
-    return CutFrame(ctx, tenths);
-  }
-  StandardColor shown[kMostMapEntries];
-  for (int32_t e = 0; e < kMostMapEntries; ++e) shown[e] = s->stillMap[e];
-  int32_t result = kNapOk;
-  int32_t last = 0;   // tenths into the WAIT of the frame cut last
-  int64_t t = begin;
-  for (int32_t n = 0; n < kMaxChanges && t < end && RoomForRepaint(s); ++n) {
-    StandardColor now[kMostMapEntries];
-    PhaseMapAt(s, t, now);
-    const int32_t at = TenthsBetween(begin, t);
-    if (!SameMap(now, shown)) {
-      const int32_t cut = CutFrame(ctx, at - last);
-      const int32_t drawn = Repaint(ctx, now);
-      if (result == kNapOk) result = cut != kNapOk ? cut : drawn;
-      for (int32_t e = 0; e < kMostMapEntries; ++e) shown[e] = now[e];
-      last = at;
-      s->phaseFramesLeft -= 1;
-    }
-    int64_t next = kNever;
-    for (int32_t i = 0; i < s->blinkCount; ++i) {
-      const int64_t c = NextChange(s->blinks[i], t);
-      if (c < next) next = c;
-    }
-    t = next;
-  }
-  // Phases due before the WAIT ends that no repaint shows.
-  if (t < end && !RoomForRepaint(s)) EmitLimitOnce(ctx, kToldBlinkRepaints);
-  const int32_t cut = CutFrame(ctx, tenths - last);
-  if (result == kNapOk) result = cut;
-  if (!SameMap(shown, s->stillMap)) {   // back to the still picture's colours
-    const int32_t drawn = Repaint(ctx, s->stillMap);
-    if (result == kNapOk) result = drawn;
-  }
-  return result;
 }

@@ -16,12 +16,12 @@ namespace {
 // at 120, green at 240): the nearest primary full, the next one 255 x its distance / 60 degrees.
 // For 16 entries: the greys 0, 36, 72, 109, 145, 182, 218, 255; then blue, (191, 0, 255),
 // (255, 0, 127), (255, 63, 0), yellow, (63, 255, 0), (0, 255, 127), (0, 191, 255).
-StandardColor Grey(int32_t i, int32_t half) {
+RgbColor Grey(int32_t i, int32_t half) {
   const auto level = static_cast<uint8_t>(i * 255 / (half - 1));
   return {level, level, level};
 }
 
-StandardColor Hue(int32_t i, int32_t half) {
+RgbColor Hue(int32_t i, int32_t half) {
   const int32_t angle = i * 360;   // degrees x half, so that every angle is whole
   const int32_t full = 360 * half;
   auto distance = [&](int32_t primaryDegrees) {
@@ -46,26 +46,25 @@ StandardColor Hue(int32_t i, int32_t half) {
 }
 
 // Prodigy's reception system: sixteen fixed colours in the order of its palette.
-constexpr StandardColor kProdigyMap[kMapEntries] = {
+constexpr RgbColor kProdigyMap[kMapEntries] = {
     {0x00, 0x00, 0x00}, {0xAA, 0x00, 0x00}, {0x55, 0x55, 0x55}, {0x00, 0x00, 0xAA},
     {0xAA, 0xAA, 0xAA}, {0xAA, 0x55, 0x00}, {0x00, 0xAA, 0x00}, {0xFF, 0xFF, 0xFF},
     {0x55, 0x55, 0xFF}, {0xAA, 0x00, 0xAA}, {0xFF, 0x55, 0xFF}, {0xFF, 0x55, 0x55},
     {0xFF, 0xFF, 0x55}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF}, {0x00, 0xAA, 0xAA},
 };
 
-constexpr StandardColor kWhite = {255, 255, 255};
-constexpr StandardColor kBlack = {0, 0, 0};
+constexpr RgbColor kWhite = {255, 255, 255};
+constexpr RgbColor kBlack = {0, 0, 0};
 
 // One colour operand of len bytes from the run at first (count bytes long): two bits of green,
 // red and blue per byte, most significant first; bytes missing from the run read as zero.
-StandardColor DecodeColorOperand(const uint8_t* bytes, uint64_t first, int32_t count,
-                                 int32_t len) {
+RgbColor DecodeColorOperand(const uint8_t* bytes, uint64_t first, int32_t count,
+                            int32_t len) {
   uint32_t green = 0;
   uint32_t red = 0;
   uint32_t blue = 0;
   for (int32_t k = 0; k < len; ++k) {
-    const uint32_t b =
-        k < count ? bytes[first + static_cast<uint32_t>(k)] : uint32_t{kEmptyOperandByte};
+    const uint32_t b = RunByte(bytes, first, count, k);
     green = (green << 2) | ((b >> 4) & 2u) | ((b >> 2) & 1u);
     red = (red << 2) | ((b >> 3) & 2u) | ((b >> 1) & 1u);
     blue = (blue << 2) | ((b >> 2) & 2u) | (b & 1u);
@@ -110,7 +109,7 @@ void StandardPowerUp(StandardState* s) {
   for (FillPattern& p : s->patterns) p.columns = 0;
 }
 
-StandardColor EntryColor(const NapContext* ctx, int32_t e) {
+RgbColor EntryColor(const NapContext* ctx, int32_t e) {
   const StandardState* s = ctx->standard;
   const int32_t i = e & (s->mapEntries - 1);
   if (s->walk != kWalkDraw) return s->map[i];
@@ -119,7 +118,7 @@ StandardColor EntryColor(const NapContext* ctx, int32_t e) {
 
 void ApplyDrawingColor(NapContext* ctx) {
   const StandardState* s = ctx->standard;
-  const StandardColor c = EntryColor(ctx, s->colorMode == 0 ? s->directEntry : s->foreground);
+  const RgbColor c = EntryColor(ctx, s->colorMode == 0 ? s->directEntry : s->foreground);
   ctx->red = c.red;
   ctx->green = c.green;
   ctx->blue = c.blue;

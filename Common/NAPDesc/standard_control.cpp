@@ -63,9 +63,9 @@ void ResetColor(NapContext* ctx, int32_t bits) {
 int32_t ResetScreen(NapContext* ctx, int32_t bits) {
   if (bits != 1 && bits != 7 && bits != 2 && bits != 5 && bits != 6) return kNapOk;
   ForgetScrolledText(ctx);
-  const StandardColor black = EntryColor(ctx, kNominalBlack);
-  const StandardColor drawing = {static_cast<uint8_t>(ctx->red), static_cast<uint8_t>(ctx->green),
-                                 static_cast<uint8_t>(ctx->blue)};
+  const RgbColor black = EntryColor(ctx, kNominalBlack);
+  const RgbColor drawing = {static_cast<uint8_t>(ctx->red), static_cast<uint8_t>(ctx->green),
+                            static_cast<uint8_t>(ctx->blue)};
   const int32_t result = AddScreenClearObject(ctx, bits == 1 || bits == 7 ? black : drawing);
   EmitTextClear(ctx);   // after the clear's object, so that it falls in the frame it starts
   return result;

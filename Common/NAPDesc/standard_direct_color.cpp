@@ -8,11 +8,11 @@
 namespace {
 
 
-bool Same(StandardColor a, StandardColor b) {
+bool Same(RgbColor a, RgbColor b) {
   return a.red == b.red && a.green == b.green && a.blue == b.blue;
 }
 
-int32_t Distance(StandardColor a, StandardColor b) {
+int32_t Distance(RgbColor a, RgbColor b) {
   const int32_t r = a.red - b.red;
   const int32_t g = a.green - b.green;
   const int32_t bl = a.blue - b.blue;
@@ -23,7 +23,7 @@ bool Used(const StandardState* s, int32_t e) {
   return (s->usedEntries[e / 32] & (uint32_t{1} << (e % 32))) != 0;
 }
 
-int32_t HoldingEntry(const StandardState* s, StandardColor c) {
+int32_t HoldingEntry(const StandardState* s, RgbColor c) {
   for (int32_t e = 0; e < s->mapEntries; ++e) {
     if (Same(s->map[e], c)) return e;
   }
@@ -39,7 +39,7 @@ int32_t FreeEntry(const StandardState* s) {
   return -1;
 }
 
-int32_t NearestEntry(const StandardState* s, StandardColor c) {
+int32_t NearestEntry(const StandardState* s, RgbColor c) {
   int32_t best = 0;
   for (int32_t e = 1; e < s->mapEntries; ++e) {
     if (Distance(s->map[e], c) < Distance(s->map[best], c)) best = e;
@@ -54,7 +54,7 @@ void MarkEntryUsed(StandardState* s, int32_t e) {
   s->usedEntries[i / 32] |= uint32_t{1} << (i % 32);
 }
 
-void SelectDirectColor(StandardState* s, StandardColor c) {
+void SelectDirectColor(StandardState* s, RgbColor c) {
   s->direct = c;
   int32_t e = HoldingEntry(s, c);
   if (e < 0) {

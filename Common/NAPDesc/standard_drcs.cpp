@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Common/NAPDesc/desc_memory.h"
+#include "Common/NAPDesc/operands.h"
 #include "Common/NAPDesc/standard_macro.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/nap_status.h"
@@ -32,31 +33,6 @@ const DrcsGlyph* Recorded(const DrcsStore* d) {
 int32_t CellsAlong(double span, double longer) {
   const double cells = std::floor(kDrcsSide * span / longer + 0.5);
   return cells < 1 ? 1 : cells > kDrcsSide ? kDrcsSide : static_cast<int32_t>(cells);
-}
-
-// The bits of the operand bytes six to a byte, as INCREMENTAL POINT reads them.
-struct DrcsBits {
-  const uint8_t* bytes;
-  uint64_t position;
-  uint64_t end;
-  int32_t bit;   // bits of the byte in hand already taken, 0..5
-};
-
-bool HasBits(const DrcsBits* r, int32_t n) {
-  if (r->position >= r->end) return false;
-  return (r->end - r->position) * 6 - static_cast<uint64_t>(r->bit) >= static_cast<uint64_t>(n);
-}
-
-uint64_t TakeGroup(DrcsBits* r, int32_t n) {
-  uint64_t value = 0;
-  for (int32_t i = 0; i < n; ++i) {
-    value = (value << 1) | static_cast<uint64_t>(((r->bytes[r->position] & 0x3F) >> (5 - r->bit)) & 1);
-    if (++r->bit == 6) {
-      r->bit = 0;
-      ++r->position;
-    }
-  }
-  return value;
 }
 
 // The cells of one pel at (x, y) of w by h units: those whose centres it covers, else the one
@@ -226,11 +202,11 @@ int32_t LayDrcsPels(NapContext* ctx, const uint8_t* bytes, uint64_t first, uint6
   DrcsStore* d = ctx->standard->drcs;
   const double w = ctx->standard->pelX == 0 ? 1.0 : std::fabs(double(ctx->standard->pelX));
   const double h = ctx->standard->pelY == 0 ? 1.0 : std::fabs(double(ctx->standard->pelY));
-  DrcsBits r{bytes, first, end, 0};
+  OperandBits r{bytes, first, end, 0};
   double x = 0;
   double y = 0;
-  while (y < d->spaceHeight && HasBits(&r, bits) && d->cellsLeft > 0) {
-    if (TakeGroup(&r, bits) != 0) SetPelCells(ctx, d, x, y, w, h);
+  while (y < d->spaceHeight && BitsLeft(&r, bits) && d->cellsLeft > 0) {
+    if (TakeBits(&r, bits) != 0) SetPelCells(ctx, d, x, y, w, h);
     x += w;
     if (x + w > d->spaceWidth + 1e-9) {
       x = 0;

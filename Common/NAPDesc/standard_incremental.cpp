@@ -31,36 +31,9 @@
 
 namespace {
 
-// The bits of the operand bytes from first to last (file positions), six to a byte.
-struct BitReader {
-  const uint8_t* bytes;
-  uint64_t position;   // byte in hand
-  uint64_t end;        // one past the last operand byte
-  int32_t bit;         // bits of the byte in hand already taken, 0..5
-};
-
-bool BitsLeft(const BitReader* r, int32_t n) {
-  const uint64_t left = (r->end - r->position) * 6 - static_cast<uint64_t>(r->bit);
-  return r->position < r->end && left >= static_cast<uint64_t>(n);
-}
-
-// n (1..48) bits, most significant first; BitsLeft must hold.
-uint64_t TakeBits(BitReader* r, int32_t n) {
-  uint64_t value = 0;
-  for (int32_t i = 0; i < n; ++i) {
-    const uint8_t b = r->bytes[r->position] & 0x3F;
-    value = (value << 1) | ((b >> (5 - r->bit)) & 1);
-    if (++r->bit == 6) {
-      r->bit = 0;
-      ++r->position;
-    }
-  }
-  return value;
-}
-
 // Mode 0: the group's bits dealt to green, red and blue in turn, each primary's bits most
 // significant first, scaled to 0..255.
-StandardColor GroupColor(uint64_t group, int32_t bits) {
+RgbColor GroupColor(uint64_t group, int32_t bits) {
   uint32_t value[3] = {0, 0, 0};   // green, red, blue
   int32_t count[3] = {0, 0, 0};
   for (int32_t i = 0; i < bits; ++i) {
@@ -77,7 +50,7 @@ StandardColor GroupColor(uint64_t group, int32_t bits) {
   return {level[1], level[0], level[2]};
 }
 
-StandardColor PelColor(const NapContext* ctx, uint64_t group, int32_t bits) {
+RgbColor PelColor(const NapContext* ctx, uint64_t group, int32_t bits) {
   if (ctx->standard->colorMode == 0) return GroupColor(group, bits);
   const int32_t mapBits = ctx->standard->mapBits;
   const auto entry = static_cast<int32_t>(bits <= mapBits ? group << (mapBits - bits)
@@ -85,12 +58,12 @@ StandardColor PelColor(const NapContext* ctx, uint64_t group, int32_t bits) {
   return EntryColor(ctx, entry);
 }
 
-bool SameColor(StandardColor a, StandardColor b) {
+bool SameColor(RgbColor a, RgbColor b) {
   return a.red == b.red && a.green == b.green && a.blue == b.blue;
 }
 
 // One run of pels of one colour from x0 to x1 at row y.
-int32_t AddPelRun(NapContext* ctx, StandardColor color, double x0, double x1, double y,
+int32_t AddPelRun(NapContext* ctx, RgbColor color, double x0, double x1, double y,
                   double height) {
   NapContext run = *ctx;
   run.red = color.red;
@@ -102,7 +75,7 @@ int32_t AddPelRun(NapContext* ctx, StandardColor color, double x0, double x1, do
 double PelSide(int32_t pel) { return pel == 0 ? 1.0 : pel < 0 ? -double(pel) : double(pel); }
 
 // Lays the pels of INCREMENTAL POINT. The last failing result, else 1.
-int32_t LayPels(NapContext* ctx, BitReader* r, int32_t bits) {
+int32_t LayPels(NapContext* ctx, OperandBits* r, int32_t bits) {
   const StandardState* s = ctx->standard;
   const double w = PelSide(s->pelX);
   const double h = PelSide(s->pelY);
@@ -112,11 +85,11 @@ int32_t LayPels(NapContext* ctx, BitReader* r, int32_t bits) {
   double x = left;
   double y = s->fieldY;
   double runStart = x;
-  StandardColor runColor{};
+  RgbColor runColor{};
   bool inRun = false;
   int32_t result = kNapOk;
   while (y < top && BitsLeft(r, bits)) {
-    const StandardColor c = PelColor(ctx, TakeBits(r, bits), bits);
+    const RgbColor c = PelColor(ctx, TakeBits(r, bits), bits);
     if (inRun && !SameColor(c, runColor)) {
       const int32_t added = AddPelRun(ctx, runColor, runStart, x, y, h);
       if (added != kNapOk) result = added;
@@ -170,7 +143,7 @@ void AddVertex(Tracer* t, double x, double y) {
   t->points[t->count++] = {x, y, 0.0, 0};
 }
 
-void Trace(Tracer* t, BitReader* r, int32_t dx, int32_t dy) {
+void Trace(Tracer* t, OperandBits* r, int32_t dx, int32_t dy) {
   double x = t->ctx->currentX;
   double y = t->ctx->currentY;
   AddVertex(t, x, y);
@@ -198,13 +171,6 @@ void Trace(Tracer* t, BitReader* r, int32_t dx, int32_t dy) {
   }
 }
 
-// The operand run after the opcode as bits, from the byte after skip bytes.
-BitReader ReaderAfter(const NapInput* in, const uint8_t* bytes, int32_t count, int32_t skip) {
-  const uint64_t first = uint64_t{in->readPosition} + 1 + static_cast<uint64_t>(skip);
-  const uint64_t end = uint64_t{in->readPosition} + 1 + static_cast<uint64_t>(count);
-  return {bytes, first < end ? first : end, end, 0};
-}
-
 int32_t RunIncremental(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool polygon) {
   const int32_t count = CountOperands(in, bytes);
   const int32_t len = ctx->multiValueLength;
@@ -214,7 +180,7 @@ int32_t RunIncremental(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool
   }
   (void)DecodeMultiValue(in, bytes, ctx);   // always 1; readPosition on its last byte
   in->readPosition -= static_cast<uint32_t>(len);
-  BitReader r = ReaderAfter(in, bytes, count, len);
+  OperandBits r = BitsAfter(in, bytes, count, len);
   in->readPosition += static_cast<uint32_t>(count);
   const auto moves = static_cast<uint32_t>((count - len) * 3 + 1);
   // One line: the allocation's line is the same to every compiler (the sweep test finds it).
@@ -242,8 +208,8 @@ int32_t RunIncremental(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool
 
 int32_t PdiIncrementalPoint(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   const int32_t count = CountOperands(in, bytes);
-  BitReader r = ReaderAfter(in, bytes, count, 1);
-  const int32_t bits = count >= 1 ? bytes[in->readPosition + 1] & 0x3F : 0;
+  OperandBits r = BitsAfter(in, bytes, count, 1);
+  const int32_t bits = FixedByte(in, bytes, count, 1) & 0x3F;
   in->readPosition += static_cast<uint32_t>(count);
   if (bits < 1 || bits > 48) return kNapNoOperands;
   if (DrcsRecording(ctx)) return LayDrcsPels(ctx, r.bytes, r.position, r.end, bits);

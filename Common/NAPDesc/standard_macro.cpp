@@ -62,7 +62,6 @@ void ClearMacros(MacroStore* m) {
   m->depth = 0;
   m->cancelled = 0;
   m->expanded = 0;
-  m->macroSets = 0;
   m->recordingName = -1;
   m->recordingStart = 0;
 }

@@ -49,7 +49,6 @@ struct MacroStore {
   int32_t depth;                  // macros running now, 0..kMacroDepthLimit
   int32_t cancelled;              // 1: CAN came; every running macro ends
   uint32_t expanded;              // bytes processed from bodies in this walk
-  int32_t macroSets;              // bit n: G-set n holds the macro set
   int32_t recordingName;          // DEFP MACRO's name while its body arrives, or -1
   uint32_t recordingStart;        // file position of that body's first byte
   uint8_t recordedByDefp[kMacroNames];   // 1: the body came from DEFP MACRO

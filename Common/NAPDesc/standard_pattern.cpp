@@ -61,8 +61,8 @@ int32_t PdiTextureWithMask(NapInput* in, const uint8_t* bytes, NapContext* ctx) 
   (void)PdiTextureStandard(ByteAt(in, bytes, uint64_t{in->readPosition} + 1), ctx);   // 1
   const int32_t pattern = ctx->standard->fillPattern;
   if (count >= 1 && pattern >= 4 && ctx->standard->patterns[pattern - 4].columns == 0) {
-    Emit(ctx, in, kRuleUndefinedPattern, in->readPosition, 2, bytes[in->readPosition],
-         pattern - 4);
+    Emit(ctx, in, kRuleUndefinedPattern, in->readPosition, 2,
+         ByteAt(in, bytes, in->readPosition), pattern - 4);
   }
   if (count < 1 + ctx->multiValueLength) return kNapOk;
   in->readPosition += 1;

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "Common/NAPDesc/nap_context.h"
+#include "Common/NAPDesc/rgb_color.h"
 #include "Common/nap_input.h"
 #include "Common/NAPDesc/standard_text.h"
 #include "Common/NAPDesc/standard_pattern.h"
@@ -33,16 +34,10 @@ constexpr int32_t kMostMapEntries = 1 << kMostMapEntryBits;
 constexpr int32_t kWalkLearnMap = 0;
 constexpr int32_t kWalkDraw = 1;
 
-struct StandardColor {
-  uint8_t red;
-  uint8_t green;
-  uint8_t blue;
-};
-
 struct MacroStore;       // standard_macro.h
 struct TextScrollStore;  // standard_text_scroll.h
 struct DrcsStore;        // standard_drcs.h
-struct RepaintScratch;   // Common/NAPParser/parse_nap.cpp
+struct RepaintScratch;   // Common/NAPParser/standard_repaint.h
 struct NapContext;
 
 // BLINK's record of one blinking entry (standard_blink.cpp): entry shows the colour of entry
@@ -57,7 +52,7 @@ struct BlinkRecord {
 constexpr int32_t kMaxBlinks = 32;
 
 // Draws the file again from its start, in the colours of phaseMap, up to the WAIT that is the
-// stopAtWait-th of the walk (Common/NAPParser/parse_nap.cpp): a replay frame of a blink phase.
+// stopAtWait-th of the walk (Common/NAPParser/standard_repaint.h): a replay frame of a blink phase.
 using RepaintWalk = int32_t (*)(NapContext* ctx, int32_t stopAtWait);
 
 struct StandardState {
@@ -66,14 +61,14 @@ struct StandardState {
   int32_t colorMode;                       // 0 RGB, 1 map entry, 2 map entry on a background
   int32_t foreground;                      // entry drawn with in modes 1 and 2, 0..15
   int32_t background;                      // mode 2's background entry, 0..15
-  StandardColor direct;                    // mode 0's drawing colour as the file gave it
+  RgbColor direct;                         // mode 0's drawing colour as the file gave it
   int32_t directEntry;                     // the entry mode 0 draws it with
   uint32_t usedEntries[kMostMapEntries / 32];   // bit e: entry e defined or named since the map was loaded
   int32_t mapBits;                         // entry bits: 4 (16 entries) unless NAP_PALETTE_BITS
   int32_t mapEntries;                      // 2^mapBits
-  StandardColor map[kMostMapEntries];      // the map as the walk has defined it so far
-  StandardColor finalMap[kMostMapEntries]; // the map at the end of the file (second walk)
-  StandardColor stillMap[kMostMapEntries]; // what the entries show once the last byte is in
+  RgbColor map[kMostMapEntries];           // the map as the walk has defined it so far
+  RgbColor finalMap[kMostMapEntries];      // the map at the end of the file (second walk)
+  RgbColor stillMap[kMostMapEntries];      // what the entries show once the last byte is in
   int32_t operandRestX;                    // what operands longer than the unit's length gave
   int32_t operandRestY;                    // below a unit, carried on to the next (0 .. 2^12)
   int32_t pelX;                            // logical pel, units (negative: leftward)
@@ -109,7 +104,7 @@ struct StandardState {
   int32_t repaintStop;                     // the WAIT at which that walk ends, 1 on
   int32_t repaintHalted;                   // 1: it reached that WAIT
   int32_t phaseMapOn;                      // 1: entries show phaseMap, not stillMap
-  StandardColor phaseMap[kMostMapEntries];
+  RgbColor phaseMap[kMostMapEntries];
   int32_t phaseFramesLeft;                 // blink phase frames the page may still cut
   RepaintWalk repaint;                     // the driver's repaint walk, or null
   RepaintScratch* scratch;                 // its records (the driver's)
@@ -130,7 +125,7 @@ constexpr int64_t kRepaintBytes = 4000000;
 
 // WAIT in the draw walk: the picture so far is held tenths (a frame cut), and where entries
 // blink meanwhile, a frame per phase change that shows the picture in that phase's colours,
-// and the picture in its own colours again at the end (standard_blink.cpp). In a repaint
+// and the picture in its own colours again at the end (standard_wait_frames.cpp). In a repaint
 // walk only counts the WAIT (and halts it at its last). The first failing result, else 1.
 [[nodiscard]] int32_t CutWaitFrames(NapContext* ctx, int32_t tenths);
 
@@ -209,7 +204,7 @@ void LoadDefaultMap(StandardState* s);
 // (standard_direct_color.cpp): the lowest entry holding c, else the lowest entry neither
 // defined nor named since the map was loaded (never nominal black or white) defined to c, else
 // (every entry taken, or a fixed palette) the entry nearest c.
-void SelectDirectColor(StandardState* s, StandardColor c);
+void SelectDirectColor(StandardState* s, RgbColor c);
 
 // Notes that entry e has been defined or named: mode 0 no longer takes it for a colour of its own.
 void MarkEntryUsed(StandardState* s, int32_t e);
@@ -219,7 +214,7 @@ void MarkEntryUsed(StandardState* s, int32_t e);
 void ApplyDrawingColor(NapContext* ctx);
 
 // The colour that entry e shows in the walk in hand.
-[[nodiscard]] StandardColor EntryColor(const NapContext* ctx, int32_t e);
+[[nodiscard]] RgbColor EntryColor(const NapContext* ctx, int32_t e);
 
 // An entry of the map (bits entry bits) from a single value of singleValueLength bytes: its
 // most significant bits, padded with zero bits when the value has fewer.

@@ -154,7 +154,7 @@ int32_t DrawBox(NapContext* ctx, const GlyphField& f) {
 
 // The mosaic cells of code as filled parts of the field: b1 b2 top, b3 b4 middle, b5 b7
 // bottom; separated (a tenth of the field apart) under underline.
-int32_t DrawMosaic(NapContext* ctx, const GlyphField& f, int32_t code, StandardColor ink) {
+int32_t DrawMosaic(NapContext* ctx, const GlyphField& f, int32_t code, RgbColor ink) {
   if (code >= 0x40 && code <= 0x5E) return kNapOk;   // blank
   const int32_t bits = code == 0x5F ? 0x7F : code;
   static constexpr int32_t kBit[6] = {0x01, 0x02, 0x04, 0x08, 0x10, 0x40};
@@ -171,13 +171,13 @@ int32_t DrawMosaic(NapContext* ctx, const GlyphField& f, int32_t code, StandardC
   return result;
 }
 
-StandardColor DrawingColor(const NapContext* ctx) {
+RgbColor DrawingColor(const NapContext* ctx) {
   return {static_cast<uint8_t>(ctx->red), static_cast<uint8_t>(ctx->green),
           static_cast<uint8_t>(ctx->blue)};
 }
 
 // The colour behind characters: mode 2's background, else nominal black.
-StandardColor FieldColor(const NapContext* ctx) {
+RgbColor FieldColor(const NapContext* ctx) {
   const StandardState* s = ctx->standard;
   return EntryColor(ctx, s->colorMode == 2 ? s->background : kNominalBlack);
 }
@@ -224,7 +224,7 @@ double ProportionalStep(const NapContext* ctx, int32_t glyph, double* shift) {
 }
 
 int32_t DrawLook(NapContext* ctx, const GlyphField& f, Look look, int32_t glyph, double shift,
-                 StandardColor ink) {
+                 RgbColor ink) {
   NapContext inked = *ctx;
   inked.red = ink.red;
   inked.green = ink.green;
@@ -249,7 +249,7 @@ int32_t DrawLook(NapContext* ctx, const GlyphField& f, Look look, int32_t glyph,
 }
 
 int32_t DrawAccent(NapContext* ctx, const GlyphField& f, int32_t accent, double shift,
-                   StandardColor ink) {
+                   RgbColor ink) {
   const double* row = kAccents[accent - 0x41];
   const auto strokes = static_cast<int32_t>(row[0]);
   double segs[4 * 4];
@@ -262,7 +262,7 @@ int32_t DrawAccent(NapContext* ctx, const GlyphField& f, int32_t accent, double 
 }
 
 // The field behind the character and the underline beneath it, and the character's ink.
-int32_t PaintField(NapContext* ctx, const GlyphField& f, double widthShare, StandardColor* ink) {
+int32_t PaintField(NapContext* ctx, const GlyphField& f, double widthShare, RgbColor* ink) {
   const StandardText* t = &ctx->standard->text;
   *ink = DrawingColor(ctx);
   int32_t result = kNapOk;
@@ -275,7 +275,7 @@ int32_t PaintField(NapContext* ctx, const GlyphField& f, double widthShare, Stan
   return result;
 }
 
-int32_t Underline(NapContext* ctx, const GlyphField& f, double widthShare, StandardColor ink) {
+int32_t Underline(NapContext* ctx, const GlyphField& f, double widthShare, RgbColor ink) {
   if (ctx->standard->text.underline != 1) return kNapOk;
   return AddFieldPart(ctx, f, 0, 0.05, widthShare, 0.05 + 1.0 / 12.0, ink);
 }
@@ -345,7 +345,7 @@ int32_t DrawTextCharacter(NapContext* ctx, int32_t set, int32_t code) {
   const GlyphField f = FieldAtCursor(ctx);
   const double w = ctx->text != nullptr ? ctx->text->charWidth : 0;
   const double share = PathAlongBaseline(t) && w > 0 ? step / w : 1.0;
-  StandardColor ink{};
+  RgbColor ink{};
   ScrollTee tee{};
   BeginField(ctx, f, &tee);
   int32_t result = PaintField(ctx, f, share, &ink);

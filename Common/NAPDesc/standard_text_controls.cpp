@@ -143,12 +143,13 @@ void Designate(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   } else if (multiByte) {
     g = 0;
   }
-  if (HasByte(in, pos) && bytes[pos] == 0x20) ++pos;
+  if (ByteAt(in, bytes, pos) == 0x20) ++pos;
   if (!HasByte(in, pos)) {
     in->readPosition = static_cast<uint32_t>(pos - 1);
     return;
   }
-  const int32_t set = multiByte ? MultiByteSetOfFinal(bytes[pos]) : SetOfFinal(bytes[pos]);
+  const uint8_t final = ByteAt(in, bytes, pos);
+  const int32_t set = multiByte ? MultiByteSetOfFinal(final) : SetOfFinal(final);
   if (g >= 0 && set >= 0) TextOf(ctx)->g[g] = set;
   TextOf(ctx)->jisFirst = 0;
   in->readPosition = static_cast<uint32_t>(pos);
@@ -158,7 +159,7 @@ void Designate(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
 int32_t SingleShift(NapInput* in, const uint8_t* bytes, NapContext* ctx, int32_t g) {
   const uint64_t at = uint64_t{in->readPosition} + 1;
   if (!HasByte(in, at)) return kNapIncomplete;
-  const int32_t code = bytes[at] & 0x7F;
+  const int32_t code = ByteAt(in, bytes, at) & 0x7F;
   if (code < kSpace) return kNapOk;   // a control: dispatched next
   in->readPosition += 1;
   const int32_t set = TextOf(ctx)->g[g];
@@ -171,7 +172,7 @@ int32_t SingleShift(NapInput* in, const uint8_t* bytes, NapContext* ctx, int32_t
 double WordStep(const NapInput* in, const uint8_t* bytes, const NapContext* ctx, uint64_t pos) {
   int32_t n = 0;
   while (HasByte(in, pos + static_cast<uint64_t>(n)) && n < kMostRepeats) {
-    const uint8_t b = bytes[pos + static_cast<uint64_t>(n)];
+    const uint8_t b = ByteAt(in, bytes, pos + static_cast<uint64_t>(n));
     if (b <= kSpace || b >= 0x7F) break;
     ++n;
   }
@@ -252,7 +253,7 @@ int32_t PdiFieldStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
 }
 
 int32_t PdiTextControlStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
-  const uint8_t b = bytes[in->readPosition];
+  const uint8_t b = ByteAt(in, bytes, in->readPosition);
   StandardText* t = TextOf(ctx);
   switch (b) {
     case 0x08: CursorBack(ctx); break;
@@ -270,8 +271,8 @@ int32_t PdiTextControlStandard(NapInput* in, const uint8_t* bytes, NapContext* c
     case 0x1C: {
       const uint64_t at = uint64_t{in->readPosition} + 1;
       if (!HasByte(in, at + 1)) return kNapNoOperands;
-      const int32_t row = (bytes[at] & 0x7F) - kSpace;
-      const int32_t column = (bytes[at + 1] & 0x7F) - kSpace;
+      const int32_t row = (ByteAt(in, bytes, at) & 0x7F) - kSpace;
+      const int32_t column = (ByteAt(in, bytes, at + 1) & 0x7F) - kSpace;
       in->readPosition += 2;
       CursorToRowColumn(ctx, row < 0 ? 0 : row, column < 0 ? 0 : column);
       break;
@@ -287,7 +288,7 @@ int32_t PdiTextControlStandard(NapInput* in, const uint8_t* bytes, NapContext* c
 int32_t PdiEscapeStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   const uint64_t at = uint64_t{in->readPosition} + 1;
   if (!HasByte(in, at)) return kNapIncomplete;
-  const uint8_t next = bytes[at];
+  const uint8_t next = ByteAt(in, bytes, at);
   StandardText* t = TextOf(ctx);
   if (GSetOfIntermediate(next) >= 0 || next == 0x24) {
     Designate(in, bytes, ctx);
@@ -313,7 +314,7 @@ int32_t PdiEscapeStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
 
 int32_t PdiGlCharacterStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   StandardText* t = TextOf(ctx);
-  const int32_t code = bytes[in->readPosition] & 0x7F;
+  const int32_t code = ByteAt(in, bytes, in->readPosition) & 0x7F;
   const int32_t set = t->g[t->gl & 3];
   if (t->wordWrap == 1 && code > kSpace && (t->lastCode == kSpace || t->lastCode == 0)) {
     SyncCursor(ctx);

@@ -24,7 +24,7 @@ struct ScrolledPolygon {
   double x[8];           // units, as drawn last (on whole pixels in a raster load)
   double y[8];
   int32_t count;         // points, 1..8
-  StandardColor color;   // as drawn
+  RgbColor color;        // as drawn
   FieldBox field;        // the field of its character, moved with it
 };
 
@@ -83,7 +83,7 @@ int32_t Redraw(const NapContext* ctx, const ScrolledPolygon& p) {
 
 int32_t ClearArea(NapContext* ctx) {
   const StandardState* s = ctx->standard;
-  const StandardColor color = EntryColor(ctx, s->colorMode == 2 ? s->background : kNominalBlack);
+  const RgbColor color = EntryColor(ctx, s->colorMode == 2 ? s->background : kNominalBlack);
   NapContext clear = *ctx;
   clear.red = color.red;
   clear.green = color.green;

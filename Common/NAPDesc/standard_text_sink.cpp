@@ -63,7 +63,7 @@ uint32_t UnicodeOf(int32_t set, int32_t code, int32_t accent, uint32_t* mark) {
   return accent != 0 && c != 0 ? ComposeAccent(accent, c, mark) : c;
 }
 
-uint32_t ColorWord(StandardColor c) {
+uint32_t ColorWord(RgbColor c) {
   return (uint32_t{c.blue} << 16) | (uint32_t{c.green} << 8) | uint32_t{c.red};
 }
 
@@ -103,7 +103,7 @@ void TakeTextSink(NapContext* ctx) {
 }
 
 void EmitTextCharacter(NapContext* ctx, const GlyphField& f, int32_t set, int32_t code,
-                       int32_t accent, StandardColor ink) {
+                       int32_t accent, RgbColor ink) {
   if (!Listening(ctx)) return;
   const StandardText* t = &ctx->standard->text;
   TextEventRecord r{};

@@ -17,7 +17,7 @@ void TakeTextSink(NapContext* ctx);
 // The character code of set (kSet*) drawn in field f with ink, and the supplementary accent
 // (0x41..0x4F, or 0) composed onto it.
 void EmitTextCharacter(NapContext* ctx, const GlyphField& f, int32_t set, int32_t code,
-                       int32_t accent, StandardColor ink);
+                       int32_t accent, RgbColor ink);
 
 // The display cleared: every character on it is gone.
 void EmitTextClear(NapContext* ctx);

@@ -16,8 +16,8 @@ constexpr uint8_t kWaitMark = 0x5C;   // without it the instruction is ignored
 int32_t PdiWaitStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   const int32_t count = CountOperands(in, bytes);
   int64_t tenths = 0;
-  for (int32_t k = 2; k <= count; ++k) tenths += bytes[in->readPosition + k] & 0x3F;
-  const bool marked = count >= 1 && bytes[in->readPosition + 1] == kWaitMark;
+  for (int32_t k = 2; k <= count; ++k) tenths += FixedByte(in, bytes, count, k) & 0x3F;
+  const bool marked = FixedByte(in, bytes, count, 1) == kWaitMark;
   in->readPosition += static_cast<uint32_t>(count);
   if (!marked) return kNapOk;
   return CutWaitFrames(ctx, tenths > INT32_MAX ? INT32_MAX : static_cast<int32_t>(tenths));

@@ -115,7 +115,7 @@ int32_t FinishRun(NapContext* ctx, NapInput* in, const uint8_t* bytes, TextRun* 
       DESC_FREE(run->chars);
       return kNapIncomplete;
     }
-    const uint8_t b = bytes[pos];
+    const uint8_t b = ByteAt(in, bytes, pos);
     if (ends[b]) break;
     if (StoreCharacter(run, b) != kNapOk) {
       DESC_FREE(run->chars);
@@ -159,7 +159,7 @@ int32_t CollectText(NapContext* ctx, NapInput* in, const uint8_t* bytes) {
 int32_t CollectGlText(NapContext* ctx, NapInput* in, const uint8_t* bytes) {
   TextRun run = NewRun();
   if (run.chars == nullptr) return kNapNoMemory;
-  if (StoreCharacter(&run, bytes[in->readPosition]) != kNapOk) {
+  if (StoreCharacter(&run, ByteAt(in, bytes, in->readPosition)) != kNapOk) {
     DESC_FREE(run.chars);
     return kNapNoMemory;
   }

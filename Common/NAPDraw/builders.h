@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "Common/NAPDesc/nap_context.h"
+#include "Common/NAPDesc/rgb_color.h"
 
 [[nodiscard]] int32_t AddLineObject(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2,
                                     int32_t y2);
@@ -23,7 +24,6 @@
 // The faithful reading's own objects (builders_standard.cpp), in units of standard_state.h.
 // Each adds nothing and returns 1 while the sink in force takes no shapes (the first walk,
 // which learns the colour map: object_sink.h).
-struct StandardColor;
 // The pel stamped along the path through count points (closed: back to the first), one solid
 // polygon per segment; a single point is one pel. The last failing result, else 1.
 [[nodiscard]] int32_t AddStampedPath(NapContext* ctx, const VertexEntry* points, int32_t count,

@@ -3,7 +3,8 @@
 //
 // Frames: at a WAIT, and before a screen clear, a new layer is added and selected, so that
 // every later object lies in it. Its name says how long the picture so far is held before it:
-// "Frame: hold T" (T tenths of a second, WAIT's sum) or "Frame: clear" (no hold of its own).
+// "Frame: hold T" (T tenths of a second, WAIT's sum) or "Frame: clear" (no hold of its own),
+// spelled in platform/layer_names.h.
 // A host that knows nothing of frames still sees every object, in the order drawn.
 //
 // Bounds: after the drawing walk, a layer "Limit met: ..." names each bound of
@@ -17,6 +18,7 @@
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDesc/work_budget.h"
 #include "Common/nap_status.h"
+#include "platform/layer_names.h"
 #include "platform/vextrel.h"
 
 namespace {
@@ -32,13 +34,17 @@ constexpr int32_t NameLength(const char* name) {
   return n;
 }
 
-// The descriptor of a layer named by an ASCII prefix and, when number >= 0, a number.
-void NameLayer(LayerDescriptor* layer, const char* prefix, int64_t number) {
+// The descriptor of a layer named by an ASCII prefix and then words, or when number >= 0 a
+// number.
+void NameLayer(LayerDescriptor* layer, const char* prefix, const char* words, int64_t number) {
   layer->recordSize = sizeof(LayerDescriptor);
   layer->word132 = 1;
   const int32_t room = number < 0 ? kNameRoom : kPrefixRoom;
   int32_t n = 0;
   for (; prefix[n] != 0 && n < room; ++n) layer->name[n] = static_cast<char16_t>(prefix[n]);
+  for (int32_t i = 0; words[i] != 0 && n < room; ++i) {
+    layer->name[n++] = static_cast<char16_t>(words[i]);
+  }
   if (number < 0) return;
   char digits[20];
   int32_t d = 0;
@@ -49,9 +55,10 @@ void NameLayer(LayerDescriptor* layer, const char* prefix, int64_t number) {
   while (d > 0 && n < kNameRoom) layer->name[n++] = static_cast<char16_t>(digits[--d]);
 }
 
-int32_t AddNamedLayer(NapContext* ctx, const char* prefix, int64_t number, bool select) {
+int32_t AddNamedLayer(NapContext* ctx, const char* prefix, const char* words, int64_t number,
+                      bool select) {
   LayerDescriptor layer{};
-  NameLayer(&layer, prefix, number);
+  NameLayer(&layer, prefix, words, number);
   LayerHandle handle = nullptr;
   const int32_t added = LayerAdd(ctx->vector, &layer, &handle, 0);
   if (added != kNapOk || !select) return added;
@@ -60,23 +67,23 @@ int32_t AddNamedLayer(NapContext* ctx, const char* prefix, int64_t number, bool 
 
 struct LimitName {
   int32_t bit;
-  const char* name;
+  const char* name;   // after kLimitMetPrefix
 };
 constexpr LimitName kLimitNames[] = {
-    {kLimitMacroBody, "Limit met: macro body over 4096 bytes"},
-    {kLimitMacroStore, "Limit met: macros over 65536 bytes"},
-    {kLimitMacroDepth, "Limit met: macros nested over 16"},
-    {kLimitExpansion, "Limit met: 4000000 macro bytes processed"},
-    {kLimitObjects, "Limit met: objects over 32768 + 4 a byte (262144 at most)"},
-    {kLimitDrcsCells, "Limit met: 4000000 DRCS cells drawn"},
-    {kLimitDrcsRuns, "Limit met: 4000000 DRCS runs shown"},
-    {kLimitWork, "Limit met: work over 16000000 + 256 a byte (64000000 at most)"},
+    {kLimitMacroBody, "macro body over 4096 bytes"},
+    {kLimitMacroStore, "macros over 65536 bytes"},
+    {kLimitMacroDepth, "macros nested over 16"},
+    {kLimitExpansion, "4000000 macro bytes processed"},
+    {kLimitObjects, "objects over 32768 + 4 a byte (262144 at most)"},
+    {kLimitDrcsCells, "4000000 DRCS cells drawn"},
+    {kLimitDrcsRuns, "4000000 DRCS runs shown"},
+    {kLimitWork, "work over 16000000 + 256 a byte (64000000 at most)"},
 };
 
 // Each name whole in its layer: a host reads them as they are written here.
 constexpr bool NamesFit() {
   for (const LimitName& l : kLimitNames) {
-    if (NameLength(l.name) > kNameRoom) return false;
+    if (NameLength(kLimitMetPrefix) + NameLength(l.name) > kNameRoom) return false;
   }
   return true;
 }
@@ -89,8 +96,8 @@ int32_t CutFrame(NapContext* ctx, int32_t tenths) {
     return kNapOk;   // a repaint walk draws into the frame its WAIT cut
   }
   if (!ChargeWork(ctx, kWorkFrame)) return kNapOk;   // the walk halts with the limit named
-  return tenths < 0 ? AddNamedLayer(ctx, "Frame: clear", -1, true)
-                    : AddNamedLayer(ctx, "Frame: hold ", tenths, true);
+  return tenths < 0 ? AddNamedLayer(ctx, kFrameClearName, "", -1, true)
+                    : AddNamedLayer(ctx, kFrameHoldPrefix, "", tenths, true);
 }
 
 int32_t AddLimitLayers(NapContext* ctx) {
@@ -98,7 +105,7 @@ int32_t AddLimitLayers(NapContext* ctx) {
   int32_t result = kNapOk;
   for (const LimitName& l : kLimitNames) {
     if ((ctx->standard->limitsMet & l.bit) == 0) continue;
-    const int32_t r = AddNamedLayer(ctx, l.name, -1, false);
+    const int32_t r = AddNamedLayer(ctx, kLimitMetPrefix, l.name, -1, false);
     if (r != kNapOk) result = r;
   }
   return result;

@@ -5,6 +5,7 @@
 
 #include "Common/NAPDraw/draw_memory.h"
 #include "Common/nap_status.h"
+#include "platform/even_odd.h"
 #include "platform/object_records.h"
 
 namespace {
@@ -21,18 +22,6 @@ double SegmentDistance(double px, double py, const VertexEntry& a, const VertexE
   const double ex = a.x + t * dx - px;
   const double ey = a.y + t * dy - py;
   return std::sqrt(ex * ex + ey * ey);
-}
-
-bool InsideEvenOdd(const VertexEntry* p, int32_t n, double x, double y) {
-  bool inside = false;
-  for (int32_t i = 0, j = n - 1; i < n; j = i++) {
-    const double yi = p[i].y;
-    const double yj = p[j].y;
-    if ((yi > y) != (yj > y) && x < (p[j].x - p[i].x) * (y - yi) / (yj - yi) + p[i].x) {
-      inside = !inside;
-    }
-  }
-  return inside;
 }
 
 double NearestEdge(const VertexEntry* p, int32_t n, bool closed, double x, double y) {

@@ -18,10 +18,6 @@ struct ItemPlace {
   bool found;
 };
 
-uint32_t Word16(const uint8_t* bytes, uint32_t pos) {
-  return uint32_t{bytes[pos]} | (uint32_t{bytes[pos + 1]} << 8);
-}
-
 bool OpensWithMagic(const uint8_t* bytes, uint32_t length) {
   if (length < kRecipeHeaderBytes) return false;
   for (uint32_t i = 0; i < kMagicBytes; ++i) {

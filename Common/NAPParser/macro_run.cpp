@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr uint8_t kMacroSetFinal = 0x7A;
-
 // The definition controls' codes, in the order of their bytes 0x80-0x85.
 constexpr int32_t kDefMacro = 0;
 constexpr int32_t kDefpMacro = 1;
@@ -31,7 +29,7 @@ MacroStore* StoreOf(const NapContext* ctx) {
 int32_t DefinitionControlAt(const NapInput* in, const uint8_t* bytes, uint64_t pos,
                             uint32_t* len) {
   if (!HasByte(in, pos)) return -1;
-  const uint8_t b = bytes[pos];
+  const uint8_t b = ByteAt(in, bytes, pos);
   if (b >= 0x80 && b <= 0x85) {
     *len = 1;
     return b - 0x80;
@@ -70,27 +68,6 @@ void EndRecording(NapContext* ctx, const uint8_t* bytes, uint64_t end) {
 // The macro set's name byte: GR bytes name the same macros as their GL twins.
 uint8_t NameOf(uint8_t b) { return static_cast<uint8_t>(b & 0x7F); }
 
-// ESC 0x28-0x2F [0x20] final: G-set (intermediate & 3) now holds the set the final byte names.
-// Notes whether a designation (ESC, 0x28-0x2F, an optional 0x20, a final byte) puts the macro
-// set into a G-set. The text reader takes the sequence itself (its character sets), so the
-// read position is not moved: false always.
-bool NoteDesignation(const NapInput* in, const uint8_t* bytes, MacroStore* m) {
-  const uint64_t at = uint64_t{in->readPosition} + 1;
-  const uint8_t intermediate = ByteAt(in, bytes, at);
-  if (!HasByte(in, at) || intermediate < 0x28 || intermediate > 0x2F) return false;
-  uint64_t finalAt = at + 1;
-  if (ByteAt(in, bytes, finalAt) == 0x20 && HasByte(in, finalAt)) ++finalAt;
-  const uint8_t final = ByteAt(in, bytes, finalAt);
-  if (!HasByte(in, finalAt) || final < 0x30 || final > 0x7E) return false;
-  const int32_t set = intermediate & 3;
-  if (final == kMacroSetFinal) {
-    m->macroSets |= 1 << set;
-  } else {
-    m->macroSets &= ~(1 << set);
-  }
-  return false;
-}
-
 // The file ends inside a definition's body: no END or other control closes it.
 void NoteUnterminated(NapContext* ctx, const NapInput* in, int32_t code, uint64_t end) {
   if (end < in->fileLength) return;
@@ -102,7 +79,7 @@ void NoteUnterminated(NapContext* ctx, const NapInput* in, int32_t code, uint64_
 void CheckDefinitionName(NapContext* ctx, const NapInput* in, const uint8_t* bytes,
                          int32_t code, uint64_t pos) {
   if (ctx->diagnostics == nullptr) return;
-  const int32_t name = HasByte(in, pos) ? bytes[pos] : -1;
+  const int32_t name = HasByte(in, pos) ? ByteAt(in, bytes, pos) : -1;
   const int32_t base = name & 0x7F;
   const bool bad = name < 0 || base < kFirstMacroName ||
                    (code == kDefTexture && (base < 0x41 || base > 0x44));
@@ -196,17 +173,18 @@ bool TakeDefinitionControl(NapInput* in, const uint8_t* bytes, NapContext* ctx) 
 bool TakeMacroSetBytes(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   MacroStore* m = StoreOf(ctx);
   if (m == nullptr) return false;
-  const uint8_t b = bytes[in->readPosition];
-  if (b == kEscape) return NoteDesignation(in, bytes, m);
+  const uint8_t b = ByteAt(in, bytes, in->readPosition);
   if (b == kCancel) {
     if (m->depth > 0) m->cancelled = 1;
     in->readPosition += 1;
     return true;
   }
-  const int32_t set = b == kSingleShift2 ? 2 : b == kSingleShift3 ? 3 : -1;
+  // The G-sets are the text reader's: its designations (standard_text_controls.cpp) and
+  // resets say which holds the macro set.
+  const int32_t g = b == kSingleShift2 ? 2 : b == kSingleShift3 ? 3 : -1;
   const uint64_t at = uint64_t{in->readPosition} + 1;
-  if (set < 0 || (m->macroSets & (1 << set)) == 0 || !HasByte(in, at)) return false;
-  const uint8_t name = bytes[at];
+  if (g < 0 || ctx->standard->text.g[g] != kSetMacro || !HasByte(in, at)) return false;
+  const uint8_t name = ByteAt(in, bytes, at);
   if (NameOf(name) < kFirstMacroName) return false;   // a control: the shift is spent on it
   in->readPosition = static_cast<uint32_t>(at + 1);
   (void)InvokeMacro(ctx, in, name);   // bounds met are noted in limitsMet

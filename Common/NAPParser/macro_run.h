@@ -22,9 +22,8 @@
 // rests on the next byte to dispatch.
 [[nodiscard]] bool TakeDefinitionControl(NapInput* in, const uint8_t* bytes, NapContext* ctx);
 
-// A designation (ESC, 0x28-0x2F, an optional 0x20, a final byte) is noted (where the macro set
-// is) and left to the text reader; SS2 or SS3 before a name when G2 or G3 holds the macro set
-// runs the macro; CAN ends every running macro. True when the byte in hand was taken here;
+// SS2 or SS3 before a name when G2 or G3 holds the macro set (as the text reader's
+// designations and resets left them) runs the macro; CAN ends every running macro. True when the byte in hand was taken here;
 // readPosition then rests on the next byte to dispatch.
 [[nodiscard]] bool TakeMacroSetBytes(NapInput* in, const uint8_t* bytes, NapContext* ctx);
 

@@ -6,7 +6,6 @@ namespace {
 
 constexpr uint32_t kNameBytes = 11;         // 8-character name, 3-character extension
 constexpr uint32_t kTypeOffset = 12;        // the object's type
-constexpr uint32_t kLengthOffset = 13;      // the object's length, 16 bits, low byte first
 constexpr uint32_t kSegmentMinimum = kObjectHeaderBytes + kSegmentHeaderBytes;
 
 // Page format, page template, page element, program and window objects.
@@ -19,10 +18,6 @@ bool NameIsPrintable(const uint8_t* bytes) {
     if (bytes[i] < 0x20 || bytes[i] > 0x7E) return false;
   }
   return true;
-}
-
-uint32_t Word16(const uint8_t* bytes, uint32_t pos) {
-  return uint32_t{bytes[pos]} | (uint32_t{bytes[pos + 1]} << 8);
 }
 
 void ClearSpans(PresentationSpans* spans) {
@@ -70,7 +65,7 @@ int32_t FindPresentationData(const uint8_t* bytes, uint32_t length, Presentation
   if (length < kSegmentMinimum || !NameIsPrintable(bytes) || !TypeIsKnown(bytes[kTypeOffset])) {
     return 0;
   }
-  const uint32_t declared = Word16(bytes, kLengthOffset);
+  const uint32_t declared = Word16(bytes, kObjectLengthOffset);
   if (declared < kSegmentMinimum) return 0;
   const bool cut = declared > length;   // the file ends inside the object
   if (cut && !OpensWithWholePresentation(bytes, length)) return 0;

@@ -13,10 +13,17 @@
 #include <cstdint>
 
 constexpr uint32_t kObjectHeaderBytes = 18;
+constexpr uint32_t kObjectLengthOffset = 13;   // the object's declared length, a Word16
 constexpr uint32_t kSegmentHeaderBytes = 3;
 constexpr uint8_t kPresentationDataSegment = 0x51;
 constexpr uint8_t kPresentationNaplps = 0x01;   // the presentation data's coding byte for NAPLPS
 constexpr int32_t kPresentationSpansMax = 64;   // spans taken; more are left undrawn
+
+// The 16-bit length at pos, low byte first, as objects, segments and element recipes give
+// theirs; the caller has made sure both bytes lie in the block.
+[[nodiscard]] inline uint32_t Word16(const uint8_t* bytes, uint32_t pos) {
+  return uint32_t{bytes[pos]} | (uint32_t{bytes[pos + 1]} << 8);
+}
 
 // The NAPLPS of an object: where each presentation data segment's NAPLPS lies in the file.
 struct PresentationSpans {

@@ -43,7 +43,7 @@ uint32_t SegmentNaplpsStart(const uint8_t* bytes, uint32_t length) {
   for (uint32_t at = 0; at < kSegmentSearchBytes && length - at > kSegmentHeaderBytes + 1;
        ++at) {
     if (bytes[at] != kPresentationDataSegment) continue;
-    const uint32_t segment = bytes[at + 1] | (uint32_t{bytes[at + 2]} << 8);
+    const uint32_t segment = Word16(bytes, at + 1);
     if (segment > kSegmentHeaderBytes && segment <= length - at &&
         bytes[at + kSegmentHeaderBytes] == kPresentationNaplps) {
       return at + kSegmentHeaderBytes + 1;

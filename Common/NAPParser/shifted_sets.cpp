@@ -21,7 +21,7 @@ int32_t ShiftedSetOf(const NapInput* in, const StandardText* t, uint8_t b) {
 }  // namespace
 
 bool TakeShiftedSetByte(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
-  const uint8_t b = bytes[in->readPosition];
+  const uint8_t b = ByteAt(in, bytes, in->readPosition);
   const int32_t set = ShiftedSetOf(in, &ctx->standard->text, b);
   if (set < 0) return false;
   in->readPosition += 1;

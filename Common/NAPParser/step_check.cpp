@@ -39,23 +39,24 @@ bool IsDrawnSet(uint8_t final) {
 
 // ESC at start: a sequence cut off, a designation of the empty set or of a set not drawn.
 void CheckEscape(NapContext* ctx, const NapInput* in, const uint8_t* bytes, uint32_t start) {
-  uint64_t pos = uint64_t{start} + 1;
-  if (!HasByte(in, pos)) {
+  const uint64_t next = uint64_t{start} + 1;
+  if (!HasByte(in, next)) {
     Emit(ctx, in, kRuleTruncatedEscape, start, 1, kEscape);
     return;
   }
-  const uint8_t first = bytes[pos];
-  while (HasByte(in, pos) && bytes[pos] >= 0x20 && bytes[pos] <= 0x2F) ++pos;
-  const bool intermediates = pos > uint64_t{start} + 1;
-  if (!HasByte(in, pos) || bytes[pos] < 0x30 || bytes[pos] > 0x7E) {
-    if (intermediates || !HasByte(in, pos)) {
-      Emit(ctx, in, kRuleTruncatedEscape, start, static_cast<uint32_t>(pos - start),
-           kEscape);
+  const uint8_t first = ByteAt(in, bytes, next);
+  const uint32_t end = PastEscapeSequence(bytes, in->fileLength, start);
+  const uint8_t last = ByteAt(in, bytes, uint64_t{end} - 1);
+  const bool hasFinal = end > start + 1 && last >= 0x30 && last <= 0x7E;
+  if (!hasFinal) {
+    const bool intermediates = end > start + 1;
+    if (intermediates || !HasByte(in, end)) {
+      Emit(ctx, in, kRuleTruncatedEscape, start, end - start, kEscape);
     }
     return;
   }
-  const uint8_t final = bytes[pos];
-  const auto length = static_cast<uint32_t>(pos + 1 - start);
+  const uint8_t final = last;
+  const auto length = end - start;
   const bool designation = first == 0x24 || (first >= 0x28 && first <= 0x2F);
   if (!designation) return;
   if (final == 0x7E) {
@@ -69,7 +70,7 @@ void CheckEscape(NapContext* ctx, const NapInput* in, const uint8_t* bytes, uint
 void CheckSingleShift(NapContext* ctx, const NapInput* in, const uint8_t* bytes,
                       uint32_t start, uint8_t b) {
   const uint64_t next = uint64_t{start} + 1;
-  if (!HasByte(in, next) || (bytes[next] & 0x7F) < 0x20) {
+  if (!HasByte(in, next) || (ByteAt(in, bytes, next) & 0x7F) < 0x20) {
     Emit(ctx, in, kRuleDanglingShift, start, 1, b);
   }
 }
@@ -158,7 +159,7 @@ void ListStep(NapContext* ctx, const NapInput* in, StepStart start, StepKind kin
 void CheckStep(NapContext* ctx, const NapInput* in, const uint8_t* bytes, StepStart start,
                StepKind kind, NapOp op) {
   if (!IsTop(ctx, in) || start.position >= in->fileLength) return;
-  const uint8_t b = bytes[start.position];
+  const uint8_t b = ByteAt(in, bytes, start.position);
   NapDiagnostics* d = ctx->diagnostics;
   // A picture instruction's operand run is its own, surplus operands included: the bytes
   // after it that no instruction claims are the operands without an opcode.

@@ -5,6 +5,8 @@
 // an entry point, before the parse, so a call never sees two readings.
 #include "Common/nap/reading_choice.h"
 
+#include "Common/NAPParser/profile_guess.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -26,13 +28,6 @@ int32_t PaletteBits(const char* value) {
 void ChooseReading(NapContext* ctx) {
   ctx->reading = Is(std::getenv("NAP_READING"), "faithful") ? kReadingFaithful
                                                              : kReadingCompatible;
-  const char* profile = std::getenv("NAP_PROFILE");
-  if (Is(profile, "prodigy")) {
-    ctx->profile = kProfileProdigy;
-  } else if (Is(profile, "standard")) {
-    ctx->profile = kProfileStandard;
-  } else {
-    ctx->profile = kProfileGuess;
-  }
+  ctx->profile = ProfileNamed(std::getenv("NAP_PROFILE"));
   ctx->paletteBits = PaletteBits(std::getenv("NAP_PALETTE_BITS"));
 }

@@ -1,167 +1,22 @@
 // The drawing store: DrawingInit/Free, layers, ObjectInit/ObjectAdd with their deep copies,
-// and the host's read-back functions (object access, layer names, the text dump).
+// and the host's read-back functions (object access, layer names). The registry of live
+// stores is vextrel_registry.cpp's, the arena's chunks vextrel_chunk_pool.cpp's, the text dump
+// vextrel_dump.cpp's.
 //
 // The filter frees every vertex array and string right after ObjectAdd, so a stored object
-// owns copies of both and its record's pointers are re-aimed at them. Live stores are kept in
-// a registry so that a garbage, freed or foreign DrawingHandle is refused instead of followed.
+// owns copies of both and its record's pointers are re-aimed at them.
 #include "kernels/vextrel/vextrel_store.h"
 
 #include <algorithm>
-#include <cinttypes>
-#include <cstdio>
 #include <cstring>
 #include <cstdlib>
-#include <mutex>
 #include <new>
 #include <string>
-#include <unordered_set>
 
 #include "kernels/shared/utf8.h"
 #include "kernels/vextrel/vextrel_instruments.h"
 
 namespace {
-
-std::mutex gRegistryMutex;
-std::unordered_set<const DrawingStore*>& Registry() {
-  static std::unordered_set<const DrawingStore*> live;
-  return live;
-}
-
-const char* KindName(uint32_t type) {
-  switch (type) {
-    case kObjectLine: return "line";
-    case kObjectRectangle: return "rect";
-    case kObjectPolyline: return "polyline";
-    case kObjectPolygon: return "polygon";
-    case kObjectCircle: return "circle";
-    case kObjectArc: return "arc";
-    case kObjectFilledArc: return "filledarc";
-    case kObjectText: return "text";
-    default: return "?";
-  }
-}
-
-void ReleaseStore(DrawingStore* store) {
-  {
-    std::lock_guard<std::mutex> lock(gRegistryMutex);
-    Registry().erase(store);
-  }
-  delete store;
-}
-
-std::string Utf8(std::u16string_view s) { return naptext::Utf8FromUtf16(s); }
-
-// The dump's form of a text: UTF-8 in double quotes, control characters, '"' and '\' escaped.
-std::string QuotedText(std::u16string_view s) {
-  std::u16string plain;
-  std::string out = "\"";
-  auto flush = [&]() {
-    out += Utf8(plain);
-    plain.clear();
-  };
-  for (char16_t c : s) {
-    if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == u'"' || c == u'\\') {
-      flush();
-      char esc[8];
-      if (c == u'\r') std::snprintf(esc, sizeof esc, "\\r");
-      else if (c == u'\n') std::snprintf(esc, sizeof esc, "\\n");
-      else if (c == u'"' || c == u'\\') std::snprintf(esc, sizeof esc, "\\%c", static_cast<char>(c));
-      else std::snprintf(esc, sizeof esc, "\\x%02X", static_cast<unsigned>(c));
-      out += esc;
-    } else {
-      plain += c;
-    }
-  }
-  flush();
-  out += '"';
-  return out;
-}
-
-std::string Num(double v) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.10g", v);
-  return buf;
-}
-
-std::string Point(const VertexEntry& v) { return "(" + Num(v.x) + "," + Num(v.y) + ")"; }
-
-std::string Pen(const PenBlock& p) {
-  char buf[80];
-  std::snprintf(buf, sizeof buf, " pen #%06" PRIX32 " w%" PRId32 " m%" PRId32 " s%" PRId32,
-                p.color & 0xFFFFFFu, p.width, p.widthMode, p.lineStyle);
-  return buf;
-}
-
-std::string Brush(const BrushBlock& b) {
-  if (b.fillStyle != kFillSolid) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, " brush none%s", b.fillStyle == kFillNone ? "" : "?");
-    return buf;
-  }
-  char buf[40];
-  std::snprintf(buf, sizeof buf, " brush #%06" PRIX32, b.color & 0xFFFFFFu);
-  return buf;
-}
-
-std::string Arc(const VertexEntry& c, double r, double start, double sweep) {
-  return " c" + Point(c) + " r" + Num(r) + " a" + Num(start) + " sweep" + Num(sweep);
-}
-
-std::string DumpLine(const StoredObject& o) {
-  const void* r = o.record.data();
-  std::string line = KindName(o.type);
-  switch (o.type) {
-    case kObjectLine: {
-      const auto* rec = static_cast<const LineRecord*>(r);
-      line += " " + Point(rec->start) + "-" + Point(rec->end) + Pen(rec->pen);
-      break;
-    }
-    case kObjectRectangle: {
-      const auto* rec = static_cast<const RectangleRecord*>(r);
-      line += " " + Point(rec->corner1) + "-" + Point(rec->corner2) + Pen(rec->pen) +
-              Brush(rec->brush);
-      break;
-    }
-    case kObjectPolyline:
-    case kObjectPolygon: {
-      line += " " + std::to_string(o.vertices.size());
-      for (const VertexEntry& v : o.vertices) line += " " + Point(v);
-      if (o.type == kObjectPolyline) {
-        line += Pen(static_cast<const PolylineRecord*>(r)->pen);
-      } else {
-        const auto* rec = static_cast<const PolygonRecord*>(r);
-        line += Pen(rec->pen) + Brush(rec->brush);
-      }
-      break;
-    }
-    case kObjectCircle: {
-      const auto* rec = static_cast<const CircleRecord*>(r);
-      line += " c" + Point(rec->center) + " r" + Num(rec->radius) + Pen(rec->pen) +
-              Brush(rec->brush);
-      break;
-    }
-    case kObjectArc: {
-      const auto* rec = static_cast<const ArcRecord*>(r);
-      line += Arc(rec->center, rec->radius, rec->startAngle, rec->sweepAngle) + Pen(rec->pen);
-      break;
-    }
-    case kObjectFilledArc: {
-      const auto* rec = static_cast<const FilledArcRecord*>(r);
-      line += Arc(rec->center, rec->radius, rec->startAngle, rec->sweepAngle) + Pen(rec->pen) +
-              Brush(rec->brush);
-      break;
-    }
-    case kObjectText: {
-      const auto* rec = static_cast<const TextRecord*>(r);
-      line += " " + Point(rec->position) + " h" + Num(rec->charHeight) + " align" +
-              std::to_string(rec->alignment) + " " + QuotedText(o.text) + Pen(rec->pen);
-      break;
-    }
-    default:
-      break;   // unknown kinds are refused by ObjectAdd
-  }
-  return line;
-}
 
 // Room in store.objects for one more entry, made before the entry so that the entry, once
 // made, is never lost to a failed push. Grows by doubling from 64 (amortised, rarely here).
@@ -301,105 +156,11 @@ StoredObject* AddRecord(DrawingStore& store, uint32_t type, int32_t layer, const
 
 std::string LayerArg(const LayerHandle layer) { return layer == nullptr ? "0" : "layer"; }
 
-// Chunks of the running sizes (4 KiB .. 256 KiB) that freed drawings gave back, kept for the
-// next drawing: handed back to malloc, they shrink the heap at every DrawingFree and the next
-// load grows it again, taking its page faults anew (measured over the corpus: 620 more page
-// faults and about 6 % more time a pass without the pool). At most kPoolDepth of each size
-// (8 MiB in all): a faithful drawing of a few thousand objects takes a dozen of the largest,
-// and with 4 kept the corpus took 22 000 more page faults a pass.
-constexpr size_t kPoolSizes = 7;
-constexpr size_t kPoolDepth = 16;
-
-struct ChunkPool {
-  std::mutex mutex;
-  void* chunks[kPoolSizes][kPoolDepth] = {};
-  size_t count[kPoolSizes] = {};
-};
-
-// Never destroyed: drawings may be freed by static destructors after main returns.
-ChunkPool& Pool() {
-  static ChunkPool* pool = new ChunkPool;
-  return *pool;
-}
-
-// The pool slot of a chunk of room bytes, or -1 when chunks of its size are not pooled.
-int32_t PoolSlot(size_t room, size_t first) {
-  for (size_t k = 0, size = first; k < kPoolSizes; ++k, size *= 2) {
-    if (room == size) return static_cast<int32_t>(k);
-  }
-  return -1;
-}
-
-}  // namespace
-
-StoreArena::~StoreArena() {
-  for (Chunk* c = chunks_; c != nullptr;) {
-    Chunk* next = c->next;
-    const int32_t k = PoolSlot(c->bytes, kFirstChunkBytes);
-    bool kept = false;
-    if (k >= 0) {
-      ChunkPool& pool = Pool();
-      std::lock_guard<std::mutex> lock(pool.mutex);
-      if (pool.count[k] < kPoolDepth) {
-        pool.chunks[k][pool.count[k]++] = c;
-        kept = true;
-      }
-    }
-    if (!kept) std::free(c);
-    c = next;
-  }
-}
-
-void* StoreArena::NewChunk(size_t room) {
-  const int32_t k = PoolSlot(room, kFirstChunkBytes);
-  if (k >= 0) {
-    ChunkPool& pool = Pool();
-    std::lock_guard<std::mutex> lock(pool.mutex);
-    if (pool.count[k] > 0) return pool.chunks[k][--pool.count[k]];
-  }
-  return std::malloc(sizeof(Chunk) + room);
-}
-
-void* StoreArena::AllocateInNewChunk(size_t need) {
-  // A piece too big for the running chunk size gets a chunk of its own, kept behind the
-  // current one, so the room left in the current chunk is not given up for it.
-  const bool alone = need > nextChunkBytes_ / 4;
-  const size_t room = alone ? need : nextChunkBytes_;
-  auto* chunk = static_cast<Chunk*>(NewChunk(room));
-  if (chunk == nullptr) return nullptr;
-  static_assert(sizeof(Chunk) % kAlign == 0);
-  chunk->bytes = room;
-  unsigned char* base = reinterpret_cast<unsigned char*>(chunk + 1);
-  if (alone && chunks_ != nullptr) {
-    chunk->next = chunks_->next;
-    chunks_->next = chunk;
-    return base;
-  }
-  chunk->next = chunks_;
-  chunks_ = chunk;
-  cursor_ = base + need;
-  end_ = base + room;
-  if (!alone && nextChunkBytes_ < kLargestChunkBytes) nextChunkBytes_ *= 2;
-  return base;
-}
-
-namespace {
-
-// The live store of a drawing record, or null: the record's magic and store pointer are read,
-// and the store must be in the registry and own the record, so that a garbage, freed or
-// foreign handle is refused.
-DrawingStore* LookupStore(const DrawingHandle* drawing) {
-  if (drawing == nullptr || drawing->magic != kDrawingMagic) return nullptr;
-  DrawingStore* store = drawing->store;
-  std::lock_guard<std::mutex> lock(gRegistryMutex);
-  if (Registry().count(store) == 0 || store->owner != drawing) return nullptr;
-  return store;
-}
 
 // ObjectAdd's work: 1, or why the object was refused (nothing added then).
 int32_t AddObject(DrawingHandle* drawing, LayerHandle layer, uint32_t objectType,
                   const void* record) {
-  DrawingStore* store = LookupStore(drawing);
+  DrawingStore* store = VxLookupStore(drawing);
   if (store == nullptr) return kVxNoDrawing;
   int32_t layerIndex = store->selectedLayer;
   if (layer != nullptr) {
@@ -443,8 +204,6 @@ int32_t AddObject(DrawingHandle* drawing, LayerHandle layer, uint32_t objectType
 
 }  // namespace
 
-DrawingStore* VxLookupStore(const DrawingHandle* drawing) { return LookupStore(drawing); }
-
 extern "C" {
 
 VEXTREL_API int32_t NAP_CDECL DrawingInit(DrawingHandle* drawing) {
@@ -454,16 +213,13 @@ VEXTREL_API int32_t NAP_CDECL DrawingInit(DrawingHandle* drawing) {
       result = kVxNoDrawing;
     } else {
       // A record initialised before is released first, so its objects do not leak.
-      if (DrawingStore* old = VxLookupStore(drawing)) ReleaseStore(old);
+      if (DrawingStore* old = VxLookupStore(drawing)) VxReleaseStore(old);
       DrawingStore* store = new (std::nothrow) DrawingStore();
       if (store == nullptr) {
         result = kVxNoMemory;
       } else {
         store->owner = drawing;
-        {
-          std::lock_guard<std::mutex> lock(gRegistryMutex);
-          Registry().insert(store);
-        }
+        VxRegisterStore(store);
         drawing->magic = kDrawingMagic;
         drawing->store = store;
       }
@@ -482,7 +238,7 @@ VEXTREL_API int32_t NAP_CDECL DrawingAfterInit(DrawingHandle* drawing) {
 VEXTREL_API int32_t NAP_CDECL DrawingFree(DrawingHandle* drawing) {
   int32_t result = kVxNoDrawing;
   if (DrawingStore* store = VxLookupStore(drawing)) {
-    ReleaseStore(store);
+    VxReleaseStore(store);
     drawing->magic = 0;
     drawing->store = nullptr;
     result = 1;
@@ -510,7 +266,7 @@ VEXTREL_API int32_t NAP_CDECL LayerAdd(DrawingHandle* drawing, const LayerDescri
         while (n < 64 && descriptor->name[n] != 0) ++n;   // bounded: the field is 64 wide
         record->name.assign(descriptor->name, n);
         record->index = static_cast<int32_t>(store->layers.size());
-        if (VxCallLogOn()) name = Utf8(record->name);
+        if (VxCallLogOn()) name = naptext::Utf8FromUtf16(record->name);
         const LayerRecord* added = record.get();
         store->layers.push_back(std::move(record));
         try {
@@ -590,19 +346,9 @@ VEXTREL_API uint32_t NAP_CDECL VxLayerName(const DrawingHandle* drawing, int32_t
   const DrawingStore* store = VxLookupStore(drawing);
   std::string name;
   if (store != nullptr && index >= 0 && static_cast<size_t>(index) < store->layers.size()) {
-    name = Utf8(store->layers[static_cast<size_t>(index)]->name);
+    name = naptext::Utf8FromUtf16(store->layers[static_cast<size_t>(index)]->name);
   }
   return VxCopyOut(name, buffer, capacity);
-}
-
-VEXTREL_API uint32_t NAP_CDECL VxDumpDrawing(const DrawingHandle* drawing, char* buffer,
-                                             uint32_t capacity) {
-  const DrawingStore* store = VxLookupStore(drawing);
-  std::string text;
-  if (store != nullptr) {
-    for (const auto& o : store->objects) text += DumpLine(*o) + "\n";
-  }
-  return VxCopyOut(text, buffer, capacity);
 }
 
 }  // extern "C"

@@ -99,9 +99,13 @@ struct DrawingStore {
   DrawingStore& operator=(const DrawingStore&) = delete;
 };
 
-// The live store behind drawing, or null when the record is null, not initialised, freed or
-// not ours. Safe on any readable record.
+// The registry of live stores (vextrel_registry.cpp). VxLookupStore: the live store behind
+// drawing, or null when the record is null, not initialised, freed or not ours; safe on any
+// readable record. VxRegisterStore makes a new store live; VxReleaseStore takes it out and
+// deletes it.
 DrawingStore* VxLookupStore(const DrawingHandle* drawing);
+void VxRegisterStore(const DrawingStore* store);
+void VxReleaseStore(DrawingStore* store);
 
 // Settles store.extent from the objects when they changed since it was last settled.
 void VxSettleExtent(DrawingStore& store);
