@@ -4,9 +4,10 @@
 # shows a cost that is linear in the input, whatever the caches make of the times. Then the
 # corpus figures: one pass of ParseNap over the preloaded corpus and one pass of the in-process
 # table walk, and the whole processes of the floor program and of the vector load, with the
-# start-up of each (no file loaded), and the vector load in the faithful reading. Wall times on a shared machine move by tens of percent
-# from run to run; these counts repeat to a few parts in a million, so they show what a change
-# did. They are not times: a cache miss or a page fault counts as nothing here.
+# start-up of each (no file loaded), and the vector load in the faithful reading with the share
+# of it that its first walk (LearnColorMap, which learns the colour map) takes. Wall times on
+# a shared machine move by tens of percent from run to run; these counts repeat to a few parts
+# in a million, so they show what a change did. They are not times: a cache miss or a page fault counts as nothing here.
 #
 #   bench/instructions.sh [BIN_DIR [CORPUS_DIR]]
 #
@@ -78,12 +79,13 @@ walk=$(count -f '*WalkCorpusOnce*' "$bin/parse_bench" --benchmark_filter='BM_Tab
 floor=$(count "$bin/nap_floor" "${files[@]}")
 vector=$(NAP_READING=compatible count "$bin/nap_load_files" --vector "${files[@]}")
 faithful=$(NAP_READING=faithful count "$bin/nap_load_files" --vector "${files[@]}")
+learning=$(NAP_READING=faithful count -f '*LearnColorMap*' "$bin/nap_load_files" --vector "${files[@]}")
 floor0=$(count "$bin/nap_floor" /nonexistent)
 vector0=$(count "$bin/nap_load_files" --vector /nonexistent)
 
 echo "instructions (callgrind), corpus of ${#files[@]} files:"
 awk -v parse="$parse" -v walk="$walk" -v floor="$floor" -v vector="$vector" \
-    -v floor0="$floor0" -v vector0="$vector0" -v faithful="$faithful" 'BEGIN {
+    -v floor0="$floor0" -v vector0="$vector0" -v faithful="$faithful" -v learning="$learning" 'BEGIN {
   printf "  %-34s %13d\n", "table walk, in process", walk
   printf "  %-34s %13d  %6.1f x table walk\n", "ParseNap, in process", parse, parse / walk
   printf "  %-34s %13d  (start-up %d)\n", "floor program, whole process", floor, floor0
@@ -91,4 +93,6 @@ awk -v parse="$parse" -v walk="$walk" -v floor="$floor" -v vector="$vector" \
          vector / floor, vector0
   printf "  %-34s %13d  %6.1f x the vector load\n", "the same, faithful reading", faithful,
          faithful / vector
+  printf "  %-34s %13d  %6.3f of the faithful load\n", "  its walk learning the colours", learning,
+         (faithful > 0 ? learning / faithful : 0)
 }'

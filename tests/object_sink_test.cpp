@@ -130,6 +130,10 @@ TEST(ObjectSink, ADrcsBodyDrawsIntoItsCellsAndTheSinkInForceComesBack) {
   };
   const Case cases[] = {
       {"the body alone", kSetUp + kDefineQuarter, 0},
+      // Colour mode 2 and cross-hatching: the fill's background polygons are drawn as plain
+      // polygons, and they too are the body's (they once landed on the display).
+      {"a body's hatched fill in mode 2, its background too",
+       kSetUp + " 1B 43 21 3E 44 70 23 58 33 40 40 40 52 40 40 1B 45 ", 0},
       {"the body, then its character", kSetUp + kDefineQuarter + kShowAt512, 1},
   };
   for (const Case& c : cases) {

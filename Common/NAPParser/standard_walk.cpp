@@ -62,7 +62,9 @@ namespace {
 // The first walk: the final colour map, the blinks and the pattern boxes wanted, learnt with
 // the count sink in force (count_sink.h), which adds nothing. allowed: the draw walk's
 // allowance of objects. Only the draw walk tells what it meets: this walk reads the same bytes.
-void LearnColorMap(NapInput* in, const uint8_t* bytes, NapContext* ctx, int64_t allowed) {
+// A call of its own (never inlined), so that bench/instructions.sh can count it apart.
+[[gnu::noinline]] void LearnColorMap(NapInput* in, const uint8_t* bytes, NapContext* ctx,
+                                     int64_t allowed) {
   StandardState* s = ctx->standard;
   NapDiagnostics* const diagnostics = ctx->diagnostics;
   ctx->diagnostics = nullptr;
