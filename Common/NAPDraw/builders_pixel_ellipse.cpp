@@ -18,6 +18,7 @@
 #include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builders.h"
 #include "Common/NAPDraw/draw_memory.h"
+#include "Common/NAPDraw/pixel_grid.h"
 #include "Common/nap_status.h"
 
 namespace {
@@ -41,31 +42,9 @@ struct PixelBox {
   int32_t r1;
 };
 
-// The raster's pixel grid: pixels per unit both ways, and the pel in whole pixels.
-struct Grid {
-  double sx;
-  double sy;
-  int32_t width;
-  int32_t height;
-  int32_t pelW;   // the pel's pixels, at most a screen and one across
-  int32_t pelH;
-  bool pelLeft;   // a negative pel reaches left from its pixel
-  bool pelDown;   // and down
-};
+using Grid = PixelGrid;
 
-Grid GridOf(const NapContext* ctx) {
-  Grid g;
-  g.width = ctx->rasterWidth;
-  g.height = ctx->rasterHeight;
-  g.sx = static_cast<double>(g.width) / kUnitScreen;
-  g.sy = static_cast<double>(g.height) / kDisplayHeight;
-  const StandardState* s = ctx->standard;
-  g.pelW = std::min(PelPixels(s->pelX, g.width, kUnitScreen), g.width + 1);
-  g.pelH = std::min(PelPixels(s->pelY, g.height, kDisplayHeight), g.height + 1);
-  g.pelLeft = s->pelX < 0;
-  g.pelDown = s->pelY < 0;
-  return g;
-}
+Grid GridOf(const NapContext* ctx) { return PixelGridOf(ctx); }
 
 // A unit-screen point in pixels, x rightward and y downward, pixel centres on whole numbers.
 double ColumnOf(const Grid& g, double x) { return x * g.sx; }
