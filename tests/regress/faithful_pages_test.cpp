@@ -313,6 +313,11 @@ const PixelCase kPixelCases[] = {
     {"the same line the other way", "0E 2A 48 5D 4C 48 5C 42",
      {{373, 223, 223}, {376, 223, 223}, {377, 222, 222}, {385, 221, 221}, {393, 220, 220},
       {397, 220, 220}}},
+    // A line texture with the smallest pel, which has no size to step by, leaves the line
+    // solid (PP3 draws dotted, dashed and dot-dash lines so), to the same pixels.
+    {"the line dashed, with the smallest pel", "0E 23 42 2A 48 5C 42 48 5D 4C",
+     {{373, 223, 223}, {376, 223, 223}, {377, 222, 222}, {385, 221, 221}, {393, 220, 220},
+      {397, 220, 220}}},
     // With a pel of 1/256 (3 by 3 pixels) the pel is stamped at each of those pixels, right
     // of and above it.
     {"the line with a pel of 3 by 3 pixels", "0E 21 48 40 40 49 2A 48 5C 42 48 5D 4C",
