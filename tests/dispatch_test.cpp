@@ -79,8 +79,8 @@ NapOp ExpectedFaithfulOp(int b) {
     case 0x25: return NapOp::kPointSetRelStandard;
     case 0x26: return NapOp::kPointAbs;
     case 0x27: return NapOp::kPointRel;
-    case 0x28: return NapOp::kLineAbs;
-    case 0x29: return NapOp::kLineRel;
+    case 0x28: return NapOp::kLineAbsStandard;
+    case 0x29: return NapOp::kLineRelStandard;
     case 0x2A: return NapOp::kSetLineAbsStandard;
     case 0x2B: return NapOp::kSetLineRelStandard;
     case 0x2C: case 0x2D: return NapOp::kArc;

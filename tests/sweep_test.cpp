@@ -65,6 +65,8 @@ const SweepFile kFaithfulFiles[] = {
      "1B 43 21 37 40 40 40 48 40 40 41 40 40 1B 45 1B 2A 7B 1B 6E 21"},
     {"faithful: a circle's pixels in a raster load",
      "20 48 21 4D 40 40 40 40 2E 49 40 40 40 50 40 40 50"},
+    {"faithful: a filled circle's rows reaching its outline's pixels in a raster load",
+     "20 48 21 4D 40 40 40 40 2F 49 40 40 40 50 40 40 50"},
     {"faithful: a fill far beyond the display cut to it in a raster load",
      "37 60 71 5D 42 43 42 5E 7E 6B"},
 };

@@ -60,6 +60,11 @@
 // last point alone a move. The last failing builder result, else 1; -506 without an operand.
 [[nodiscard]] int32_t PdiSetLineStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx,
                                          bool relative);
+// LINE ABS/REL (standard_lines.cpp): as PdiLineAbs/PdiLineRel, and without any operand byte
+// as with one operand of zeros: LINE REL the pel at the drawing point, LINE ABS a line from it
+// to (0, 0). The builder's result.
+[[nodiscard]] int32_t PdiLineStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx,
+                                      bool relative);
 // SET & ARC (standard_set_arc.cpp): as PdiSetArc, and a first operand alone sets the point.
 [[nodiscard]] int32_t PdiSetArcStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx);
 // RECT (set false) and SET & RECT (set true), every size operand a rectangle, adjoining

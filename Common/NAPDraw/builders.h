@@ -41,8 +41,10 @@
 [[nodiscard]] int32_t AddStampedSegment(NapContext* ctx, VertexEntry a, VertexEntry b);
 // The segment a-b stamped with the line texture in force (builders_line_texture.cpp); *phase
 // is the texture's step, carried from one segment of a path to the next (0 at its start).
+// Drawn solid, a polygon's side (asSide) or a line's segment, pixel for pixel where
+// DrawsPixelLines.
 [[nodiscard]] int32_t AddTexturedSegment(NapContext* ctx, VertexEntry a, VertexEntry b,
-                                         int32_t* phase);
+                                         bool asSide, int32_t* phase);
 // As AddStampedPath for a curve through count points that already lie where a period screen
 // put its pixels: the points are not moved to whole pixels (count >= 2).
 [[nodiscard]] int32_t AddStampedCurve(NapContext* ctx, const VertexEntry* points, int32_t count,

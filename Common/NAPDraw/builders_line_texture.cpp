@@ -36,6 +36,12 @@ double PelStep(const StandardState* s, double ux, double uy) {
   return along > 0 ? 1.0 / along : 0;
 }
 
+// The segment drawn solid: pixel for pixel where the raster load is so drawn (PP3 draws a
+// textured line whose pel has no size along it solid, to the same pixels), else stamped.
+int32_t AddSolidSegment(NapContext* ctx, VertexEntry a, VertexEntry b, bool asSide) {
+  return DrawsPixelLines(ctx) ? AddPixelLine(ctx, a, b, asSide) : AddStampedSegment(ctx, a, b);
+}
+
 VertexEntry At(VertexEntry a, double ux, double uy, double t) {
   return {a.x + ux * t, a.y + uy * t, 0.0, 0};
 }
@@ -58,16 +64,17 @@ int32_t AddPiece(NapContext* ctx, VertexEntry a, double ux, double uy, double st
 
 }  // namespace
 
-int32_t AddTexturedSegment(NapContext* ctx, VertexEntry a, VertexEntry b, int32_t* phase) {
+int32_t AddTexturedSegment(NapContext* ctx, VertexEntry a, VertexEntry b, bool asSide,
+                           int32_t* phase) {
   const int32_t style = ctx->lineStyle & 3;
   const double dx = b.x - a.x;
   const double dy = b.y - a.y;
   const double length = std::sqrt(dx * dx + dy * dy);
-  if (style == 0 || length == 0) return AddStampedSegment(ctx, a, b);
+  if (style == 0 || length == 0) return AddSolidSegment(ctx, a, b, asSide);
   const double ux = dx / length;
   const double uy = dy / length;
   const double step = PelStep(ctx->standard, ux, uy);
-  if (step <= 0) return AddStampedSegment(ctx, a, b);
+  if (step <= 0) return AddSolidSegment(ctx, a, b, asSide);
   const Texture& t = kTextures[style];
   // Stamps at 0, step, 2 step ... up to the far end; at most one per unit of length, so a
   // segment on the display makes a bounded number of pieces.

@@ -7,8 +7,9 @@
 //   across and 107.5 down is 111 by 107, an arc 51.0 by 48.96 is 51 by 49). An arc keeps the
 //   pixels on its intermediate point's side of the chord.
 // - a filled circle lights the pixels whose centres lie on or inside that same ellipse (centre
-//   on a pixel, whole radii), without the pel stamped round it: a disc 29.5/256 of the unit
-//   in radius is 147 pixels across and 143 down, centred on a pixel, as the outline is.
+//   on a pixel, whole radii), and on each row every pixel out to the outline's pixels on it
+//   (without the pel stamped round them): a disc 29.5/256 of the unit in radius is 147 pixels
+//   across and 143 down, centred on a pixel, as the outline is.
 // The pixels come out as boxes of pixel runs, so any painter shows them as the screen did.
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,7 @@
 #include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builders.h"
 #include "Common/NAPDraw/draw_memory.h"
+#include "Common/NAPDraw/pixel_grid.h"
 #include "Common/nap_status.h"
 
 namespace {
@@ -41,31 +43,9 @@ struct PixelBox {
   int32_t r1;
 };
 
-// The raster's pixel grid: pixels per unit both ways, and the pel in whole pixels.
-struct Grid {
-  double sx;
-  double sy;
-  int32_t width;
-  int32_t height;
-  int32_t pelW;   // the pel's pixels, at most a screen and one across
-  int32_t pelH;
-  bool pelLeft;   // a negative pel reaches left from its pixel
-  bool pelDown;   // and down
-};
+using Grid = PixelGrid;
 
-Grid GridOf(const NapContext* ctx) {
-  Grid g;
-  g.width = ctx->rasterWidth;
-  g.height = ctx->rasterHeight;
-  g.sx = static_cast<double>(g.width) / kUnitScreen;
-  g.sy = static_cast<double>(g.height) / kDisplayHeight;
-  const StandardState* s = ctx->standard;
-  g.pelW = std::min(PelPixels(s->pelX, g.width, kUnitScreen), g.width + 1);
-  g.pelH = std::min(PelPixels(s->pelY, g.height, kDisplayHeight), g.height + 1);
-  g.pelLeft = s->pelX < 0;
-  g.pelDown = s->pelY < 0;
-  return g;
-}
+Grid GridOf(const NapContext* ctx) { return PixelGridOf(ctx); }
 
 // A unit-screen point in pixels, x rightward and y downward, pixel centres on whole numbers.
 double ColumnOf(const Grid& g, double x) { return x * g.sx; }
@@ -282,6 +262,35 @@ int32_t AddPixelCircleFill(NapContext* ctx, double cx, double cy, double radius)
   const double top = std::max(e.row - e.ry, 0.0);
   const double bottom = std::min(e.row + e.ry, g.height - 1.0);
   if (top > bottom) return kNapOk;
+  // The outline's pixels, whose row they are on the fill reaches too.
+  const auto firstRow = static_cast<int32_t>(top);
+  const auto rows = static_cast<int32_t>(bottom) - firstRow + 1;
+  const int32_t columns = static_cast<int32_t>(
+      std::min<int64_t>(2 * int64_t{p.rx} + 1, int64_t{g.width} + 2 * g.pelW + 1));
+  const int32_t lines = static_cast<int32_t>(
+      std::min<int64_t>(2 * int64_t{p.ry} + 1, int64_t{g.height} + 2 * g.pelH + 1));
+  const int32_t room = 2 * (columns + lines) + 4;
+  auto* pixels = static_cast<Pixel*>(DRAW_ALLOC(room, sizeof(Pixel)));
+  auto* reach = static_cast<PixelBox*>(DRAW_ALLOC(rows, sizeof(PixelBox)));
+  if (pixels == nullptr || reach == nullptr) {
+    if (pixels != nullptr) DRAW_FREE(pixels);
+    if (reach != nullptr) DRAW_FREE(reach);
+    return kNapNoMemory;
+  }
+  for (int32_t i = 0; i < rows; ++i) reach[i] = {0, -1, firstRow + i, firstRow + i};
+  const int32_t n = OutlinePixels(g, p.col, p.row, p.rx, p.ry, nullptr, pixels);
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t at = pixels[i].row - firstRow;
+    if (at < 0 || at >= rows) continue;
+    PixelBox& r = reach[at];
+    const int32_t col = std::clamp(pixels[i].col, -1, g.width);
+    if (r.c0 > r.c1) {
+      r.c0 = r.c1 = col;
+    } else {
+      r.c0 = std::min(r.c0, col);
+      r.c1 = std::max(r.c1, col);
+    }
+  }
   int32_t result = kNapOk;
   auto add = [&](const PixelBox& box) {
     if (box.c0 > box.c1) return;   // a row without a pixel centre inside
@@ -290,7 +299,12 @@ int32_t AddPixelCircleFill(NapContext* ctx, double cx, double cy, double radius)
   };
   PixelBox run{0, -1, 0, -1};   // rows of the same span make one box
   for (auto y = static_cast<int32_t>(top); y <= static_cast<int32_t>(bottom); ++y) {
-    const PixelBox span = RowSpan(g, e, y);
+    PixelBox span = RowSpan(g, e, y);
+    const PixelBox& outline = reach[y - firstRow];
+    if (outline.c0 <= outline.c1) {
+      span.c0 = span.c0 > span.c1 ? outline.c0 : std::min(span.c0, outline.c0);
+      span.c1 = std::max(span.c1, outline.c1);
+    }
     if (span.c0 == run.c0 && span.c1 == run.c1 && y == run.r1 + 1) {
       run.r1 = y;
       continue;
@@ -299,5 +313,7 @@ int32_t AddPixelCircleFill(NapContext* ctx, double cx, double cy, double radius)
     run = span;
   }
   add(run);
+  DRAW_FREE(pixels);
+  DRAW_FREE(reach);
   return result;
 }

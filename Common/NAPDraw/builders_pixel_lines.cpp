@@ -23,6 +23,7 @@
 #include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builders.h"
 #include "Common/NAPDraw/draw_memory.h"
+#include "Common/NAPDraw/pixel_grid.h"
 #include "Common/nap_status.h"
 
 namespace {
@@ -44,30 +45,9 @@ struct Span {
   int32_t c1;
 };
 
-struct Grid {
-  double sx;   // pixels per unit
-  double sy;
-  int32_t width;
-  int32_t height;
-  int32_t pelW;   // the pel's pixels, at most a screen and one across
-  int32_t pelH;
-  bool pelLeft;   // a negative pel reaches left from its pixel
-  bool pelDown;   // and down
-};
+using Grid = PixelGrid;
 
-Grid GridOf(const NapContext* ctx) {
-  Grid g;
-  g.width = ctx->rasterWidth;
-  g.height = ctx->rasterHeight;
-  g.sx = static_cast<double>(g.width) / kUnitScreen;
-  g.sy = static_cast<double>(g.height) / kDisplayHeight;
-  const StandardState* s = ctx->standard;
-  g.pelW = std::min(PelPixels(s->pelX, g.width, kUnitScreen), g.width + 1);
-  g.pelH = std::min(PelPixels(s->pelY, g.height, kDisplayHeight), g.height + 1);
-  g.pelLeft = s->pelX < 0;
-  g.pelDown = s->pelY < 0;
-  return g;
-}
+Grid GridOf(const NapContext* ctx) { return PixelGridOf(ctx); }
 
 bool OnePixelPel(const Grid& g) { return g.pelW == 1 && g.pelH == 1; }
 
@@ -355,26 +335,71 @@ void MarkPixels(const Grid& g, const Window& w, const Pixel* p, int32_t n) {
   }
 }
 
+// The rows of the window that the side a-b crosses (half open: a row through a vertex is
+// crossed by one of its two sides), as first and last; first > last for none.
+void CrossedRows(const Window& w, Pixel a, Pixel b, int32_t* first, int32_t* last) {
+  *first = std::max(std::min(a.row, b.row) + 1, w.r0);
+  *last = std::min(std::max(a.row, b.row), w.r0 + w.rows - 1);
+  if (a.row == b.row) *first = *last + 1;
+}
+
 // Marks, on each row of the window, the pixels whose centres lie inside the polygon through
-// the vertices' pixels (v, n) by the even-odd rule.
-void MarkInside(const Window& w, const Pixel* v, int32_t n, double* crossings) {
-  for (int32_t row = w.r0; row < w.r0 + w.rows; ++row) {
-    int32_t m = 0;
+// the vertices' pixels (v, n) by the even-odd rule: each side's crossings go to their rows'
+// buckets (counts[r] of them, from starts[r]), then each row's are paired off.
+int32_t MarkInside(NapContext* ctx, const Window& w, const Pixel* v, int32_t n) {
+  auto* starts = static_cast<int64_t*>(DRAW_ALLOC(int64_t{w.rows} + 1, sizeof(int64_t)));
+  if (starts == nullptr) return kNapNoMemory;
+  for (int32_t r = 0; r <= w.rows; ++r) starts[r] = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    int32_t first, last;
+    CrossedRows(w, v[i], v[(i + 1) % n], &first, &last);
+    for (int32_t row = first; row <= last; ++row) ++starts[row - w.r0 + 1];
+  }
+  for (int32_t r = 0; r < w.rows; ++r) starts[r + 1] += starts[r];
+  const int64_t total = starts[w.rows];
+  // Every crossing is a step of the scan: a polygon of many sides over many rows is charged.
+  if (total == 0 || !ChargeWork(ctx, total / 4)) {
+    DRAW_FREE(starts);
+    return kNapOk;
+  }
+  auto* crossings = static_cast<double*>(DRAW_ALLOC(total, sizeof(double)));
+  auto* filled = static_cast<int64_t*>(DRAW_ALLOC(w.rows, sizeof(int64_t)));
+  if (crossings != nullptr && filled != nullptr) {
+    for (int32_t r = 0; r < w.rows; ++r) filled[r] = starts[r];
     for (int32_t i = 0; i < n; ++i) {
       const Pixel a = v[i];
       const Pixel b = v[(i + 1) % n];
-      if ((a.row <= row) == (b.row <= row)) continue;   // half open: each crossing once
-      crossings[m++] = a.col + double(row - a.row) * (b.col - a.col) / double(b.row - a.row);
+      int32_t first, last;
+      CrossedRows(w, a, b, &first, &last);
+      // Each row between the ends' rows, measured from the end above so that the same side
+      // crosses a row at the same place whichever way it runs.
+      const Pixel top = a.row < b.row ? a : b;
+      const Pixel bottom = a.row < b.row ? b : a;
+      for (int32_t row = first; row <= last; ++row) {
+        // A row through the lower vertex counts, one through the upper does not: rows
+        // (top.row, bottom.row], as CrossedRows gave.
+        crossings[filled[row - w.r0]++] =
+            top.col + double(row - top.row) * (bottom.col - top.col) / double(bottom.row - top.row);
+      }
     }
-    std::sort(crossings, crossings + m);
-    uint8_t* line = w.bits + int64_t{row - w.r0} * w.cols - w.c0;
-    for (int32_t i = 0; i + 1 < m; i += 2) {
-      const auto c0 = static_cast<int32_t>(std::max(std::ceil(crossings[i]), double(w.c0)));
-      const auto c1 = static_cast<int32_t>(
-          std::min(std::floor(crossings[i + 1]), double(w.c0 + w.cols - 1)));
-      for (int32_t c = c0; c <= c1; ++c) line[c] = 1;
+    for (int32_t r = 0; r < w.rows; ++r) {
+      double* row = crossings + starts[r];
+      const int64_t m = starts[r + 1] - starts[r];
+      std::sort(row, row + m);
+      uint8_t* line = w.bits + int64_t{r} * w.cols - w.c0;
+      for (int64_t i = 0; i + 1 < m; i += 2) {
+        const auto c0 = static_cast<int32_t>(std::max(std::ceil(row[i]), double(w.c0)));
+        const auto c1 =
+            static_cast<int32_t>(std::min(std::floor(row[i + 1]), double(w.c0 + w.cols - 1)));
+        for (int32_t c = c0; c <= c1; ++c) line[c] = 1;
+      }
     }
   }
+  const int32_t result = crossings != nullptr && filled != nullptr ? kNapOk : kNapNoMemory;
+  if (crossings != nullptr) DRAW_FREE(crossings);
+  if (filled != nullptr) DRAW_FREE(filled);
+  DRAW_FREE(starts);
+  return result;
 }
 
 // The marked pixels of the window as spans, then as stacks of spans.
@@ -467,20 +492,19 @@ int32_t AddPixelFill(NapContext* ctx, const VertexEntry* points, int32_t count) 
   for (int32_t i = 0; i < count; ++i) v[i] = PixelOf(g, points[i].x, points[i].y);
   Window w = WindowOver(g, v, count);   // the vertices' box, reached by the pel
   int32_t result = kNapOk;
-  if (w.cols > 0) {
+  // The drawing's objects keep no vertices of it, but each side is walked.
+  if (w.cols > 0 && ChargeWork(ctx, kWorkVertex * int64_t{count})) {
     auto* pixels = static_cast<Pixel*>(DRAW_ALLOC(ScreenSide(g), sizeof(Pixel)));
-    auto* crossings = static_cast<double*>(DRAW_ALLOC(count + 1, sizeof(double)));
     result = kNapNoMemory;
-    if (pixels != nullptr && crossings != nullptr && TakeBits(&w)) {
+    if (pixels != nullptr && TakeBits(&w)) {
       for (int32_t i = 0; i < count; ++i) {
         MarkPixels(g, w, pixels, SidePixels(g, v[i], v[(i + 1) % count], pixels));
       }
-      MarkInside(w, v, count, crossings);
-      result = AddMarked(ctx, g, w);
+      result = MarkInside(ctx, w, v, count);
+      if (result == kNapOk) result = AddMarked(ctx, g, w);
       DRAW_FREE(w.bits);
     }
     if (pixels != nullptr) DRAW_FREE(pixels);
-    if (crossings != nullptr) DRAW_FREE(crossings);
   }
   DRAW_FREE(v);
   return result;

@@ -75,6 +75,8 @@ uint8_t NextByte(const NapInput* in, const uint8_t* bytes) {
     case NapOp::kSetRectStandard: (void)PdiRectStandard(in, bytes, ctx, true); break;
     case NapOp::kSetLineAbsStandard: (void)PdiSetLineStandard(in, bytes, ctx, false); break;
     case NapOp::kSetLineRelStandard: (void)PdiSetLineStandard(in, bytes, ctx, true); break;
+    case NapOp::kLineAbsStandard: (void)PdiLineStandard(in, bytes, ctx, false); break;
+    case NapOp::kLineRelStandard: (void)PdiLineStandard(in, bytes, ctx, true); break;
     case NapOp::kSetArcStandard: (void)PdiSetArcStandard(in, bytes, ctx); break;
     case NapOp::kNonSelectiveReset: (void)PdiNonSelectiveReset(in, bytes, ctx); break;
     case NapOp::kTextStandard: (void)PdiTextStandard(in, bytes, ctx); break;
@@ -153,6 +155,8 @@ bool PlacesDrawingPoint(NapOp op) {
     case NapOp::kSetLineRel:
     case NapOp::kSetLineAbsStandard:
     case NapOp::kSetLineRelStandard:
+    case NapOp::kLineAbsStandard:
+    case NapOp::kLineRelStandard:
     case NapOp::kArc:
     case NapOp::kSetArc:
     case NapOp::kSetArcStandard:

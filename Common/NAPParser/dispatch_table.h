@@ -52,6 +52,8 @@ enum class NapOp : uint8_t {
   kSetRectStandard,
   kSetLineAbsStandard,
   kSetLineRelStandard,
+  kLineAbsStandard,
+  kLineRelStandard,
   kSetArcStandard,
 };
 
@@ -110,6 +112,7 @@ inline constexpr Row kStandardRows[] = {
     {0x3B, NapOp::kIncrementalPolygon, false},
     {0x30, NapOp::kRectStandard, false},      {0x31, NapOp::kRectStandard, true},
     {0x32, NapOp::kSetRectStandard, false},   {0x33, NapOp::kSetRectStandard, true},
+    {0x28, NapOp::kLineAbsStandard, false},   {0x29, NapOp::kLineRelStandard, false},
     {0x2A, NapOp::kSetLineAbsStandard, false},
     {0x2B, NapOp::kSetLineRelStandard, false},
     {0x2E, NapOp::kSetArcStandard, false},    {0x2F, NapOp::kSetArcStandard, true},

@@ -36,6 +36,12 @@ const SameDrawing kSame[] = {
     {"SET & LINE: a point without its line end moves the point", "faithful",
      "0E 2A 40 40 40 48 40 40 41 40 40 29 48 40 40",
      "0E 24 40 40 40 28 48 40 40 24 41 40 40 29 48 40 40"},
+    // A LINE without any operand byte is read as one operand of zeros, as PP3 reads it: LINE
+    // REL the pel at the drawing point (a full stop drawn so), LINE ABS a line to (0, 0).
+    {"LINE REL without an operand: the pel at the point", "faithful", "0E 24 49 52 5B 29 0F 41",
+     "0E 24 49 52 5B 29 40 40 40 0F 41"},
+    {"LINE ABS without an operand: a line to (0, 0)", "faithful", "0E 24 49 52 5B 28 24 41 41 41",
+     "0E 24 49 52 5B 28 40 40 40 24 41 41 41"},
     // The other reading keeps its single line between the first two points.
     {"compatible SET & LINE ABS: one line", "compatible",
      "0E 2A 40 40 40 48 40 40 41 40 40 49 40 40",
@@ -352,6 +358,11 @@ const PixelCase kPixelCases[] = {
     {"the same line the other way", "0E 2A 48 5D 4C 48 5C 42",
      {{373, 223, 223}, {376, 223, 223}, {377, 222, 222}, {385, 221, 221}, {393, 220, 220},
       {397, 220, 220}}},
+    // A line texture with the smallest pel, which has no size to step by, leaves the line
+    // solid (PP3 draws dotted, dashed and dot-dash lines so), to the same pixels.
+    {"the line dashed, with the smallest pel", "0E 23 42 2A 48 5C 42 48 5D 4C",
+     {{373, 223, 223}, {376, 223, 223}, {377, 222, 222}, {385, 221, 221}, {393, 220, 220},
+      {397, 220, 220}}},
     // With a pel of 1/256 (3 by 3 pixels) the pel is stamped at each of those pixels, right
     // of and above it.
     {"the line with a pel of 3 by 3 pixels", "0E 21 48 40 40 49 2A 48 5C 42 48 5D 4C",
@@ -362,6 +373,12 @@ const PixelCase kPixelCases[] = {
     {"filled quadrilateral", "0E 37 41 6C 75 40 51 7C 40 43 5B 7F 66 7B",
      {{142, -1, -1}, {143, 179, 180}, {144, 177, 180}, {173, 119, 177}, {174, 118, 177},
       {237, 115, 116}}},
+    // A filled circle (ARC FILLED with its diameter, 4-byte operands) lights on each row every
+    // pixel out to its outline's pixels on that row: its top and bottom rows are runs of 9,
+    // as PP3's are, where the centres inside the ellipse alone are one pixel.
+    {"filled circle", "0E 21 4D 40 40 40 40 2F 48 76 5D 7A 40 50 40 68",
+     {{330, -1, -1}, {331, 306, 314}, {332, 303, 317}, {351, 290, 330}, {371, 306, 314},
+      {372, -1, -1}}},
     // The same corners the other way round: that side is walked from its lower end.
     {"the same quadrilateral the other way round", "0E 37 41 6F 7F 40 59 4D 7F 7C 6D 7F 6E 4C",
      {{142, -1, -1}, {143, 180, 180}, {144, 178, 180}, {173, 120, 177}, {174, 118, 177},
