@@ -138,7 +138,7 @@ TEST(FaithfulCurves, FilledCircleIsOneRunARow) {
   const auto lit = LitPixels((std::string(kPelThreePixels) + kFilledCircle).c_str());
   const std::map<int, int> runs = RunsPerRow(lit);
   ASSERT_EQ(runs.size(), 284u - 106u + 1u);
-  EXPECT_EQ(lit.size(), 24863u);
+  EXPECT_EQ(lit.size(), 24863u);   // each row from the outline's first pixel to its last
   for (const auto& [y, n] : runs) {
     SCOPED_TRACE(y);
     EXPECT_EQ(n, 1);

@@ -419,3 +419,27 @@ TEST(FaithfulPages, LinesAndFillsPixelForPixel) {
     }
   }
 }
+
+
+// A filled circle lights, on each row, the pixels from its outline's first to its last: the
+// outline found column by column as well as row by row, so the rows near the top and bottom
+// run flat as far as the columns whose nearest row they are. PP3's disc of diameter 25/256
+// (radius 31 pixels across, 30 down, centre (125, 149)) has a top row of 11 pixels and a flat
+// side of 11 rows 63 pixels wide, probe "filled discs" of docs/real-pages.md; the pixels whose
+// centres lay inside the ellipse had given a top row of one pixel and sides of one row.
+TEST(FaithfulPages, AFilledCircleRunsBetweenItsOutlinesPixels) {
+  const ReadingScope scope("faithful", nullptr);
+  const StretchedScreen screen;
+  LoadOptions options;
+  options.width = 640;
+  options.height = 480;
+  const LoadOutcome out =
+      RunLoad(Entry::kRaster, Hex("0E 24 42 72 56 2D 47 44 47 24 40 40 40"), options);
+  ASSERT_EQ(out.result, 1);
+  EXPECT_EQ(WhitePixelsIn(out, 640, 0, 0, 640, 119), 0);
+  EXPECT_EQ(WhitePixelsIn(out, 640, 120, 119, 131, 120), 11);   // the top row
+  EXPECT_EQ(WhitePixelsIn(out, 640, 0, 119, 640, 120), 11);
+  EXPECT_EQ(WhitePixelsIn(out, 640, 94, 144, 157, 155), 63 * 11);   // the flat sides
+  EXPECT_EQ(WhitePixelsIn(out, 640, 0, 144, 640, 155), 63 * 11);
+  EXPECT_EQ(WhitePixelsIn(out, 640, 0, 180, 640, 480), 0);
+}
