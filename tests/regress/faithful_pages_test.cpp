@@ -258,6 +258,36 @@ TEST(FaithfulPages, FillFarBeyondTheDisplayKeepsTheFrame) {
   EXPECT_EQ(WhitePixelsIn(out, 64, 1, 24, 3, 26), 0);          // the tip on the display
 }
 
+// A filled rectangle reaches a pel further right and up, and on the screen that is the pel's
+// stamp in whole pixels past the corner's pixel, as a stroked edge is: a pel of 8 units (2.5
+// pixels at 640 across, stamped 3) past a corner at 432 units (pixel 135) ends at pixel 137,
+// as PP3 draws it, where the edge taken at 440 units (137.5) had lit pixel 138 and left a
+// line of the rectangle showing beside a shape drawn over it to the same corner.
+TEST(FaithfulPages, FilledRectangleReachesThePelsWholePixels) {
+  constexpr int kWidth = 640;
+  const ReadingScope scope("faithful", nullptr);
+  LoadOptions options;
+  options.width = kWidth;
+  options.height = 500;   // the display's shape: 0.3125 pixel a unit each way
+  // A pel of 1/256 each way; SET POINT (24/256, 64/256); RECT FILLED 30/256 by 30/256.
+  const LoadOutcome out = RunLoad(Entry::kRaster, Hex("0E 21 48 40 40 49 24 41 58 40 31 40 5B 76"),
+                                  options);
+  ASSERT_EQ(out.result, 1);
+  const int row = 300;   // the box is rows 262 to 340
+  const int rowBytes = ((24 * kWidth + 31) / 32) * 4;
+  int left = -1;
+  int right = -1;
+  for (int x = 0; x < kWidth; ++x) {
+    const uint8_t* p = out.pixels.data() + static_cast<size_t>(row) * rowBytes + 3 * x;
+    if (p[0] > 128 && p[1] > 128 && p[2] > 128) {
+      if (left < 0) left = x;
+      right = x;
+    }
+  }
+  EXPECT_EQ(left, 60);
+  EXPECT_EQ(right, 137);
+}
+
 }  // namespace
 
 // A filled arc through three points whose circle's radius falls just short of a whole unit
