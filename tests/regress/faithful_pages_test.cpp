@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tests/reading_load.h"
 
@@ -292,6 +293,52 @@ TEST(FaithfulPages, FillFarBeyondTheDisplayKeepsTheFrame) {
   EXPECT_EQ(WhitePixelsIn(out, 64, 20, 4, 62, 44), 42 * 40);   // right of the tip
   EXPECT_EQ(WhitePixelsIn(out, 64, 2, 4, 6, 8), 16);           // above it, at the left
   EXPECT_EQ(WhitePixelsIn(out, 64, 1, 24, 3, 26), 0);          // the tip on the display
+}
+
+// The columns lit (any channel above 128) along one row of a 640 x 500 raster load, the
+// display's shape: 0.3125 pixel a unit each way.
+std::vector<int> LitColumns(const char* hex, int row) {
+  constexpr int kWidth = 640;
+  const ReadingScope scope("faithful", nullptr);
+  LoadOptions options;
+  options.width = kWidth;
+  options.height = 500;
+  const LoadOutcome out = RunLoad(Entry::kRaster, Hex(hex), options);
+  EXPECT_EQ(out.result, 1);
+  const int rowBytes = ((24 * kWidth + 31) / 32) * 4;
+  std::vector<int> lit;
+  for (int x = 0; x < kWidth && row < out.rows; ++x) {
+    const uint8_t* p = out.pixels.data() + static_cast<size_t>(row) * rowBytes + 3 * x;
+    if (p[0] > 128 || p[1] > 128 || p[2] > 128) lit.push_back(x);
+  }
+  return lit;
+}
+
+// A filled rectangle reaches a pel further right and up, and on the screen that is the pel's
+// stamp in whole pixels past the corner's pixel, as a stroked edge is: a pel of 8 units (2.5
+// pixels at 640 across, stamped 3) past a corner at 432 units (pixel 135) ends at pixel 137,
+// as PP3 draws it, where the edge taken at 440 units (137.5) had lit pixel 138 and left a
+// line of the rectangle showing beside a shape drawn over it to the same corner.
+TEST(FaithfulPages, FilledRectangleReachesThePelsWholePixels) {
+  // A pel of 1/256 each way; SET POINT (24/256, 64/256); RECT FILLED 30/256 by 30/256 (the box
+  // is rows 262 to 340).
+  const std::vector<int> lit = LitColumns("0E 21 48 40 40 49 24 41 58 40 31 40 5B 76", 300);
+  ASSERT_FALSE(lit.empty());
+  EXPECT_EQ(lit.front(), 60);
+  EXPECT_EQ(lit.back(), 137);
+  EXPECT_EQ(lit.size(), 78u);
+}
+
+// INCREMENTAL POINT's pels on the screen: each fills the pixels from the one its corner falls
+// in up to the one the next pel's corner falls in, as PP3 sets them. Ten pels of 4 units (1.25
+// pixels) from x = 1024 units, every other one set: columns 320, 322, 325, 327 and 330 (the
+// nearest pixel edges had given 320, 323, 325, 328, 330).
+TEST(FaithfulPages, IncrementalPointPelsFillTheirCornersPixels) {
+  // Four-byte operands, a pel of 4 by 4 units; FIELD at (1024, 512), 40 by 40 units; one bit
+  // a pel, ten rows of 101010101 0 (a row's last two bits pad its second byte).
+  std::string hex = "0E 21 4C 40 40 40 64 38 51 40 40 40 40 40 6D 40 39 41";
+  for (int row = 0; row < 10; ++row) hex += " 6A 68";
+  EXPECT_EQ(LitColumns(hex.c_str(), 500 - 1 - 165), (std::vector<int>{320, 322, 325, 327, 330}));
 }
 
 }  // namespace
