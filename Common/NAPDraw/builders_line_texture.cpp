@@ -25,6 +25,16 @@ constexpr Texture kTextures[4] = {
     {6, {1, 1, 1, 0, 1, 0}},
 };
 
+// The same on a period screen drawn pixel for pixel, as PP3 draws them with a pel of 3 by 3
+// pixels (stamps every 3 pixels along the longer axis): dotted one stamp on and one off, dashed
+// three on and three off, dot-dash three on, one off, one on, one off.
+constexpr Texture kScreenTextures[4] = {
+    {1, {1}},
+    {6, {1, 1, 1, 0, 0, 0}},
+    {2, {1, 0}},
+    {6, {1, 1, 1, 0, 1, 0}},
+};
+
 // The distance along the unit direction (ux, uy) over which the pel moves by one pel, or 0.
 double PelStep(const StandardState* s, double ux, double uy) {
   const double w = std::fabs(static_cast<double>(s->pelX));
@@ -75,6 +85,10 @@ int32_t AddTexturedSegment(NapContext* ctx, VertexEntry a, VertexEntry b, bool a
   const double uy = dy / length;
   const double step = PelStep(ctx->standard, ux, uy);
   if (step <= 0) return AddSolidSegment(ctx, a, b, asSide);
+  if (DrawsPixelLines(ctx) && ctx->standard->colorMode != 2) {
+    const Texture& screen = kScreenTextures[style];
+    return AddPixelTexturedLine(ctx, a, b, asSide, screen.on, screen.length, phase);
+  }
   const Texture& t = kTextures[style];
   // Stamps at 0, step, 2 step ... up to the far end; at most one per unit of length, so a
   // segment on the display makes a bounded number of pieces.
