@@ -68,6 +68,7 @@ const SweepFile kFaithfulFiles[] = {
     {"faithful: a filled circle's rows reaching its outline's pixels in a raster load",
      "20 48 21 4D 40 40 40 40 2F 49 40 40 40 50 40 40 50"},
     {"faithful: a filled circle's rows in a raster load", "24 48 48 48 2D 40 50 40 24 40 40 40"},
+    {"faithful: a dashed line's stamps in a raster load", "21 48 40 40 49 23 42 29 40 40 68"},
     {"faithful: a fill far beyond the display cut to it in a raster load",
      "37 60 71 5D 42 43 42 5E 7E 6B"},
 };

@@ -103,6 +103,12 @@ void SnapVertex(const NapContext* ctx, VertexEntry* v);
 [[nodiscard]] bool DrawsPixelLines(const NapContext* ctx);
 [[nodiscard]] int32_t AddPixelLine(NapContext* ctx, VertexEntry a, VertexEntry b, bool asSide);
 [[nodiscard]] int32_t AddPixelFill(NapContext* ctx, const VertexEntry* points, int32_t count);
+// The segment a-b textured, pixel for pixel: the pel stamped at every pel's length of pixels
+// along the longer axis where the texture (on, length stamps from *phase) is on, joined
+// between two such, and at the far end; *phase moves on by the stamps.
+[[nodiscard]] int32_t AddPixelTexturedLine(NapContext* ctx, VertexEntry a, VertexEntry b,
+                                           bool asSide, const uint8_t* on, int32_t length,
+                                           int32_t* phase);
 // TEXTURE's hatching in force for fills (builders_hatch.cpp).
 [[nodiscard]] bool HatchesFills(const NapContext* ctx);
 // Draws with mode 2's background colour (an empty pattern's fill, builders_hatch.cpp).

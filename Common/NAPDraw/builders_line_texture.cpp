@@ -86,6 +86,10 @@ int32_t AddTexturedSegment(NapContext* ctx, VertexEntry a, VertexEntry b, bool a
   const double uy = dy / length;
   const double step = PelStep(ctx, ux, uy);
   if (step <= 0) return AddSolidSegment(ctx, a, b, asSide);
+  if (DrawsPixelLines(ctx) && ctx->standard->colorMode != 2) {
+    const Texture& screen = kTextures[style];   // stamps every pel's whole pixels along it
+    return AddPixelTexturedLine(ctx, a, b, asSide, screen.on, screen.length, phase);
+  }
   const Texture& t = kTextures[style];
   // Stamps at 0, step, 2 step ... up to the far end; at most one per unit of length, so a
   // segment on the display makes a bounded number of pieces.

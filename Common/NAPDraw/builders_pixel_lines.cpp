@@ -83,7 +83,8 @@ int64_t NearestTowardStart(int64_t v, int64_t n, int64_t d) {
 // The pixels of the side from a to b whose pel reaches the screen, in order from a, into out
 // (room for ScreenSide); the number kept. The steps off the screen are not walked: a side far
 // beyond the screen costs what its part on it costs.
-int32_t SidePixels(const Grid& g, Pixel a, Pixel b, Pixel* out) {
+// steps, when given, receives each pixel's step from a.
+int32_t SidePixels(const Grid& g, Pixel a, Pixel b, Pixel* out, int64_t* steps = nullptr) {
   const int64_t dx = int64_t{b.col} - a.col;
   const int64_t dy = int64_t{b.row} - a.row;
   const int64_t n = std::max(std::llabs(dx), std::llabs(dy));
@@ -94,6 +95,7 @@ int32_t SidePixels(const Grid& g, Pixel a, Pixel b, Pixel* out) {
   if (n == 0) {
     if (off(a.col, a.row)) return 0;
     out[0] = a;
+    if (steps != nullptr) steps[0] = 0;
     return 1;
   }
   const bool acrossMajor = std::llabs(dx) >= std::llabs(dy);
@@ -114,6 +116,7 @@ int32_t SidePixels(const Grid& g, Pixel a, Pixel b, Pixel* out) {
     const int64_t col = acrossMajor ? major : minor;
     const int64_t row = acrossMajor ? minor : major;
     if (off(col, row)) continue;
+    if (steps != nullptr) steps[k] = i;
     out[k++] = {static_cast<int32_t>(col), static_cast<int32_t>(row)};
   }
   return k;
@@ -446,15 +449,9 @@ bool TakeBits(Window* w) {
 
 // The line's pixels p[0..n) with the pel stamped at each: a run for the one-pixel pel, else
 // the stamped area's spans.
-int32_t AddStampedPixels(NapContext* ctx, const Grid& g, const Pixel* p, int32_t n) {
+// The pel stamped at each of the pixels p[0..n), as the stamped area's spans.
+int32_t AddStampedSet(NapContext* ctx, const Grid& g, const Pixel* p, int32_t n) {
   if (n <= 0) return kNapOk;
-  if (OnePixelPel(g)) {
-    auto* scratch = static_cast<VertexEntry*>(DRAW_ALLOC(n + 2, sizeof(VertexEntry)));
-    if (scratch == nullptr) return kNapNoMemory;
-    const int32_t result = AddPixelRun(ctx, g, p, n, scratch);
-    DRAW_FREE(scratch);
-    return result;
-  }
   Window w = WindowOver(g, p, n);
   if (w.cols == 0) return kNapOk;
   if (!TakeBits(&w)) return kNapNoMemory;
@@ -462,6 +459,27 @@ int32_t AddStampedPixels(NapContext* ctx, const Grid& g, const Pixel* p, int32_t
   const int32_t result = AddMarked(ctx, g, w);
   DRAW_FREE(w.bits);
   return result;
+}
+
+// The line's pixels p[0..n) (each a step from the one before) with the pel stamped at each: a
+// run for the one-pixel pel, else the stamped area's spans.
+int32_t AddStampedPixels(NapContext* ctx, const Grid& g, const Pixel* p, int32_t n) {
+  if (n <= 0) return kNapOk;
+  if (!OnePixelPel(g)) return AddStampedSet(ctx, g, p, n);
+  auto* scratch = static_cast<VertexEntry*>(DRAW_ALLOC(n + 2, sizeof(VertexEntry)));
+  if (scratch == nullptr) return kNapNoMemory;
+  const int32_t result = AddPixelRun(ctx, g, p, n, scratch);
+  DRAW_FREE(scratch);
+  return result;
+}
+
+// The endpoints' pixels of the segment a-b, ordered as it is walked: a polygon's side from a,
+// a line from its end lower on the screen.
+void WalkedEnds(const Grid& g, VertexEntry a, VertexEntry b, bool asSide, Pixel* from,
+                Pixel* to) {
+  *from = PixelOf(g, a.x, a.y);
+  *to = PixelOf(g, b.x, b.y);
+  if (!asSide && from->row < to->row) std::swap(*from, *to);
 }
 
 }  // namespace
@@ -474,13 +492,47 @@ bool DrawsPixelLines(const NapContext* ctx) {
 int32_t AddPixelLine(NapContext* ctx, VertexEntry a, VertexEntry b, bool asSide) {
   if (!SinkTakesShapes(ctx)) return kNapOk;
   const Grid g = GridOf(ctx);
-  Pixel from = PixelOf(g, a.x, a.y);
-  Pixel to = PixelOf(g, b.x, b.y);
-  if (!asSide && from.row < to.row) std::swap(from, to);   // a line from its lower end
+  Pixel from, to;
+  WalkedEnds(g, a, b, asSide, &from, &to);
   auto* pixels = static_cast<Pixel*>(DRAW_ALLOC(ScreenSide(g), sizeof(Pixel)));
   if (pixels == nullptr) return kNapNoMemory;
   const int32_t result = AddStampedPixels(ctx, g, pixels, SidePixels(g, from, to, pixels));
   DRAW_FREE(pixels);
+  return result;
+}
+
+int32_t AddPixelTexturedLine(NapContext* ctx, VertexEntry a, VertexEntry b, bool asSide,
+                             const uint8_t* on, int32_t length, int32_t* phase) {
+  if (!SinkTakesShapes(ctx) || length <= 0) return kNapOk;
+  const Grid g = GridOf(ctx);
+  Pixel from, to;
+  WalkedEnds(g, a, b, asSide, &from, &to);
+  const int64_t dx = int64_t{to.col} - from.col;
+  const int64_t dy = int64_t{to.row} - from.row;
+  const int64_t n = std::max(std::llabs(dx), std::llabs(dy));
+  const int64_t k = std::llabs(dx) >= std::llabs(dy) ? g.pelW : g.pelH;   // a stamp's steps
+  auto lit = [&](int64_t s) { return on[(*phase + s) % length] != 0; };
+  const int32_t room = ScreenSide(g);
+  auto* pixels = static_cast<Pixel*>(DRAW_ALLOC(room, sizeof(Pixel)));
+  auto* steps = static_cast<int64_t*>(DRAW_ALLOC(room, sizeof(int64_t)));
+  int32_t result = kNapNoMemory;
+  if (pixels != nullptr && steps != nullptr) {
+    const int32_t count = SidePixels(g, from, to, pixels, steps);
+    int32_t kept = 0;
+    for (int32_t i = 0; i < count; ++i) {
+      // The pel at every k-th step the texture has on, at every step between two such, and
+      // at the far end; a stamp whose next would fall past the end reaches the end when that
+      // next one would be on.
+      const int64_t s = steps[i] / k;
+      const bool stamped =
+          steps[i] == n || (lit(s) && (steps[i] % k == 0 || lit(s + 1)));
+      if (stamped) pixels[kept++] = pixels[i];
+    }
+    result = AddStampedSet(ctx, g, pixels, kept);
+  }
+  if (pixels != nullptr) DRAW_FREE(pixels);
+  if (steps != nullptr) DRAW_FREE(steps);
+  *phase = static_cast<int32_t>((*phase + n / k + 1) % length);
   return result;
 }
 

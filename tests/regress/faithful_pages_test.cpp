@@ -490,3 +490,27 @@ TEST(FaithfulPages, AFilledCircleRunsBetweenItsOutlinesPixels) {
   EXPECT_EQ(WhitePixelsIn(out, 640, 0, 144, 640, 155), 63 * 11);
   EXPECT_EQ(WhitePixelsIn(out, 640, 0, 180, 640, 480), 0);
 }
+
+// A dashed line with a pel of 3 by 3 pixels, from (275, 455) to (325, 455) at 640 by 480: the
+// pel stamped every 3 pixels, three stamps on and three off, joined between stamps that are
+// on, and at the far end, as PP3 draws it (dashes of 9 pixels with gaps of 9, the far end's
+// pel alone at 325..327).
+TEST(FaithfulPages, DashedLineStampsEveryPel) {
+  const ReadingScope scope("faithful");
+  const StretchedScreen screen;
+  LoadOptions options;
+  options.width = 640;
+  options.height = 480;
+  const LoadOutcome out =
+      RunLoad(Entry::kRaster, Hex("0E 21 48 40 40 49 23 42 2A 48 69 72 50 41 52"), options);
+  ASSERT_EQ(out.result, 1);
+  struct Run {
+    int32_t from, to, lit;   // columns [from, to) on row 455
+  };
+  const Run runs[] = {{274, 275, 0}, {275, 284, 9}, {284, 293, 0}, {293, 302, 9}, {302, 311, 0},
+                      {311, 320, 9}, {320, 325, 0}, {325, 328, 3}, {328, 330, 0}};
+  for (const Run& r : runs) {
+    SCOPED_TRACE(r.from);
+    EXPECT_EQ(WhitePixelsIn(out, 640, r.from, 455, r.to, 456), r.lit);
+  }
+}
