@@ -103,6 +103,12 @@ void SnapVertex(const NapContext* ctx, VertexEntry* v);
 [[nodiscard]] bool DrawsPixelLines(const NapContext* ctx);
 [[nodiscard]] int32_t AddPixelLine(NapContext* ctx, VertexEntry a, VertexEntry b, bool asSide);
 [[nodiscard]] int32_t AddPixelFill(NapContext* ctx, const VertexEntry* points, int32_t count);
+// The same fill laid with a pattern shown on whole pixels (builders_pattern_fill.cpp's
+// ShownPattern): its pixels that the pattern sets, as a period screen laid a pattern over the
+// pixels a solid fill of the shape takes.
+struct FillPattern;
+[[nodiscard]] int32_t AddPixelPatternFill(NapContext* ctx, const VertexEntry* points,
+                                          int32_t count, const FillPattern* shown);
 // The segment a-b textured, pixel for pixel: the pel stamped at every pel's length of pixels
 // along the longer axis where the texture (on, length stamps from *phase) is on, joined
 // between two such, and at the far end; *phase moves on by the stamps.

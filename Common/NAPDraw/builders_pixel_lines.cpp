@@ -19,6 +19,7 @@
 #include <cstdlib>
 
 #include "Common/NAPDesc/object_sink.h"
+#include "Common/NAPDesc/standard_pattern.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builders.h"
@@ -482,6 +483,22 @@ void WalkedEnds(const Grid& g, VertexEntry a, VertexEntry b, bool asSide, Pixel*
   if (!asSide && from->row < to->row) std::swap(*from, *to);
 }
 
+// Keeps, of the window's marked pixels, those the pattern shown on whole pixels sets: its
+// pel grid repeats every columns pixels from the display's left and every rowCount rows from
+// its bottom, as a pattern's boxes lie.
+void KeepPatternPixels(const Grid& g, const Window& w, const FillPattern& shown) {
+  if (shown.columns <= 0 || shown.rowCount <= 0) return;
+  for (int32_t r = 0; r < w.rows; ++r) {
+    const int32_t up = g.height - 1 - (w.r0 + r);   // rows from the bottom
+    const uint64_t bits = shown.rows[((up % shown.rowCount) + shown.rowCount) % shown.rowCount];
+    uint8_t* line = w.bits + int64_t{r} * w.cols;
+    for (int32_t c = 0; c < w.cols; ++c) {
+      const int32_t column = ((w.c0 + c) % shown.columns + shown.columns) % shown.columns;
+      if (((bits >> column) & 1) == 0) line[c] = 0;
+    }
+  }
+}
+
 }  // namespace
 
 bool DrawsPixelLines(const NapContext* ctx) {
@@ -537,6 +554,11 @@ int32_t AddPixelTexturedLine(NapContext* ctx, VertexEntry a, VertexEntry b, bool
 }
 
 int32_t AddPixelFill(NapContext* ctx, const VertexEntry* points, int32_t count) {
+  return AddPixelPatternFill(ctx, points, count, nullptr);
+}
+
+int32_t AddPixelPatternFill(NapContext* ctx, const VertexEntry* points, int32_t count,
+                            const FillPattern* shown) {
   if (!SinkTakesShapes(ctx) || count <= 0) return kNapOk;
   const Grid g = GridOf(ctx);
   auto* v = static_cast<Pixel*>(DRAW_ALLOC(count, sizeof(Pixel)));
@@ -553,6 +575,7 @@ int32_t AddPixelFill(NapContext* ctx, const VertexEntry* points, int32_t count) 
         MarkPixels(g, w, pixels, SidePixels(g, v[i], v[(i + 1) % count], pixels));
       }
       result = MarkInside(ctx, w, v, count);
+      if (shown != nullptr) KeepPatternPixels(g, w, *shown);
       if (result == kNapOk) result = AddMarked(ctx, g, w);
       DRAW_FREE(w.bits);
     }
