@@ -224,6 +224,40 @@ TEST(FaithfulPages, ProportionalGlyphStartsAtTheCursor) {
   }
 }
 
+// Proportional steps as PP3 rounds them: the field cut down to a whole step of a grid, a 256th
+// of the screen (8 units), or a 512th (4) in fields less than 5/256 (40 units) wide; each width
+// class's share of that taken up to a whole step; the whole cut field for m and a space (PP3's
+// rows of m, of spaces and of H in fields 38/2048 to 128/2048 wide). In a field 40 units wide
+// (TEXT 40 41 68) the 'x' after two characters stands 2 * 16 units right for i (a quarter, 10,
+// rounded up), 2 * 24 for t, 2 * 32 for n (5/7, 28.6, rounded up) and 2 * 40 for m and for a
+// space, measured from an 'x' alone. In 4-byte operands (DOMAIN 4C): in a field 45 units wide
+// (TEXT 40 41 6A 68) a space and an m step 40 and i 16; in one 38 wide (40 41 62 70) the field
+// is cut to 36, a space steps that, i 12 (9 rounded up to the 512th), t 20, n 28.
+TEST(FaithfulPages, ProportionalStepsRoundAsPP3s) {
+  const std::string narrow = "0E 22 70 40 40 41 68 24 49 40 40 0F ";
+  const std::string odd = "0E 21 4C 0E 22 70 40 40 41 6A 68 24 49 40 40 40 0F ";
+  const std::string small = "0E 21 4C 0E 22 70 40 40 41 62 70 24 49 40 40 40 0F ";
+  const auto lastLeft = [](const std::string& opening, const std::string& codes) {
+    const std::string dump = VectorLoadIn("faithful", opening + codes + " 78 0E").dump;
+    const size_t end = dump.rfind('\n', dump.size() - 2);
+    return LeftmostX(end == std::string::npos ? dump : dump.substr(end + 1));
+  };
+  struct Step {
+    const std::string* opening;
+    const char* codes;
+    double step;
+  };
+  for (const Step& s : {Step{&narrow, "69 69", 16.0}, Step{&narrow, "74 74", 24.0},
+                        Step{&narrow, "6E 6E", 32.0}, Step{&narrow, "6D 6D", 40.0},
+                        Step{&narrow, "20 20", 40.0}, Step{&odd, "20 20", 40.0},
+                        Step{&odd, "6D 6D", 40.0}, Step{&odd, "69 69", 16.0},
+                        Step{&small, "20 20", 36.0}, Step{&small, "69 69", 12.0},
+                        Step{&small, "74 74", 20.0}, Step{&small, "6E 6E", 28.0}}) {
+    SCOPED_TRACE(s.codes);
+    EXPECT_NEAR(lastLeft(*s.opening, s.codes) - lastLeft(*s.opening, ""), 2 * s.step, 1e-6);
+  }
+}
+
 // Prodigy's pages ignore palette loads: a page that loads entry 1 and draws a point with it
 // shows Prodigy's red when guessed as a Prodigy page, the loaded colour otherwise.
 TEST(FaithfulPages, ProdigyPagesToldFromTheirOpening) {
