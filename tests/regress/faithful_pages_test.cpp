@@ -288,19 +288,41 @@ TEST(FaithfulPages, ProdigyPagesToldFromTheirOpening) {
   }
 }
 
+// A lone point whose pen is one pixel both ways, as i's dot in a field 3/256 wide (TEXT 40 41
+// 5B: a field 3/256 by 11/256), lights its pixel: a 640 by 480 raster load of one i shows
+// two runs of lit rows, the dot above, a gap, then the stem (PP3's i in fields 3/256 to 5/256
+// wide); a square pen's stroke of no length had left the dot out.
+// A faithful raster load of hex, width by height pixels; the load must succeed.
+LoadOutcome FaithfulRaster(std::string_view hex, int32_t width, int32_t height) {
+  const ReadingScope scope("faithful", nullptr);
+  LoadOptions options;
+  options.width = width;
+  options.height = height;
+  LoadOutcome out = RunLoad(Entry::kRaster, Hex(hex), options);
+  EXPECT_EQ(out.result, 1);
+  return out;
+}
+
+TEST(FaithfulPages, LonePointLightsItsPixel) {
+  const LoadOutcome out = FaithfulRaster("0E 22 70 40 40 41 5B 24 41 44 64 0F 69 0E", 640, 480);
+  int runs = 0;
+  bool lastLit = false;
+  for (int y = 0; y < out.rows; ++y) {
+    const bool lit = WhitePixelsIn(out, 640, 0, y, 640, y + 1) > 0;
+    if (lit && !lastLit) ++runs;
+    lastLit = lit;
+  }
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(WhitePixelsIn(out, 640, 0, 0, 640, out.rows), 12);   // an 11-pixel stem and the dot
+}
+
 // A raster load's frame stays the display when a fill reaches far beyond it: a white screen,
 // then a black triangle two of whose corners lie most of a screen to the left. The fill is cut
 // to the display and its margin, so the white fills the picture but for the triangle's tip
 // (the picture shrank to an eighth, its frame chosen from the far corners).
 TEST(FaithfulPages, FillFarBeyondTheDisplayKeepsTheFrame) {
-  const ReadingScope scope("faithful", nullptr);
-  LoadOptions options;
-  options.width = 64;
-  options.height = 48;
-  const LoadOutcome out = RunLoad(Entry::kRaster,
-                                  Hex("0E 3E 5C 33 40 40 40 5A 7F 6D 3E 40 37 60 71 5D 42 43 42 "
-                                      "5E 7E 6B"),
-                                  options);
+  const LoadOutcome out = FaithfulRaster(
+      "0E 3E 5C 33 40 40 40 5A 7F 6D 3E 40 37 60 71 5D 42 43 42 5E 7E 6B", 64, 48);
   ASSERT_EQ(out.result, 1);
   EXPECT_EQ(WhitePixelsIn(out, 64, 20, 4, 62, 44), 42 * 40);   // right of the tip
   EXPECT_EQ(WhitePixelsIn(out, 64, 2, 4, 6, 8), 16);           // above it, at the left
