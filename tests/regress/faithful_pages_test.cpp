@@ -246,6 +246,40 @@ TEST(FaithfulPages, ProportionalGlyphStartsAtTheCursor) {
   }
 }
 
+// Proportional steps as PP3 rounds them: the field cut down to a whole step of a grid, a 256th
+// of the screen (8 units), or a 512th (4) in fields less than 5/256 (40 units) wide; each width
+// class's share of that taken up to a whole step; the whole cut field for m and a space (PP3's
+// rows of m, of spaces and of H in fields 38/2048 to 128/2048 wide). In a field 40 units wide
+// (TEXT 40 41 68) the 'x' after two characters stands 2 * 16 units right for i (a quarter, 10,
+// rounded up), 2 * 24 for t, 2 * 32 for n (5/7, 28.6, rounded up) and 2 * 40 for m and for a
+// space, measured from an 'x' alone. In 4-byte operands (DOMAIN 4C): in a field 45 units wide
+// (TEXT 40 41 6A 68) a space and an m step 40 and i 16; in one 38 wide (40 41 62 70) the field
+// is cut to 36, a space steps that, i 12 (9 rounded up to the 512th), t 20, n 28.
+TEST(FaithfulPages, ProportionalStepsRoundAsPP3s) {
+  const std::string narrow = "0E 22 70 40 40 41 68 24 49 40 40 0F ";
+  const std::string odd = "0E 21 4C 0E 22 70 40 40 41 6A 68 24 49 40 40 40 0F ";
+  const std::string small = "0E 21 4C 0E 22 70 40 40 41 62 70 24 49 40 40 40 0F ";
+  const auto lastLeft = [](const std::string& opening, const std::string& codes) {
+    const std::string dump = VectorLoadIn("faithful", opening + codes + " 78 0E").dump;
+    const size_t end = dump.rfind('\n', dump.size() - 2);
+    return LeftmostX(end == std::string::npos ? dump : dump.substr(end + 1));
+  };
+  struct Step {
+    const std::string* opening;
+    const char* codes;
+    double step;
+  };
+  for (const Step& s : {Step{&narrow, "69 69", 16.0}, Step{&narrow, "74 74", 24.0},
+                        Step{&narrow, "6E 6E", 32.0}, Step{&narrow, "6D 6D", 40.0},
+                        Step{&narrow, "20 20", 40.0}, Step{&odd, "20 20", 40.0},
+                        Step{&odd, "6D 6D", 40.0}, Step{&odd, "69 69", 16.0},
+                        Step{&small, "20 20", 36.0}, Step{&small, "69 69", 12.0},
+                        Step{&small, "74 74", 20.0}, Step{&small, "6E 6E", 28.0}}) {
+    SCOPED_TRACE(s.codes);
+    EXPECT_NEAR(lastLeft(*s.opening, s.codes) - lastLeft(*s.opening, ""), 2 * s.step, 1e-6);
+  }
+}
+
 // Prodigy's pages ignore palette loads: a page that loads entry 1 and draws a point with it
 // shows Prodigy's red when guessed as a Prodigy page, the loaded colour otherwise.
 TEST(FaithfulPages, ProdigyPagesToldFromTheirOpening) {
@@ -276,19 +310,41 @@ TEST(FaithfulPages, ProdigyPagesToldFromTheirOpening) {
   }
 }
 
+// A lone point whose pen is one pixel both ways, as i's dot in a field 3/256 wide (TEXT 40 41
+// 5B: a field 3/256 by 11/256), lights its pixel: a 640 by 480 raster load of one i shows
+// two runs of lit rows, the dot above, a gap, then the stem (PP3's i in fields 3/256 to 5/256
+// wide); a square pen's stroke of no length had left the dot out.
+// A faithful raster load of hex, width by height pixels; the load must succeed.
+LoadOutcome FaithfulRaster(std::string_view hex, int32_t width, int32_t height) {
+  const ReadingScope scope("faithful", nullptr);
+  LoadOptions options;
+  options.width = width;
+  options.height = height;
+  LoadOutcome out = RunLoad(Entry::kRaster, Hex(hex), options);
+  EXPECT_EQ(out.result, 1);
+  return out;
+}
+
+TEST(FaithfulPages, LonePointLightsItsPixel) {
+  const LoadOutcome out = FaithfulRaster("0E 22 70 40 40 41 5B 24 41 44 64 0F 69 0E", 640, 480);
+  int runs = 0;
+  bool lastLit = false;
+  for (int y = 0; y < out.rows; ++y) {
+    const bool lit = WhitePixelsIn(out, 640, 0, y, 640, y + 1) > 0;
+    if (lit && !lastLit) ++runs;
+    lastLit = lit;
+  }
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(WhitePixelsIn(out, 640, 0, 0, 640, out.rows), 12);   // an 11-pixel stem and the dot
+}
+
 // A raster load's frame stays the display when a fill reaches far beyond it: a white screen,
 // then a black triangle two of whose corners lie most of a screen to the left. The fill is cut
 // to the display and its margin, so the white fills the picture but for the triangle's tip
 // (the picture shrank to an eighth, its frame chosen from the far corners).
 TEST(FaithfulPages, FillFarBeyondTheDisplayKeepsTheFrame) {
-  const ReadingScope scope("faithful", nullptr);
-  LoadOptions options;
-  options.width = 64;
-  options.height = 48;
-  const LoadOutcome out = RunLoad(Entry::kRaster,
-                                  Hex("0E 3E 5C 33 40 40 40 5A 7F 6D 3E 40 37 60 71 5D 42 43 42 "
-                                      "5E 7E 6B"),
-                                  options);
+  const LoadOutcome out = FaithfulRaster(
+      "0E 3E 5C 33 40 40 40 5A 7F 6D 3E 40 37 60 71 5D 42 43 42 5E 7E 6B", 64, 48);
   ASSERT_EQ(out.result, 1);
   EXPECT_EQ(WhitePixelsIn(out, 64, 20, 4, 62, 44), 42 * 40);   // right of the tip
   EXPECT_EQ(WhitePixelsIn(out, 64, 2, 4, 6, 8), 16);           // above it, at the left
