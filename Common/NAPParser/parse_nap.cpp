@@ -7,6 +7,7 @@
 
 #include "Common/NAPDesc/diagnostics.h"
 #include "Common/NAPDesc/handlers.h"
+#include "Common/NAPDesc/scroll_keeper.h"
 #include "Common/NAPDesc/standard_drcs.h"
 #include "Common/NAPDesc/standard_macro.h"
 #include "Common/NAPDesc/standard_state.h"
@@ -109,6 +110,7 @@ int32_t RepaintFromStart(NapContext* ctx, int32_t stopAtWait) {
   const int64_t objectsLeft = s->objectsLeft;
   const WorkBudget work = s->work;   // the repaint spends the draw walk's budget
   const int32_t objectsMet = s->limitsMet & (kLimitObjects | kLimitWork);
+  (void)FlushScrolledArea(ctx);   // the frame in hand as the scrolls left it
   ReleaseMacroBytes(&scratch->macros);
   FreeTextScrollStore(s);
   ReleaseDrcs(s);
@@ -191,6 +193,7 @@ void WalkStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool obje
   NoteProfile(ctx, in, bytes, object);
   const int64_t allowed =
       std::min(kObjectsMax, kObjectsFixed + kObjectsPerByte * int64_t{in->fileLength});
+  s->scrollsSeen = 0;
   LearnColorMap(in, bytes, ctx, allowed);
   StartStandardWalk(in, ctx, kWalkDraw);
   s->patternsSolid = s->patternBoxesWanted > allowed - kObjectsBesidePatterns ? 1 : 0;
@@ -204,8 +207,12 @@ void WalkStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool obje
   s->topInput = in;
   s->repaintBytesLeft = kRepaintBytes;
   s->work = WorkBudgetFor(in->fileLength);
+  ScrollKeeper keeper{};
+  OpenScrollKeeper(&keeper, ctx);
   Walk(in, bytes, ctx);
   FinishDefinitions(in, bytes, ctx);
+  (void)FlushScrolledArea(ctx);   // a refused object leaves the rest
+  CloseScrollKeeper(&keeper, ctx);
   (void)AddLimitLayers(ctx);   // a layer refused leaves the picture as drawn
 }
 
