@@ -8,6 +8,7 @@
 #include "Common/NAPDesc/standard_macro.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDraw/builders.h"
+#include "Common/nap_input.h"
 #include "Common/nap_status.h"
 #include "platform/object_records.h"
 
@@ -57,6 +58,7 @@ struct TextScrollStore {
   KeptPoint pool[kScrolledPoints];
   KeptPoint cutA[2 * kMostKeptPoints];   // a polygon being cut to the area
   KeptPoint cutB[2 * kMostKeptPoints];
+  VertexEntry drawn[kMostKeptPoints];    // a polygon being drawn again
 };
 
 namespace {
@@ -258,9 +260,8 @@ int32_t Redraw(const NapContext* ctx, TextScrollStore* store, const ScrolledPoly
     }
     return AddConvexHullObject(&inked, xs, ys, p.count);
   }
-  VertexEntry points[kMostKeptPoints];
-  for (int32_t k = 0; k < p.count; ++k) points[k] = {v[k].x, v[k].y, 0.0, 0};
-  return AddSolidPolygonObject(&inked, points, p.count);
+  for (int32_t k = 0; k < p.count; ++k) store->drawn[k] = {v[k].x, v[k].y, 0.0, 0};
+  return AddSolidPolygonObject(&inked, store->drawn, p.count);
 }
 
 StandardColor AreaColor(const NapContext* ctx) {
@@ -384,7 +385,8 @@ int32_t ScrollTextArea(NapContext* ctx, double dx, double dy) {
   }
   TextScrollStore* store = ctx->standard->scrolled;
   if (store == nullptr || store->count == 0) return kNapOk;
-  if (!ChargeWork(ctx, kWorkClear)) return kNapOk;   // the walk halts with the limit named
+  // The area's clear, and a unit a kept polygon looked at: the walk halts with the limit named.
+  if (!ChargeWork(ctx, kWorkClear + store->count)) return kNapOk;
   EmitTextScroll(ctx, dx, dy);
   MoveKept(ctx, store, dx, dy);
   const int32_t kept = store->count;
@@ -397,7 +399,13 @@ int32_t ScrollTextArea(NapContext* ctx, double dx, double dy) {
                                                      std::max(was.hiY, area.hiY)};
   store->pendingColor = AreaColor(ctx);
   store->pending = 1;
-  if (ctx->standard->objectsLeft < 2 * int64_t{kept} + 1) return kNapOk;   // drawn at the end
+  // The rest of the file keeps its share of the allowance: the area is drawn at the end else.
+  const NapInput* in = ctx->standard->topInput;
+  const int64_t rest =
+      in != nullptr && in->readPosition < in->fileLength
+          ? kObjectsPerByte * int64_t{in->fileLength - in->readPosition}
+          : 0;
+  if (ctx->standard->objectsLeft < 2 * int64_t{kept} + 1 + rest) return kNapOk;
   return FlushScrolledArea(ctx);
 }
 

@@ -5,7 +5,7 @@
 // them again a row further on, leaving out those moved past the area's first row.
 //
 // A page that scrolls keeps its graphics too (scroll_keeper.h): the filled boxes and polygons
-// drawn (of at most 128 points), from the walk's start, so that a scroll moves the part of each in the area a
+// drawn (of at most 2048 points), from the walk's start, so that a scroll moves the part of each in the area a
 // row on, cut to the area, as the terminal moved the area's pixels. What else lies in the area
 // (outlines, circles, larger polygons) is cleared, not moved.
 #pragma once
@@ -21,7 +21,7 @@ struct TextScrollStore;
 // boxes and small polygons), their points in all, and the points of the largest.
 constexpr int32_t kScrolledPolygons = 32768;
 constexpr int32_t kScrolledPoints = 131072;
-constexpr int32_t kMostKeptPoints = 256;
+constexpr int32_t kMostKeptPoints = 4096;
 
 // The character about to be drawn has its field from (loX, loY) to (hiX, hiY), units: while it
 // is drawn, its polygons are kept if scroll mode is on and the field lies in the text area.

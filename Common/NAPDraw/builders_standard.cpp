@@ -273,8 +273,8 @@ double SnapCircle(const NapContext* ctx, VertexEntry* center, double radius) {
   return std::floor(radius * sx) / sx;
 }
 
-int32_t AddSolidPolygonObject(NapContext* ctx, const VertexEntry* points, int32_t count) {
-  if (!SinkTakesShapes(ctx) || count < 3 || count > 256) return kNapOk;
+int32_t AddSolidPolygonObject(NapContext* ctx, VertexEntry* points, int32_t count) {
+  if (!SinkTakesShapes(ctx) || count < 3) return kNapOk;
   PolygonRecord record;
   const int32_t init = StartRecord(&record, kObjectPolygon);
   if (init != kNapOk) return init;
@@ -284,9 +284,7 @@ int32_t AddSolidPolygonObject(NapContext* ctx, const VertexEntry* points, int32_
   WritePen(&record.pen, &solid, 0, PenWord60::kWriteZero);
   WriteBrush(&record.brush, &solid, true, BrushWord4::kLeave);
   record.word280 = 1;
-  VertexEntry copy[256];   // the kernel keeps a copy of its own
-  for (int32_t i = 0; i < count; ++i) copy[i] = points[i];
-  record.vertices = copy;
+  record.vertices = points;   // the kernel keeps a copy of its own
   record.vertexCount = count;
   return EmitObject(ctx, kObjectPolygon, &record, int64_t{count} * kWorkVertex);
 }
