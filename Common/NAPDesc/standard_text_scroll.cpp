@@ -168,7 +168,7 @@ StandardColor ColorOfWord(uint32_t word) {   // (blue << 16) | (green << 8) | re
 }
 
 // A graphic the store keeps: a filled box, or a filled polygon of at most half
-// kMostKeptPoints points (its place has room for the points cutting it may add). False for
+// kMostKeptPoints points (of two, a run of pixels as a raster load lights them) (its place has room for the points cutting it may add). False for
 // anything else (lines, outlines, arcs, text), which a scroll clears and loses.
 bool KeepShape(TextScrollStore* store, uint32_t type, const void* record) {
   if (type == kObjectRectangle) {
@@ -187,7 +187,7 @@ bool KeepShape(TextScrollStore* store, uint32_t type, const void* record) {
   if (type != kObjectPolygon) return false;
   const auto* r = static_cast<const PolygonRecord*>(record);
   const int32_t n = r->vertexCount;
-  if (r->brush.fillStyle != kFillSolid || n < 3 || n > kMostKeptPoints / 2) return false;
+  if (r->brush.fillStyle != kFillSolid || n < 2 || n > kMostKeptPoints / 2) return false;
   ScrolledPolygon* p = NewSlot(store, std::min(2 * n + 8, kMostKeptPoints));
   p->count = n;
   KeptPoint* v = PointsOf(store, *p);
@@ -218,6 +218,33 @@ int32_t CutAt(const KeptPoint* from, int32_t n, int32_t axis, double edge, doubl
   return m;
 }
 
+// Cuts the segment a-b to the area (Liang and Barsky's way): false when none of it is there.
+bool CutSegment(const FieldBox& area, KeptPoint* a, KeptPoint* b) {
+  const double dx = b->x - a->x;
+  const double dy = b->y - a->y;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a->x - area.loX, area.hiX - a->x, a->y - area.loY, area.hiY - a->y};
+  double t0 = 0;
+  double t1 = 1;
+  for (int32_t i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+  }
+  if (t0 > t1) return false;
+  const KeptPoint from = *a;
+  *a = {from.x + t0 * dx, from.y + t0 * dy};
+  *b = {from.x + t1 * dx, from.y + t1 * dy};
+  return true;
+}
+
 // Cuts the graphic to the area: false when nothing of it is left there (or, rarely, more
 // points than its place holds).
 bool CutToArea(TextScrollStore* store, const FieldBox& area, ScrolledPolygon* p) {
@@ -227,6 +254,8 @@ bool CutToArea(TextScrollStore* store, const FieldBox& area, ScrolledPolygon* p)
   if (p->box == 1) {
     v[0] = {std::max(v[0].x, area.loX), std::max(v[0].y, area.loY)};
     v[1] = {std::min(v[1].x, area.hiX), std::min(v[1].y, area.hiY)};
+  } else if (p->count == 2) {
+    if (!CutSegment(area, &v[0], &v[1])) return false;
   } else {
     int32_t n = CutAt(v, p->count, 0, area.loX, 1, store->cutA);
     if (n > kMostKeptPoints) return false;
@@ -373,10 +402,30 @@ void ForgetScrolledText(NapContext* ctx) {
   }
 }
 
+namespace {
+
+// Clears the box the pending scrolls moved and draws what is kept there again; a scroll drawn
+// at once tells the text sink of it between the two (scrolled: its (dx, dy), else null).
+int32_t DrawPending(NapContext* ctx, TextScrollStore* store, const double* scrolled) {
+  store->pending = 0;
+  if (!CanDraw(ctx)) {
+    if (scrolled != nullptr) EmitTextScroll(ctx, scrolled[0], scrolled[1]);
+    return kNapOk;
+  }
+  store->replaying = 1;
+  const int32_t result = ClearBox(ctx, store->pendingBox, store->pendingColor);
+  if (scrolled != nullptr) EmitTextScroll(ctx, scrolled[0], scrolled[1]);
+  const int32_t r = RedrawIn(ctx, store, store->pendingBox);
+  store->replaying = 0;
+  return r != kNapOk ? r : result;
+}
+
+}  // namespace
+
 // The kept polygons move (MoveKept). Each scroll draws the area again while the object
-// allowance holds twice what is kept; past that the scrolls only move what is kept, and
-// FlushScrolledArea draws the area once at the walk's end, so a long scrolling page costs no
-// more and still ends as the terminal left it.
+// allowance holds twice what is kept besides the rest of the file's share; past that the
+// scrolls only move what is kept, and FlushScrolledArea draws the area once at the walk's end,
+// so a long scrolling page costs no more and still ends as the terminal left it.
 int32_t ScrollTextArea(NapContext* ctx, double dx, double dy) {
   if (ctx->standard == nullptr) return kNapOk;
   if (LearningMap(ctx)) {
@@ -387,7 +436,6 @@ int32_t ScrollTextArea(NapContext* ctx, double dx, double dy) {
   if (store == nullptr || store->count == 0) return kNapOk;
   // The area's clear, and a unit a kept polygon looked at: the walk halts with the limit named.
   if (!ChargeWork(ctx, kWorkClear + store->count)) return kNapOk;
-  EmitTextScroll(ctx, dx, dy);
   MoveKept(ctx, store, dx, dy);
   const int32_t kept = store->count;
   const FieldBox area = AreaBox(&ctx->standard->text);
@@ -399,27 +447,24 @@ int32_t ScrollTextArea(NapContext* ctx, double dx, double dy) {
                                                      std::max(was.hiY, area.hiY)};
   store->pendingColor = AreaColor(ctx);
   store->pending = 1;
-  // The rest of the file keeps its share of the allowance: the area is drawn at the end else.
   const NapInput* in = ctx->standard->topInput;
   const int64_t rest =
       in != nullptr && in->readPosition < in->fileLength
           ? kObjectsPerByte * int64_t{in->fileLength - in->readPosition}
           : 0;
-  if (ctx->standard->objectsLeft < 2 * int64_t{kept} + 1 + rest) return kNapOk;
-  return FlushScrolledArea(ctx);
+  if (ctx->standard->objectsLeft < 2 * int64_t{kept} + 1 + rest) {
+    EmitTextScroll(ctx, dx, dy);   // drawn at the end
+    return kNapOk;
+  }
+  const double scrolled[2] = {dx, dy};
+  return DrawPending(ctx, store, scrolled);
 }
 
 int32_t FlushScrolledArea(NapContext* ctx) {
   if (ctx->standard == nullptr || LearningMap(ctx)) return kNapOk;
   TextScrollStore* store = ctx->standard->scrolled;
   if (store == nullptr || store->pending != 1) return kNapOk;
-  store->pending = 0;
-  if (!CanDraw(ctx)) return kNapOk;
-  store->replaying = 1;
-  int32_t result = ClearBox(ctx, store->pendingBox, store->pendingColor);
-  const int32_t r = RedrawIn(ctx, store, store->pendingBox);
-  store->replaying = 0;
-  return r != kNapOk ? r : result;
+  return DrawPending(ctx, store, nullptr);
 }
 
 void FreeTextScrollStore(StandardState* s) {

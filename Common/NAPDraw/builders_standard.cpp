@@ -274,7 +274,7 @@ double SnapCircle(const NapContext* ctx, VertexEntry* center, double radius) {
 }
 
 int32_t AddSolidPolygonObject(NapContext* ctx, VertexEntry* points, int32_t count) {
-  if (!SinkTakesShapes(ctx) || count < 3) return kNapOk;
+  if (!SinkTakesShapes(ctx) || count < 2) return kNapOk;
   PolygonRecord record;
   const int32_t init = StartRecord(&record, kObjectPolygon);
   if (init != kNapOk) return init;
