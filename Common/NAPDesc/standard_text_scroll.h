@@ -5,9 +5,10 @@
 // them again a row further on, leaving out those moved past the area's first row.
 //
 // A page that scrolls keeps its graphics too (scroll_keeper.h): the filled boxes and polygons
-// drawn (of at most 2048 points), from the walk's start, so that a scroll moves the part of each in the area a
-// row on, cut to the area, as the terminal moved the area's pixels. What else lies in the area
-// (outlines, circles, larger polygons) is cleared, not moved.
+// drawn (of at most half kMostKeptPoints points), from the walk's start, so that a scroll
+// moves the part of each in the area a row on, cut to the area, as the terminal moved the
+// area's pixels. What else lies in the area (outlines, circles, larger polygons) is cleared,
+// not moved.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +19,8 @@ struct StandardState;
 struct TextScrollStore;
 
 // Polygons the store keeps (a screen of normal-sized text with room to spare, or a picture of
-// boxes and small polygons), their points in all, and the points of the largest.
+// boxes and polygons), their points in all, and the room of the largest (a polygon of half as
+// many points, and what cutting it to the area adds).
 constexpr int32_t kScrolledPolygons = 32768;
 constexpr int32_t kScrolledPoints = 131072;
 constexpr int32_t kMostKeptPoints = 4096;
