@@ -176,8 +176,12 @@ bool KeepShape(TextScrollStore* store, uint32_t type, const void* record) {
     if (r->brush.fillStyle != kFillSolid) return false;
     ScrolledPolygon* p = NewSlot(store, 2);
     KeptPoint* v = PointsOf(store, *p);
-    v[0] = {std::min(r->corner1.x, r->corner2.x), std::min(r->corner1.y, r->corner2.y)};
-    v[1] = {std::max(r->corner1.x, r->corner2.x), std::max(r->corner1.y, r->corner2.y)};
+    const double x1 = r->corner1.x;   // copies: the record is packed
+    const double y1 = r->corner1.y;
+    const double x2 = r->corner2.x;
+    const double y2 = r->corner2.y;
+    v[0] = {std::min(x1, x2), std::min(y1, y2)};
+    v[1] = {std::max(x1, x2), std::max(y1, y2)};
     p->box = 1;
     p->color = ColorOfWord(r->brush.color);
     p->cut = 1;
