@@ -499,6 +499,32 @@ void KeepPatternPixels(const Grid& g, const Window& w, const FillPattern& shown)
   }
 }
 
+// The painter fills a box to its far corner's pixel too: a box of pixel runs ends just over
+// half a pixel short, so that it takes exactly the pixels of its runs.
+constexpr double kBoxPixelShort = 0.6;
+
+// The marked pixels of the window as filled boxes, one per run along a row: what a pattern's
+// dots are drawn as (boxes, as a pattern's pels are, which scroll mode keeps and moves).
+int32_t AddMarkedBoxes(NapContext* ctx, const Grid& g, const Window& w) {
+  int32_t result = kNapOk;
+  for (int32_t r = 0; r < w.rows; ++r) {
+    const uint8_t* line = w.bits + int64_t{r} * w.cols;
+    const double y0 = double(g.height - 1 - (w.r0 + r)) / g.sy;   // the row's lower edge
+    const double y1 = y0 + (1.0 - kBoxPixelShort) / g.sy;
+    for (int32_t c = 0; c < w.cols; ++c) {
+      if (line[c] == 0 || (c > 0 && line[c - 1] != 0)) continue;
+      int32_t end = c;
+      while (end + 1 < w.cols && line[end + 1] != 0) ++end;
+      const double x0 = double(w.c0 + c) / g.sx;
+      const double x1 = (double(w.c0 + end) + 1.0 - kBoxPixelShort) / g.sx;
+      const int32_t added = AddFilledBoxObject(ctx, x0, y0, x1, y1);
+      if (added != kNapOk) result = added;
+      if (SinkFull(ctx)) return result;
+    }
+  }
+  return result;
+}
+
 }  // namespace
 
 bool DrawsPixelLines(const NapContext* ctx) {
@@ -576,7 +602,7 @@ int32_t AddPixelPatternFill(NapContext* ctx, const VertexEntry* points, int32_t 
       }
       result = MarkInside(ctx, w, v, count);
       if (shown != nullptr) KeepPatternPixels(g, w, *shown);
-      if (result == kNapOk) result = AddMarked(ctx, g, w);
+      if (result == kNapOk) result = shown != nullptr ? AddMarkedBoxes(ctx, g, w) : AddMarked(ctx, g, w);
       DRAW_FREE(w.bits);
     }
     if (pixels != nullptr) DRAW_FREE(pixels);
