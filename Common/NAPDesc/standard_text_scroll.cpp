@@ -150,10 +150,23 @@ void BoundsOf(TextScrollStore* store, ScrolledPolygon* p) {
   p->field = f;
 }
 
-// Moves the polygon by (dx, dy); a raster load puts its points back on whole pixels.
+// Moves the polygon by (dx, dy); a raster load puts its points back on whole pixels. A box
+// moves whole: its first corner goes to its pixel and the second by as much, so a box of less
+// than a pixel (a pattern's dot) keeps its size and is drawn again.
 void Move(const NapContext* ctx, TextScrollStore* store, ScrolledPolygon* p, double dx,
           double dy) {
   KeptPoint* v = PointsOf(store, *p);
+  if (p->box == 1) {
+    double x = v[0].x + dx;
+    double y = v[0].y + dy;
+    SnapPoint(ctx, &x, &y);
+    const double sx = x - v[0].x;
+    const double sy = y - v[0].y;
+    v[0] = {x, y};
+    v[1] = {v[1].x + sx, v[1].y + sy};
+    p->field = {p->field.loX + dx, p->field.loY + dy, p->field.hiX + dx, p->field.hiY + dy};
+    return;
+  }
   for (int32_t k = 0; k < p->count; ++k) {
     v[k].x += dx;
     v[k].y += dy;

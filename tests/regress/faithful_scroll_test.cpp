@@ -118,4 +118,50 @@ TEST(RegressFaithfulScroll, WithoutScrollModeLineFeedsMoveNothing) {
             VectorLoadIn("compatible", ScrollPage(0, false)).dump);
 }
 
+// A pattern's dots in a raster load drawn pixel for pixel move with the field's other graphics:
+// they had been drawn as one-pixel runs, which scroll mode neither keeps nor moves, so a page
+// that scrolled a patterned picture in row by row showed its dots where they were first drawn
+// (a figure's patterned coat left behind as the figure rose). DEF TEXTURE A: a point at the
+// origin; TEXTURE A with a mask of 8; a patterned box inside the FIELD, then a line feed.
+TEST(RegressFaithfulScroll, APatternsDotsMoveWithTheField) {
+  const ReadingScope scope("faithful", nullptr);
+  LoadOptions options;
+  options.width = 640;
+  options.height = 480;
+  auto page = [](int lineFeeds) {
+    std::string hex =
+        "0E 1B 44 41 26 40 40 40 1B 45 23 60 40 40 49 "
+        "24 49 49 6D 31 40 76 5B "          // the patterned box: (0.3, 0.3), 0.2 by 0.2
+        "38 48 46 43 51 44 46 1B 57";       // FIELD (0.25, 0.2), 0.5 by 0.4; SCROLL ON
+    for (int i = 0; i < lineFeeds; ++i) hex += " 0A";
+    return Hex(hex);
+  };
+  const int rowBytes = ((24 * 640 + 31) / 32) * 4;
+  auto topLit = [&](const LoadOutcome& out, int* lit) {
+    int top = -1;
+    *lit = 0;
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        const uint8_t* p = out.pixels.data() + static_cast<size_t>(y) * rowBytes + 3 * x;
+        if (p[0] > 128 && p[1] > 128 && p[2] > 128) {
+          if (top < 0) top = y;
+          ++*lit;
+        }
+      }
+    }
+    return top;
+  };
+  const LoadOutcome still = RunLoad(Entry::kRaster, page(0), options);
+  const LoadOutcome moved = RunLoad(Entry::kRaster, page(1), options);
+  ASSERT_EQ(still.result, 1);
+  ASSERT_EQ(moved.result, 1);
+  int litStill = 0;
+  int litMoved = 0;
+  const int topStill = topLit(still, &litStill);
+  const int topMoved = topLit(moved, &litMoved);
+  ASSERT_GT(litStill, 100);            // the dots are there
+  EXPECT_LT(topMoved, topStill - 4);   // and a row higher after the line feed
+  EXPECT_GT(litMoved, litStill / 2);   // moved, not cleared
+}
+
 }  // namespace
