@@ -4,6 +4,7 @@
 #include "Common/NAPDesc/standard_text_sink.h"
 
 #include "Common/NAPDesc/desc_memory.h"
+#include "Common/NAPDesc/object_sink.h"
 #include "Common/NAPDesc/standard_macro.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDraw/builders.h"
@@ -95,7 +96,7 @@ int32_t ClearArea(NapContext* ctx) {
 }  // namespace
 
 void BeginScrolledField(NapContext* ctx, double loX, double loY, double hiX, double hiY) {
-  if (ctx->standard == nullptr || LearningMap(ctx)) return;
+  if (ctx->standard == nullptr || !SinkTakesShapes(ctx)) return;
   const FieldBox field{loX, loY, hiX, hiY};
   if (ctx->standard->text.scroll != 1 || !InsideArea(&ctx->standard->text, field)) return;
   TextScrollStore* store = StoreOf(ctx);
@@ -117,7 +118,7 @@ bool KeepsScrolledField(const NapContext* ctx) {
 
 void NoteScrolledPolygon(const NapContext* ctx, const double* xs, const double* ys,
                          int32_t count) {
-  if (ctx->standard == nullptr || LearningMap(ctx)) return;
+  if (ctx->standard == nullptr || !SinkTakesShapes(ctx)) return;
   TextScrollStore* store = ctx->standard->scrolled;
   if (store == nullptr || store->recording != 1 || count <= 0 || count > 8) return;
   if (store->count == kScrolledPolygons) {   // the oldest is forgotten
@@ -145,7 +146,7 @@ void ForgetScrolledText(NapContext* ctx) {
 // Polygons are moved in place, the kept ones closing up towards the ring's head. Once the
 // object allowance is spent nothing is drawn again, so a long scrolling page costs no more.
 int32_t ScrollTextArea(NapContext* ctx, double dx, double dy) {
-  if (ctx->standard == nullptr || LearningMap(ctx)) return kNapOk;
+  if (ctx->standard == nullptr || !SinkTakesShapes(ctx)) return kNapOk;
   TextScrollStore* store = ctx->standard->scrolled;
   if (store == nullptr || store->count == 0) return kNapOk;
   if (!ChargeWork(ctx, kWorkClear)) return kNapOk;   // the walk halts with the limit named
