@@ -21,7 +21,9 @@
 [[nodiscard]] int32_t AddFilledArcObject(NapContext* ctx);   // reads the arc geometry
 [[nodiscard]] int32_t AddTextObject(NapContext* ctx, const char16_t* text);
 
-// The faithful reading's own objects (builders_standard.cpp), in units of standard_state.h.
+// The faithful reading's own objects, in units of standard_state.h: the primitives
+// (builder_primitives.cpp), the paths (builders_standard.cpp) and the rectangle
+// (builders_fills.cpp).
 // Each adds nothing and returns 1 while the sink in force takes no shapes (the first walk,
 // which learns the colour map: object_sink.h).
 // The pel stamped along the path through count points (closed: back to the first), one solid
@@ -118,15 +120,18 @@ void UseBackgroundColor(NapContext* ctx);
 [[nodiscard]] int32_t AddHatchedStamp(NapContext* ctx, VertexEntry a, VertexEntry b,
                                       const VertexEntry* hull, int32_t n, bool background);
 // The area the pel covers along the closed outline through count points, hatched
-// (builders_standard.cpp). The last failing result, else 1.
+// (builders_hatch.cpp). The last failing result, else 1.
 [[nodiscard]] int32_t AddHatchedEdge(NapContext* ctx, const VertexEntry* points, int32_t count);
 [[nodiscard]] int32_t AddHatchedCircle(NapContext* ctx, double cx, double cy, double radius);
 [[nodiscard]] int32_t AddHatchedArc(NapContext* ctx);   // the arc in hand, closed by its chord
-// TEXTURE's highlight (builders_highlight.cpp): true when a shape about to be drawn filled
-// (filled) is to be outlined after its fill; then the outline of the closed outline through n
-// points, of a circle, or of the arc in hand closed by its chord, in nominal black (mode 2:
-// the background colour). The last failing result, else 1.
+// TEXTURE's highlight (builders_highlight.cpp; a circle's and an arc's in builders_arcs.cpp):
+// true when a shape about to be drawn filled (filled) is to be outlined after its fill; then
+// the outline of the closed outline through n points, of a circle, or of the arc in hand
+// closed by its chord, in nominal black (mode 2: the background colour). The last failing
+// result, else 1.
 [[nodiscard]] bool HighlightsFill(const NapContext* ctx, bool filled);
+// The drawing state of a highlight's outline: the highlight colour, solid, nothing filled next.
+[[nodiscard]] NapContext HighlightContext(const NapContext* ctx);
 [[nodiscard]] int32_t AddHighlightOutline(const NapContext* ctx, const VertexEntry* pts,
                                           int32_t n);
 [[nodiscard]] int32_t AddHighlightCircle(const NapContext* ctx, double cx, double cy,

@@ -1,6 +1,8 @@
 // Rectangle and polygon objects: pen and brush; fillNext == 1 fills the figure. The flag is
 // consumed once ObjectInit has granted the record: a figure that ObjectInit refuses leaves it
 // for the next figure, while one whose vertex copy or ObjectAdd fails has used it up.
+#include <algorithm>
+
 #include "Common/NAPDesc/standard_pattern.h"
 #include "Common/NAPDesc/object_sink.h"
 #include "Common/NAPDesc/standard_state.h"
@@ -23,6 +25,58 @@ int32_t AddRectangleObject(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2, 
   WritePen(&record.pen, ctx, ctx->lineStyle, PenWord60::kWriteZero);
   WriteBrush(&record.brush, ctx, ConsumeFillNext(ctx), BrushWord4::kWriteZero);
   return EmitObject(ctx, kObjectRectangle, &record);
+}
+
+// The faithful reading's rectangle: filled as its fill mode fills, or the pel stamped along
+// its sides; then its highlight.
+namespace {
+
+// A filled rectangle stroked with the pel reaches one pel further right and up.
+int32_t AddSolidRectangle(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  const StandardState* s = ctx->standard;
+  const double left = std::min(x1, x2) + std::min(s->pelX, 0);
+  const double right = std::max(x1, x2) + std::max(s->pelX, 0);
+  const double bottom = std::min(y1, y2) + std::min(s->pelY, 0);
+  const double top = std::max(y1, y2) + std::max(s->pelY, 0);
+  return AddFilledBoxObject(ctx, left, bottom, right, top);
+}
+
+int32_t AddRectangleFigure(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  if (ConsumeFillNext(ctx)) {
+    if (FillsWithEmptyPattern(ctx)) {   // no pel set: mode 2's background alone
+      if (ctx->standard->colorMode != 2) return kNapOk;
+      NapContext under = *ctx;
+      UseBackgroundColor(&under);
+      return AddSolidRectangle(&under, x1, y1, x2, y2);
+    }
+    if (HatchesFills(ctx)) {
+      const VertexEntry box[4] = {{double(x1), double(y1), 0.0, 0},
+                                  {double(x2), double(y1), 0.0, 0},
+                                  {double(x2), double(y2), 0.0, 0},
+                                  {double(x1), double(y2), 0.0, 0}};
+      return AddHatchedFill(ctx, box, 4);
+    }
+    return AddSolidRectangle(ctx, x1, y1, x2, y2);
+  }
+  const VertexEntry corners[4] = {{double(x1), double(y1), 0.0, 0},
+                                  {double(x2), double(y1), 0.0, 0},
+                                  {double(x2), double(y2), 0.0, 0},
+                                  {double(x1), double(y2), 0.0, 0}};
+  return AddStampedPath(ctx, corners, 4, true);
+}
+
+}  // namespace
+
+int32_t AddStampedRectangle(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  const bool highlight = HighlightsFill(ctx, ctx->fillNext == 1);
+  const int32_t drawn = AddRectangleFigure(ctx, x1, y1, x2, y2);
+  if (!highlight) return drawn;
+  const VertexEntry corners[4] = {{double(x1), double(y1), 0.0, 0},
+                                  {double(x2), double(y1), 0.0, 0},
+                                  {double(x2), double(y2), 0.0, 0},
+                                  {double(x1), double(y2), 0.0, 0}};
+  const int32_t outline = AddHighlightOutline(ctx, corners, 4);
+  return drawn != kNapOk ? drawn : outline;
 }
 
 namespace {
