@@ -8,8 +8,6 @@
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builders.h"
-#include "Common/NAPDraw/draw_memory.h"
-#include "Common/NAPDraw/screen_cut.h"
 #include "Common/nap_status.h"
 #include "platform/vextrel.h"
 
@@ -81,24 +79,6 @@ int32_t AddStampedRectangle(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2,
 
 namespace {
 
-int32_t AddPolygonFigure(NapContext* ctx);
-
-// A fill cut to the screen (screen_cut.h), drawn as the polygon it is now; the list is freed.
-int32_t AddCutFill(NapContext* ctx, VertexEntry* cut, int32_t cutCount) {
-  int32_t result = kNapOk;
-  if (cutCount >= 3) {
-    NapContext shape = *ctx;
-    shape.points = cut;
-    shape.pointCount = cutCount;
-    result = AddPolygonFigure(&shape);
-    ctx->fillNext = shape.fillNext;
-  } else {
-    (void)ConsumeFillNext(ctx);   // wholly beyond the cut: read, only its picture not shown
-  }
-  DRAW_FREE(cut);
-  return result;
-}
-
 // The polygon as the reading draws it, without the highlight.
 int32_t AddPolygonFigure(NapContext* ctx) {
   // Faithful: an outline is the pel stamped along the sides; a fill keeps this record, with
@@ -118,32 +98,9 @@ int32_t AddPolygonFigure(NapContext* ctx) {
       ctx->fillNext = 0;
       return AddHatchedFill(ctx, ctx->points, ctx->pointCount);
     }
-    VertexEntry* cut = nullptr;
-    int32_t cutCount = 0;
-    CutFillToScreen(ctx, ctx->points, ctx->pointCount, &cut, &cutCount);
-    if (cut != nullptr) return AddCutFill(ctx, cut, cutCount);
-    if (DrawsPixelLines(ctx)) {
-      ctx->fillNext = 0;
-      return AddPixelFill(ctx, ctx->points, ctx->pointCount);
-    }
-    // The handler's list, released after this returns: its vertices go to whole pixels.
-    for (int32_t i = 0; i < ctx->pointCount; ++i) {
-      SnapVertex(ctx, &ctx->points[i]);
-    }
+    return AddSolidPolygonFill(ctx);
   }
-  PolygonRecord record;
-  const int32_t init = StartRecord(&record, kObjectPolygon);
-  if (init != kNapOk) return init;
-  WritePen(&record.pen, ctx, ctx->lineStyle, PenWord60::kWriteZero);
-  if (ctx->standard != nullptr) record.pen.width = 0;   // the edge is stamped below
-  WriteBrush(&record.brush, ctx, ConsumeFillNext(ctx), BrushWord4::kLeave);
-  record.word280 = 1;
-  const int32_t added = AddWithVertexCopy(ctx, &record, kObjectPolygon);
-  if (ctx->standard == nullptr || added != kNapOk) return added;
-  // A period screen stroked a fill's edge with the pel in the fill's colour. One thick pen
-  // would leave a seam beside edges that slope away from the pel's corner; the stamped
-  // sides do not.
-  return AddStampedPath(ctx, ctx->points, ctx->pointCount, true);
+  return AddPlainPolygon(ctx);
 }
 
 }  // namespace

@@ -222,7 +222,7 @@ int32_t AddHatchBackground(NapContext* ctx, const VertexEntry* pts, int32_t n) {
   under.standard = nullptr;   // no hatching, no pel pen
   under.penWidth = 0;
   under.lineStyle = 0;
-  return AddPolygonObject(&under);
+  return AddPlainPolygon(&under);
 }
 
 // The pixels a period screen stamped with the pel (w x h pixels, rightward and upward) along
@@ -349,7 +349,7 @@ int32_t AddSolidFillOf(NapContext* ctx, const VertexEntry* pts, int32_t n) {
   solid.points = const_cast<VertexEntry*>(pts);
   solid.pointCount = n;
   solid.fillNext = 1;
-  const int32_t result = AddPolygonObject(&solid);
+  const int32_t result = AddSolidPolygonFill(&solid);
   s->fillPattern = pattern;
   s->highlight = highlight;
   return result;
