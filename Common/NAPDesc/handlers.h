@@ -60,6 +60,12 @@
 // last point alone a move. The last failing builder result, else 1; -506 without an operand.
 [[nodiscard]] int32_t PdiSetLineStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx,
                                          bool relative);
+// LINE ABS/REL (relative) and POLY/SET POLY (set) with the faithful reading's builders
+// (list_figures.cpp): the lists as PdiLineAbs, PdiLineRel, PdiPoly and PdiSetPoly read them.
+[[nodiscard]] int32_t PdiLineStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx,
+                                      bool relative);
+[[nodiscard]] int32_t PdiPolyStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx,
+                                      bool set);
 // SET & ARC (standard_set_arc.cpp): as PdiSetArc, and a first operand alone sets the point.
 [[nodiscard]] int32_t PdiSetArcStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx);
 // RECT (set false) and SET & RECT (set true), every size operand a rectangle, adjoining

@@ -195,7 +195,7 @@ int32_t RunIncremental(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool
     ctx->points = points;
     ctx->pointCount = t.count;
     ctx->fillNext = 1;
-    t.result = AddPolygonObject(ctx);
+    t.result = AddStampedPolygon(ctx);
     ctx->points = saved;
     ctx->pointCount = savedCount;
   } else {

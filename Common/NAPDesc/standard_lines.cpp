@@ -24,7 +24,7 @@ int32_t PdiSetLineStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx, 
     (void)DecodeMultiValue(in, bytes, ctx);
     ctx->currentX = relative ? WrapToInt32(int64_t{x1} + ctx->deltaX) : ctx->deltaX;
     ctx->currentY = relative ? WrapToInt32(int64_t{y1} + ctx->deltaY) : ctx->deltaY;
-    const int32_t r = AddLineObject(ctx, x1, y1, ctx->currentX, ctx->currentY);
+    const int32_t r = AddStampedLine(ctx, x1, y1, ctx->currentX, ctx->currentY);
     if (r != kNapOk) result = r;
   }
   return result;

@@ -158,3 +158,11 @@ void UseBackgroundColor(NapContext* ctx);
 // outlined, its four sides stamped with the pel.
 [[nodiscard]] int32_t AddStampedRectangle(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2,
                                           int32_t y2);
+// LINE, the LINE and SET & LINE lists, and POLY in the faithful reading, the twins of
+// AddLineObject, AddPolylineObject and AddPolygonObject that its handlers call: the pel
+// stamped along the line or path; the polygon filled as its fill mode fills (fillNext 1,
+// consumed) or its sides stamped, then its highlight (builders_lines.cpp, builders_fills.cpp).
+[[nodiscard]] int32_t AddStampedLine(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2,
+                                     int32_t y2);
+[[nodiscard]] int32_t AddStampedPolyline(NapContext* ctx);   // reads points, pointCount
+[[nodiscard]] int32_t AddStampedPolygon(NapContext* ctx);    // reads points, pointCount

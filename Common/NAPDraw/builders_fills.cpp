@@ -12,7 +12,6 @@
 #include "platform/vextrel.h"
 
 int32_t AddRectangleObject(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  if (ctx->standard != nullptr) return AddStampedRectangle(ctx, x1, y1, x2, y2);
   RectangleRecord record;
   const int32_t init = StartRecord(&record, kObjectRectangle);
   if (init != kNapOk) return init;
@@ -79,35 +78,34 @@ int32_t AddStampedRectangle(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2,
 
 namespace {
 
-// The polygon as the reading draws it, without the highlight.
+// The polygon as the faithful reading draws it, without the highlight: an outline is the pel
+// stamped along the sides; a fill keeps its record, with the pel stamped along its sides in the
+// fill's colour.
 int32_t AddPolygonFigure(NapContext* ctx) {
-  // Faithful: an outline is the pel stamped along the sides; a fill keeps this record, with
-  // the pel stamped along its sides in the fill's colour.
-  if (ctx->standard != nullptr) {
-    if (!SinkTakesShapes(ctx)) {   // only a pattern's boxes are counted (standard_state.h)
-      if (ctx->fillNext != 1 || !FillsWithPattern(ctx) || ListBeyondDisplay(ctx)) return kNapOk;
-      ctx->fillNext = 0;
-      return AddHatchedFill(ctx, ctx->points, ctx->pointCount);
-    }
-    if (ListBeyondDisplay(ctx)) {
-      (void)ConsumeFillNext(ctx);   // the instruction was read; only its picture is not shown
-      return kNapOk;
-    }
-    if (ctx->fillNext != 1) return AddStampedPath(ctx, ctx->points, ctx->pointCount, true);
-    if (HatchesFills(ctx)) {
-      ctx->fillNext = 0;
-      return AddHatchedFill(ctx, ctx->points, ctx->pointCount);
-    }
-    return AddSolidPolygonFill(ctx);
+  if (!SinkTakesShapes(ctx)) {   // only a pattern's boxes are counted (standard_state.h)
+    if (ctx->fillNext != 1 || !FillsWithPattern(ctx) || ListBeyondDisplay(ctx)) return kNapOk;
+    ctx->fillNext = 0;
+    return AddHatchedFill(ctx, ctx->points, ctx->pointCount);
   }
-  return AddPlainPolygon(ctx);
+  if (ListBeyondDisplay(ctx)) {
+    (void)ConsumeFillNext(ctx);   // the instruction was read; only its picture is not shown
+    return kNapOk;
+  }
+  if (ctx->fillNext != 1) return AddStampedPath(ctx, ctx->points, ctx->pointCount, true);
+  if (HatchesFills(ctx)) {
+    ctx->fillNext = 0;
+    return AddHatchedFill(ctx, ctx->points, ctx->pointCount);
+  }
+  return AddSolidPolygonFill(ctx);
 }
 
 }  // namespace
 
-// Result: ObjectAdd's, ObjectInit's when it refuses, or -1 without a vertex copy; else the
-// highlight's failing result.
-int32_t AddPolygonObject(NapContext* ctx) {
+// Result: ObjectAdd's, ObjectInit's when it refuses, or -1 without a vertex copy; the faithful
+// polygon's, else the highlight's failing result.
+int32_t AddPolygonObject(NapContext* ctx) { return AddPlainPolygon(ctx); }
+
+int32_t AddStampedPolygon(NapContext* ctx) {
   const bool highlight = HighlightsFill(ctx, ctx->fillNext == 1) && !ListBeyondDisplay(ctx);
   const int32_t drawn = AddPolygonFigure(ctx);
   if (!highlight) return drawn;

@@ -53,6 +53,10 @@ enum class NapOp : uint8_t {
   kSetLineAbsStandard,
   kSetLineRelStandard,
   kSetArcStandard,
+  kLineAbsStandard,
+  kLineRelStandard,
+  kPolyStandard,
+  kSetPolyStandard,
 };
 
 struct DispatchEntry {
@@ -113,6 +117,9 @@ inline constexpr Row kStandardRows[] = {
     {0x2A, NapOp::kSetLineAbsStandard, false},
     {0x2B, NapOp::kSetLineRelStandard, false},
     {0x2E, NapOp::kSetArcStandard, false},    {0x2F, NapOp::kSetArcStandard, true},
+    {0x28, NapOp::kLineAbsStandard, false},   {0x29, NapOp::kLineRelStandard, false},
+    {0x34, NapOp::kPolyStandard, false},      {0x35, NapOp::kPolyStandard, true},
+    {0x36, NapOp::kSetPolyStandard, false},   {0x37, NapOp::kSetPolyStandard, true},
 };
 
 constexpr std::array<DispatchEntry, 256> BuildStandardTable() {
