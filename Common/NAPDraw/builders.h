@@ -20,9 +20,9 @@
 [[nodiscard]] int32_t AddArcObject(NapContext* ctx);         // reads the arc geometry
 [[nodiscard]] int32_t AddFilledArcObject(NapContext* ctx);   // reads the arc geometry
 [[nodiscard]] int32_t AddTextObject(NapContext* ctx, const char16_t* text);
-// The polygon of points, pointCount as its record, filled when fillNext == 1 (faithful: the
-// pel then stamped along its sides), and the polygon filled solid, cut to the screen and on
-// whole pixels in a raster load, as the faithful reading fills it (polygon_fill.cpp).
+// The polygon of points, pointCount as its record with its own pen, filled when fillNext == 1;
+// and the polygon filled solid as the faithful reading fills it: cut to the screen, on whole
+// pixels in a raster load, the pel stamped along its sides (polygon_fill.cpp).
 [[nodiscard]] int32_t AddPlainPolygon(NapContext* ctx);
 [[nodiscard]] int32_t AddSolidPolygonFill(NapContext* ctx);
 

@@ -28,23 +28,21 @@ int32_t AddCutFill(NapContext* ctx, VertexEntry* cut, int32_t cutCount) {
   return result;
 }
 
-}  // namespace
-
-int32_t AddPlainPolygon(NapContext* ctx) {
+// The polygon record; penless: without a pen of its own (its edge is stamped after it).
+int32_t AddPolygonRecord(NapContext* ctx, bool penless) {
   PolygonRecord record;
   const int32_t init = StartRecord(&record, kObjectPolygon);
   if (init != kNapOk) return init;
   WritePen(&record.pen, ctx, ctx->lineStyle, PenWord60::kWriteZero);
-  if (ctx->standard != nullptr) record.pen.width = 0;   // the edge is stamped below
+  if (penless) record.pen.width = 0;
   WriteBrush(&record.brush, ctx, ConsumeFillNext(ctx), BrushWord4::kLeave);
   record.word280 = 1;
-  const int32_t added = AddWithVertexCopy(ctx, &record, kObjectPolygon);
-  if (ctx->standard == nullptr || added != kNapOk) return added;
-  // A period screen stroked a fill's edge with the pel in the fill's colour. One thick pen
-  // would leave a seam beside edges that slope away from the pel's corner; the stamped
-  // sides do not.
-  return AddStampedPath(ctx, ctx->points, ctx->pointCount, true);
+  return AddWithVertexCopy(ctx, &record, kObjectPolygon);
 }
+
+}  // namespace
+
+int32_t AddPlainPolygon(NapContext* ctx) { return AddPolygonRecord(ctx, false); }
 
 int32_t AddSolidPolygonFill(NapContext* ctx) {
   if (ListBeyondDisplay(ctx)) {
@@ -63,5 +61,10 @@ int32_t AddSolidPolygonFill(NapContext* ctx) {
   for (int32_t i = 0; i < ctx->pointCount; ++i) {
     SnapVertex(ctx, &ctx->points[i]);
   }
-  return AddPlainPolygon(ctx);
+  const int32_t added = AddPolygonRecord(ctx, true);
+  if (added != kNapOk) return added;
+  // A period screen stroked a fill's edge with the pel in the fill's colour. One thick pen
+  // would leave a seam beside edges that slope away from the pel's corner; the stamped
+  // sides do not.
+  return AddStampedPath(ctx, ctx->points, ctx->pointCount, true);
 }
