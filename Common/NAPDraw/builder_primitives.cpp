@@ -185,7 +185,7 @@ bool BeyondDisplay(const NapContext* ctx, double minX, double minY, double maxX,
 }
 
 bool ListBeyondDisplay(const NapContext* ctx) {
-  if (ctx->standard == nullptr || ctx->pointCount <= 0) return false;
+  if (ctx->pointCount <= 0) return false;
   double minX = ctx->points[0].x;
   double maxX = minX;
   double minY = ctx->points[0].y;
@@ -202,7 +202,7 @@ bool ListBeyondDisplay(const NapContext* ctx) {
 }
 
 void SnapPoint(const NapContext* ctx, double* x, double* y) {
-  if (ctx->standard == nullptr || ctx->rasterWidth <= 0 || ctx->rasterHeight <= 0) return;
+  if (ctx->rasterWidth <= 0 || ctx->rasterHeight <= 0) return;
   const double sx = static_cast<double>(ctx->rasterWidth) / kUnitScreen;    // pixels per unit
   const double sy = static_cast<double>(ctx->rasterHeight) / kDisplayHeight;
   // Rounded to the nearest pixel on the screen's own rows, counted from the top: a point

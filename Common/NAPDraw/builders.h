@@ -59,8 +59,8 @@
 [[nodiscard]] bool BeyondDisplay(const NapContext* ctx, double minX, double minY, double maxX,
                                  double maxY);
 [[nodiscard]] bool ListBeyondDisplay(const NapContext* ctx);
-// In a raster load of the faithful reading, the point moved to the nearest pixel corner, as
-// a period screen placed every coordinate. Nothing for other loads.
+// In a raster load, the point moved to the nearest pixel corner, as a period screen placed
+// every coordinate (the faithful reading's builders call it). Nothing for other loads.
 void SnapPoint(const NapContext* ctx, double* x, double* y);
 void SnapVertex(const NapContext* ctx, VertexEntry* v);
 // The pel's pixels along one axis of pixelsAcross pixels over span units: its length rounded
