@@ -132,12 +132,13 @@ TEST(FaithfulCurves, OutlineIsOnePixelThick) {
   EXPECT_EQ(lit.size(), 500u);
 }
 
-// A filled circle is solid: one run a row.
+// A filled circle is solid: one run a row, reaching the outline's pixels on it (PP3's discs
+// do; the centres inside the ellipse alone are 24599 pixels, about pi x 88 x 89).
 TEST(FaithfulCurves, FilledCircleIsOneRunARow) {
   const auto lit = LitPixels((std::string(kPelThreePixels) + kFilledCircle).c_str());
   const std::map<int, int> runs = RunsPerRow(lit);
   ASSERT_EQ(runs.size(), 284u - 106u + 1u);
-  EXPECT_EQ(lit.size(), 24599u);   // about pi x 88 x 89
+  EXPECT_EQ(lit.size(), 24863u);   // each row from the outline's first pixel to its last
   for (const auto& [y, n] : runs) {
     SCOPED_TRACE(y);
     EXPECT_EQ(n, 1);

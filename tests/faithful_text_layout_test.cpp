@@ -160,19 +160,20 @@ struct PlaceCase {
 };
 
 // 'i' is a stem and a dot in one column (no width), so proportional spacing steps a quarter of
-// the field's width (51.2 units: 12.8) after it; 'r' is a letter of the regular width class,
-// so 5/7 (36.571...); a space steps a whole width.
+// the field's width cut to a 256th of the screen (51.2 units: 48), rounded up to a 256th (16),
+// after it; 'r' is a letter of the regular width class, so 5/7 of it rounded up (40); a space
+// steps the width so cut (48).
 const PlaceCase kVertical[] = {
     {"rotation 90, path up: the step of the glyph", "0E 22 79 40 24 49 40 40 0F 69 2D 0E", 3, 2,
-     465.6, 524.8, 472, 569.6},
+     465.6, 528, 472, 572.8},
     {"rotation 90, path up: the step of a wider glyph", "0E 22 79 40 24 49 40 40 0F 72 2D 0E", 6,
-     5, 465.6, 512 + 51.2 * 5 / 7, 472, 556.8 + 51.2 * 5 / 7},
-    {"rotation 90, path down", "0E 22 7D 40 24 49 40 40 0F 69 2D 0E", 3, 2, 465.6, 499.2, 472,
-     544},
-    {"rotation 270, path down", "0E 22 7F 40 24 49 40 40 0F 69 2D 0E", 3, 2, 552, 454.4, 558.4,
-     499.2},
-    {"rotation 90, path up: a space steps a field width", "0E 22 79 40 24 49 40 40 0F 20 2D 0E",
-     1, 0, 465.6, 563.2, 472, 608},
+     5, 465.6, 512 + 40, 472, 556.8 + 40},
+    {"rotation 90, path down", "0E 22 7D 40 24 49 40 40 0F 69 2D 0E", 3, 2, 465.6, 496, 472,
+     540.8},
+    {"rotation 270, path down", "0E 22 7F 40 24 49 40 40 0F 69 2D 0E", 3, 2, 552, 451.2, 558.4,
+     496},
+    {"rotation 90, path up: a space steps the field width cut to a 256th",
+     "0E 22 79 40 24 49 40 40 0F 20 2D 0E", 1, 0, 465.6, 560, 472, 604.8},
     // Upright characters stacked on a vertical path step by the field's height.
     {"rotation 0, path up: a field height", "0E 22 78 40 24 49 40 40 0F 69 2D 0E", 3, 2, 512,
      632, 556.8, 638.4},

@@ -59,11 +59,12 @@ const PlaceCase kPlaces[] = {
     {"rotation 270 on path down steps a field width", "0E 22 4F 40 24 49 40 40 0F 2D 2D 0E", 2,
      1, 552, 416, 558.4, 460.8},
     // Proportional: 'i' is a stem and a dot (one pen stamp) in one column, no width, so '-'
-    // starts 2/8 of the field on.
-    {"proportional spacing", "0E 22 70 40 24 49 40 40 0F 69 2D 0E", 3, 2, 524.8, 552, 569.6,
+    // starts a quarter of the field on, the field (51.2) cut to a 256th (48) and the quarter
+    // rounded up to one (16); a space steps the field so cut.
+    {"proportional spacing", "0E 22 70 40 24 49 40 40 0F 69 2D 0E", 3, 2, 528, 552, 572.8,
      558.4},
-    {"proportional space: a whole field", "0E 22 70 40 24 49 40 40 0F 20 2D 0E", 1, 0, 563.2, 552,
-     608, 558.4},
+    {"proportional space: the field cut to a 256th", "0E 22 70 40 24 49 40 40 0F 20 2D 0E", 1, 0,
+     560, 552, 604.8, 558.4},
     // Row spacing 2: two field heights down.
     {"row spacing 2", "0E 22 40 43 24 49 40 40 0F 0A 2D 0E", 1, 0, 512, 392, 556.8, 398.4},
     // The cursor at power-up is home, the top left field, whatever the drawing point.

@@ -34,17 +34,20 @@ struct Case {
 
 const Case kCases[] = {
     {"solid", kPel + "23 40" + kLine, Piece(0, 48)},
+    // Stamps at 0, 8 ... 40, and the pel at the line's end whatever the texture there (it
+    // reaches 48, as the solid line does): a period screen ended textured lines so.
     {"dotted: one pel on, one off", kPel + "23 41" + kLine,
-     Piece(0, 8) + Piece(16, 24) + Piece(32, 40)},
-    // Stamps at 0, 8 ... 40: the pel at the line's end reaches 48, as the solid line does.
-    {"dashed: three on, one off", kPel + "23 42" + kLine, Piece(0, 24) + Piece(32, 48)},
+     Piece(0, 8) + Piece(16, 24) + Piece(32, 40) + Piece(40, 48)},
+    {"dashed: three on, three off", kPel + "23 42" + kLine, Piece(0, 24) + Piece(40, 48)},
     // One LINE of two segments (48 and 32 units): the texture runs on into the second; the
     // corner at 48 is stamped by both.
     {"dot-dash: three on, one off, one on, one off", kPel + "23 43 29 40 40 70 40 40 60",
-     Piece(0, 24) + Piece(32, 40) + Piece(48, 56) + Piece(48, 64) + Piece(72, 80)},
+     Piece(0, 24) + Piece(32, 40) + Piece(48, 56) + Piece(48, 64) + Piece(72, 80) +
+         Piece(80, 88)},
     {"mode 2: the gaps in the background colour", kPel + "3E 64 40 23 41" + kLine,
      Piece(0, 8, "#FF00BF") + Piece(8, 16, "#000000") + Piece(16, 24, "#FF00BF") +
-         Piece(24, 32, "#000000") + Piece(32, 40, "#FF00BF") + Piece(40, 48, "#000000")},
+         Piece(24, 32, "#000000") + Piece(32, 40, "#FF00BF") + Piece(40, 48, "#000000") +
+         Piece(40, 48, "#FF00BF")},
     {"the smallest pel: solid whatever the texture", "23 41" + kLine,
      "polygon 2 (0,0) (40,0) pen #FFFFFF w0 m1 s0 brush #FFFFFF\n"},
 };

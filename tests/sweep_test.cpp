@@ -59,12 +59,16 @@ const SweepFile kFaithfulFiles[] = {
     {"faithful: a Prodigy object's presentation data, copied to a block of its own",
      "41 42 43 44 45 46 47 48 58 59 5A 00 08 20 00 00 01 00 51 08 00 01 26 48 48 48 "
      "04 06 00 0C 41 42"},
-    {"faithful: the characters kept for scroll mode, moved by a line feed on the last row",
+    {"faithful: the text area in scroll mode, scrolled by a line feed on the last row",
      "0E 38 49 40 40 40 62 44 0F 1B 57 2D 0A 2D 0E"},
     {"faithful: a DRCS store, a body's filled polygon, the character shown",
      "1B 43 21 37 40 40 40 48 40 40 41 40 40 1B 45 1B 2A 7B 1B 6E 21"},
     {"faithful: a circle's pixels in a raster load",
      "20 48 21 4D 40 40 40 40 2E 49 40 40 40 50 40 40 50"},
+    {"faithful: a filled circle's rows reaching its outline's pixels in a raster load",
+     "20 48 21 4D 40 40 40 40 2F 49 40 40 40 50 40 40 50"},
+    {"faithful: a filled circle's rows in a raster load", "24 48 48 48 2D 40 50 40 24 40 40 40"},
+    {"faithful: a dashed line's stamps in a raster load", "21 48 40 40 49 23 42 29 40 40 68"},
     {"faithful: a fill far beyond the display cut to it in a raster load",
      "37 60 71 5D 42 43 42 5E 7E 6B"},
 };

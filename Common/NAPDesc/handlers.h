@@ -60,10 +60,15 @@
 // last point alone a move. The last failing builder result, else 1; -506 without an operand.
 [[nodiscard]] int32_t PdiSetLineStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx,
                                          bool relative);
-// LINE ABS/REL (relative) and POLY/SET POLY (set) with the faithful reading's builders
-// (list_figures.cpp): the lists as PdiLineAbs, PdiLineRel, PdiPoly and PdiSetPoly read them.
+// LINE ABS/REL (standard_lines.cpp): as PdiLineAbs/PdiLineRel, and without any operand byte
+// as with one operand of zeros: LINE REL the pel at the drawing point, LINE ABS a line from it
+// to (0, 0). The builder's result.
 [[nodiscard]] int32_t PdiLineStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx,
                                       bool relative);
+// The LINE ABS/REL (relative) and POLY/SET POLY (set) lists with the faithful reading's
+// builders (list_figures.cpp): read as PdiLineAbs, PdiLineRel, PdiPoly and PdiSetPoly read them.
+[[nodiscard]] int32_t PdiLineListStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx,
+                                          bool relative);
 [[nodiscard]] int32_t PdiPolyStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx,
                                       bool set);
 // SET & ARC (standard_set_arc.cpp): as PdiSetArc, and a first operand alone sets the point.

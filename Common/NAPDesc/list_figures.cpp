@@ -18,7 +18,8 @@ constexpr CountedShape kSetPoly = {ListStart::kFirstOperand, ListRest::kRunningS
 
 }  // namespace
 
-int32_t PdiLineStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool relative) {
+int32_t PdiLineListStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx,
+                            bool relative) {
   return RunCountedInstruction(in, bytes, ctx, relative ? kLineRel : kLineAbs);
 }
 

@@ -19,6 +19,7 @@
 // (LINE only), 01 dx reversed, 10 dy reversed, 11 both reversed. LINE stamps the pel along the
 // path while the pen is down (it starts down) and leaves the drawing point at the end;
 // POLYGON fills the outline traced and leaves the drawing point at its start.
+#include <cmath>
 #include <cstdint>
 
 #include "Common/NAPDesc/desc_memory.h"
@@ -63,14 +64,33 @@ bool SameColor(RgbColor a, RgbColor b) {
   return a.red == b.red && a.green == b.green && a.blue == b.blue;
 }
 
-// One run of pels of one colour from x0 to x1 at row y.
+// One run of pels of one colour from x0 to x1 at row y. On a raster it fills the pixels from
+// the one its top left corner falls in up to, but not, the ones its right and bottom edges
+// fall in, as a period screen set them (a pel of 1.25 pixels is one pixel or two; one within
+// a pixel sets none, the pel after it does). The box's corners are put on those pixels' edges.
 int32_t AddPelRun(NapContext* ctx, RgbColor color, double x0, double x1, double y,
                   double height) {
   NapContext run = *ctx;
   run.red = color.red;
   run.green = color.green;
   run.blue = color.blue;
-  return AddFilledBoxObject(&run, x0, y, x1, y + height);
+  if (ctx->rasterWidth <= 0 || ctx->rasterHeight <= 0) {
+    return AddFilledBoxObject(&run, x0, y, x1, y + height);
+  }
+  const double sx = static_cast<double>(ctx->rasterWidth) / kUnitScreen;
+  const double sy = static_cast<double>(ctx->rasterHeight) / kDisplayHeight;
+  // Pixel edges, counted from the left and from the bottom (a corner in a pixel row is on
+  // that row's upper edge); the painter fills the column and the row beyond the far edges
+  // too, so those stop a pixel short.
+  const double left = std::floor(x0 * sx);
+  const double right = std::floor(x1 * sx) - 1;
+  const double bottom = std::ceil(y * sy);
+  const double top = std::ceil((y + height) * sy) - 1;
+  if (right < left || top < bottom) return kNapOk;   // the pels after it cover its pixels
+  // A quarter pixel past the far edges: a box of one column or row keeps an area (the
+  // corners stay on their pixels' edges when they are put on whole pixels).
+  return AddFilledBoxObject(&run, left / sx, bottom / sy, (right + 0.25) / sx,
+                            (top + 0.25) / sy);
 }
 
 double PelSide(int32_t pel) { return pel == 0 ? 1.0 : pel < 0 ? -double(pel) : double(pel); }

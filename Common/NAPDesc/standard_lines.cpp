@@ -1,4 +1,7 @@
-// SET & LINE ABS and SET & LINE REL in the faithful reading. The instruction's operand set is
+// LINE and SET & LINE, ABS and REL, in the faithful reading. A LINE without any operand byte
+// is read as one operand of zeros, as PP3 reads it: LINE REL draws the pel at the drawing point
+// (the dot of a full stop drawn so), LINE ABS a line from it to (0, 0); the standard gives a
+// LINE at least one operand. SET & LINE ABS and SET & LINE REL: the instruction's operand set is
 // a point and a line end (absolute, or a displacement from the point); further operands
 // repeat the instruction, so every pair is a line of its own from its own point, as the
 // standard repeats an instruction whose operands come again (PP3 draws them so: a probe of
@@ -28,4 +31,17 @@ int32_t PdiSetLineStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx, 
     if (r != kNapOk) result = r;
   }
   return result;
+}
+
+int32_t PdiLineStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool relative) {
+  if (CountOperands(in, bytes) > 0) {
+    return PdiLineListStandard(in, bytes, ctx, relative);
+  }
+  const int32_t x = ctx->currentX;
+  const int32_t y = ctx->currentY;
+  if (!relative) {
+    ctx->currentX = 0;
+    ctx->currentY = 0;
+  }
+  return AddStampedLine(ctx, x, y, ctx->currentX, ctx->currentY);
 }

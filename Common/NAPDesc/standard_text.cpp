@@ -200,27 +200,57 @@ Look LookOf(int32_t set, int32_t code, int32_t* glyph) {
   }
 }
 
+// The grid PP3 measures proportional steps on: a 256th of the screen, a 512th in fields less
+// than 5/256 wide (in one 38/2048 wide its m, space, H, t and i stepped 9, 9, 7, 5 and 3
+// 512ths, the 512th grid's figures; from 41/2048 on, the 256th's).
+double StepGrid(double width) {
+  return width < kUnitScreen * 5.0 / 256.0 ? kUnitScreen / 512.0 : kUnitScreen / 256.0;
+}
+
+// The field a proportionally spaced character steps in, as PP3 measures it: its width cut
+// down to a whole step of the grid. PP3's rows of ten m's, and of ten spaces between two H's,
+// step the field so cut in fields 38, 41, 48, 53, 64, 76, 93, 107 and 128 2048ths wide and in
+// the power-up one (51.2: 48). A field narrower than the grid steps whole.
+
+double SteppedField(double width) {
+  const double grid = StepGrid(width);
+  const double cut = std::floor(width / grid + 1e-9) * grid;
+  return cut > 0 ? cut : width;
+}
+
+// A share of the stepped field taken up to a whole step of the grid, as PP3 rounds its steps:
+// so it steps an H in 24 of the 26 fields from 6/512 to 32/512 wide probed (the field cut, 3/4
+// of it rounded up), an i in 15, a t in 14 (the others a 256th either way).
+double SteppedShare(double field, double share) {
+  const double exact = field * share;
+  const double grid = StepGrid(field);
+  if (field < grid) return exact;
+  return std::ceil(exact / grid - 1e-9) * grid;
+}
+
 // Where proportional spacing puts the glyph and how far it steps: its leftmost stroke at the
 // cursor, and a step by the glyph's width class, not by its own drawn width. Period fonts drew
 // a letter to fill its cell across, so letters of different drawn widths stepped alike: a thin
 // stroke (i, l, the stops) a quarter of the field, a narrow glyph (the font's advance at most
 // 3/4 of a space's: t, f, j) a half, a wide one (at least 27/16 of a space's: m) the whole
-// field, and every other letter, digit and sign five of the grid's seven columns. A space
-// steps a whole field.
+// field, and every other letter, digit and sign five of the grid's seven columns, each share
+// of the stepped field (SteppedField) rounded up as SteppedShare says. A space steps the whole
+// stepped field.
 double ProportionalStep(const NapContext* ctx, int32_t glyph, double* shift) {
   constexpr double kThinStroke = 2.0 * 6.0 / 16.0;   // grid width of 2 font units
   constexpr int32_t kNarrowAdvance = 12;
   constexpr int32_t kWideAdvance = 27;
   const double w = ctx->text != nullptr ? ctx->text->charWidth : 0;
+  const double field = SteppedField(w);
   double lo = 0;
   double hi = 0;
-  if (!GlyphGridExtent(glyph, &lo, &hi)) return w;
+  if (!GlyphGridExtent(glyph, &lo, &hi)) return field;
   *shift = -lo - GridLeftInset(ctx);
   const int32_t advance = GlyphAdvance(glyph);
-  if (hi - lo <= kThinStroke) return w / 4.0;
-  if (advance <= kNarrowAdvance) return w / 2.0;
-  if (advance >= kWideAdvance) return w;
-  return w * 5.0 / 7.0;
+  if (hi - lo <= kThinStroke) return SteppedShare(field, 1.0 / 4.0);
+  if (advance <= kNarrowAdvance) return SteppedShare(field, 1.0 / 2.0);
+  if (advance >= kWideAdvance) return field;
+  return SteppedShare(field, 5.0 / 7.0);
 }
 
 int32_t DrawLook(NapContext* ctx, const GlyphField& f, Look look, int32_t glyph, double shift,
@@ -337,6 +367,8 @@ int32_t DrawTextCharacter(NapContext* ctx, int32_t set, int32_t code) {
   double step = FixedAdvance(ctx);
   if (t->spacing == 3 && PathAlongBaseline(t) && look == Look::kGlyph) {
     step = ProportionalStep(ctx, glyph, &shift);
+  } else if (t->spacing == 3 && PathAlongBaseline(t) && look == Look::kNothing) {
+    step = SteppedField(step);   // a space
   }
   if (PastLineEnd(ctx, step)) {
     CursorLineStart(ctx);

@@ -48,8 +48,10 @@
 [[nodiscard]] int32_t AddStampedSegment(NapContext* ctx, VertexEntry a, VertexEntry b);
 // The segment a-b stamped with the line texture in force (builders_line_texture.cpp); *phase
 // is the texture's step, carried from one segment of a path to the next (0 at its start).
+// Drawn solid, a polygon's side (asSide) or a line's segment, pixel for pixel where
+// DrawsPixelLines.
 [[nodiscard]] int32_t AddTexturedSegment(NapContext* ctx, VertexEntry a, VertexEntry b,
-                                         int32_t* phase);
+                                         bool asSide, int32_t* phase);
 // As AddStampedPath for a curve through count points that already lie where a period screen
 // put its pixels: the points are not moved to whole pixels (count >= 2).
 [[nodiscard]] int32_t AddStampedCurve(NapContext* ctx, const VertexEntry* points, int32_t count,
@@ -108,6 +110,18 @@ void SnapVertex(const NapContext* ctx, VertexEntry* v);
 [[nodiscard]] bool DrawsPixelLines(const NapContext* ctx);
 [[nodiscard]] int32_t AddPixelLine(NapContext* ctx, VertexEntry a, VertexEntry b, bool asSide);
 [[nodiscard]] int32_t AddPixelFill(NapContext* ctx, const VertexEntry* points, int32_t count);
+// The same fill laid with a pattern shown on whole pixels (builders_pattern_fill.cpp's
+// ShownPattern): its pixels that the pattern sets, as a period screen laid a pattern over the
+// pixels a solid fill of the shape takes.
+struct FillPattern;
+[[nodiscard]] int32_t AddPixelPatternFill(NapContext* ctx, const VertexEntry* points,
+                                          int32_t count, const FillPattern* shown);
+// The segment a-b textured, pixel for pixel: the pel stamped at every pel's length of pixels
+// along the longer axis where the texture (on, length stamps from *phase) is on, joined
+// between two such, and at the far end; *phase moves on by the stamps.
+[[nodiscard]] int32_t AddPixelTexturedLine(NapContext* ctx, VertexEntry a, VertexEntry b,
+                                           bool asSide, const uint8_t* on, int32_t length,
+                                           int32_t* phase);
 // TEXTURE's hatching in force for fills (builders_hatch.cpp).
 [[nodiscard]] bool HatchesFills(const NapContext* ctx);
 // Draws with mode 2's background colour (an empty pattern's fill, builders_hatch.cpp).

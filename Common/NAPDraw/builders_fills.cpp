@@ -28,13 +28,15 @@ int32_t AddRectangleObject(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2, 
 // its sides; then its highlight.
 namespace {
 
-// A filled rectangle stroked with the pel reaches one pel further right and up.
+// A filled rectangle stroked with the pel reaches one pel further right and up: on a raster,
+// the pel's stamp in whole pixels past the corner's pixel, as a stroked edge does.
 int32_t AddSolidRectangle(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  const StandardState* s = ctx->standard;
-  const double left = std::min(x1, x2) + std::min(s->pelX, 0);
-  const double right = std::max(x1, x2) + std::max(s->pelX, 0);
-  const double bottom = std::min(y1, y2) + std::min(s->pelY, 0);
-  const double top = std::max(y1, y2) + std::max(s->pelY, 0);
+  const double across = StampSide(ctx, true);
+  const double up = StampSide(ctx, false);
+  const double left = std::min(x1, x2) + std::min(across, 0.0);
+  const double right = std::max(x1, x2) + std::max(across, 0.0);
+  const double bottom = std::min(y1, y2) + std::min(up, 0.0);
+  const double top = std::max(y1, y2) + std::max(up, 0.0);
   return AddFilledBoxObject(ctx, left, bottom, right, top);
 }
 

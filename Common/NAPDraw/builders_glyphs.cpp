@@ -85,9 +85,19 @@ Vec SnapFromOrigin(const NapContext* ctx, const StrokeOrigin& o, Vec p) {
   return {o.snapped.x + offset.x, o.snapped.y + offset.y};
 }
 
+// A lone point (i's and j's dots, the stops) with a pen of one pixel both ways is a stroke
+// of no length, which a painter's square pen leaves out altogether; a period screen lit the
+// point's pixel (PP3's i keeps a one-pixel dot in fields 3/256 to 5/256 wide). So such a point
+// runs a 64th of a pixel along, which the pen's caps paint as that one pixel.
+Vec LitPoint(const NapContext* ctx, Vec a, Vec b, Vec pu, Vec pv) {
+  const bool onePixel = pu.x == 0 && pu.y == 0 && pv.x == 0 && pv.y == 0;
+  if (!onePixel || a.x != b.x || a.y != b.y || ctx->rasterWidth <= 0) return b;
+  return {b.x + kUnitScreen / (64.0 * ctx->rasterWidth), b.y};
+}
+
 int32_t AddPenStroke(NapContext* ctx, const StrokeOrigin& o, Vec a, Vec b, Vec pu, Vec pv) {
   a = SnapFromOrigin(ctx, o, a);
-  b = SnapFromOrigin(ctx, o, b);
+  b = LitPoint(ctx, a, SnapFromOrigin(ctx, o, b), pu, pv);
   const double ends[4] = {a.x, a.y, b.x, b.y};
   const double pel[4] = {pu.x, pu.y, pv.x, pv.y};
   return AddStampedStroke(ctx, ends, pel);

@@ -1,7 +1,8 @@
 // TEXTURE's line textures in the faithful reading, measured in pels: dotted is one pel on and
-// one off, dashed three on and one off, dot-dash three on, one off, one on, one off. The pel
-// is stamped at steps of one pel along the line (the distance over which the pel box moves
-// by its own width or height, whichever comes first); consecutive stamps that are on make one
+// one off, dashed three on and three off, dot-dash three on, one off, one on, one off. The pel
+// is stamped at steps of one pel along the line's major axis (its width along a line nearer
+// the horizontal, else its height; in a raster load the pel's stamp in whole pixels), as a
+// period screen stepped it, and once more at the line's end; consecutive stamps that are on make one
 // stamped piece. Gaps leave what was there; in colour mode 2 they are stamped in the
 // background colour. A pel without size along the line leaves it solid, as there is no step.
 #include <cmath>
@@ -20,20 +21,36 @@ struct Texture {
 // By the compatible pen styles kept in lineStyle (PdiTexture): 1 dashed, 2 dotted, 3 dot-dash.
 constexpr Texture kTextures[4] = {
     {1, {1}},
-    {4, {1, 1, 1, 0}},
+    {6, {1, 1, 1, 0, 0, 0}},
     {2, {1, 0}},
     {6, {1, 1, 1, 0, 1, 0}},
 };
 
-// The distance along the unit direction (ux, uy) over which the pel moves by one pel, or 0.
-double PelStep(const StandardState* s, double ux, double uy) {
-  const double w = std::fabs(static_cast<double>(s->pelX));
-  const double h = std::fabs(static_cast<double>(s->pelY));
-  double along = 0;   // pels per unit of length
-  if (w > 0) along = std::fmax(along, std::fabs(ux) / w);
-  if (h > 0) along = std::fmax(along, std::fabs(uy) / h);
-  if ((w == 0 && std::fabs(ux) > 1e-12) || (h == 0 && std::fabs(uy) > 1e-12)) return 0;
-  return along > 0 ? 1.0 / along : 0;
+// The pel's side in units, or in a raster load its stamp's whole pixels in units.
+double SteppedSide(const NapContext* ctx, bool across) {
+  const int32_t pel = across ? ctx->standard->pelX : ctx->standard->pelY;
+  const int32_t pixels = across ? ctx->rasterWidth : ctx->rasterHeight;
+  if (pel == 0 || ctx->rasterWidth <= 0 || ctx->rasterHeight <= 0) {
+    return std::fabs(static_cast<double>(pel));
+  }
+  const double span = across ? kUnitScreen : kDisplayHeight;
+  return PelPixels(pel, pixels, span) * span / pixels;
+}
+
+// The distance along the unit direction (ux, uy) over which the pel moves by its own side
+// along the line's major axis (its width for a line nearer the horizontal, else its height),
+// or 0 where that side has no size.
+double PelStep(const NapContext* ctx, double ux, double uy) {
+  const bool acrossMajor = std::fabs(ux) >= std::fabs(uy);
+  const double side = SteppedSide(ctx, acrossMajor);
+  const double along = std::fabs(acrossMajor ? ux : uy);
+  return side > 0 && along > 0 ? side / along : 0;
+}
+
+// The segment drawn solid: pixel for pixel where the raster load is so drawn (PP3 draws a
+// textured line whose pel has no size along it solid, to the same pixels), else stamped.
+int32_t AddSolidSegment(NapContext* ctx, VertexEntry a, VertexEntry b, bool asSide) {
+  return DrawsPixelLines(ctx) ? AddPixelLine(ctx, a, b, asSide) : AddStampedSegment(ctx, a, b);
 }
 
 VertexEntry At(VertexEntry a, double ux, double uy, double t) {
@@ -58,16 +75,21 @@ int32_t AddPiece(NapContext* ctx, VertexEntry a, double ux, double uy, double st
 
 }  // namespace
 
-int32_t AddTexturedSegment(NapContext* ctx, VertexEntry a, VertexEntry b, int32_t* phase) {
+int32_t AddTexturedSegment(NapContext* ctx, VertexEntry a, VertexEntry b, bool asSide,
+                           int32_t* phase) {
   const int32_t style = ctx->lineStyle & 3;
   const double dx = b.x - a.x;
   const double dy = b.y - a.y;
   const double length = std::sqrt(dx * dx + dy * dy);
-  if (style == 0 || length == 0) return AddStampedSegment(ctx, a, b);
+  if (style == 0 || length == 0) return AddSolidSegment(ctx, a, b, asSide);
   const double ux = dx / length;
   const double uy = dy / length;
-  const double step = PelStep(ctx->standard, ux, uy);
-  if (step <= 0) return AddStampedSegment(ctx, a, b);
+  const double step = PelStep(ctx, ux, uy);
+  if (step <= 0) return AddSolidSegment(ctx, a, b, asSide);
+  if (DrawsPixelLines(ctx) && ctx->standard->colorMode != 2) {
+    const Texture& screen = kTextures[style];   // stamps every pel's whole pixels along it
+    return AddPixelTexturedLine(ctx, a, b, asSide, screen.on, screen.length, phase);
+  }
   const Texture& t = kTextures[style];
   // Stamps at 0, step, 2 step ... up to the far end; at most one per unit of length, so a
   // segment on the display makes a bounded number of pieces.
@@ -85,5 +107,12 @@ int32_t AddTexturedSegment(NapContext* ctx, VertexEntry a, VertexEntry b, int32_
     runOn = on;
   }
   *phase = static_cast<int32_t>((*phase + n) % t.length);
+  // The pel is stamped at the line's end as well, whatever the texture there (a period
+  // screen ended every textured line so).
+  const bool lastOn = t.on[(*phase + t.length - 1) % t.length] != 0;   // step n - 1
+  if (double(n - 1) * step < length - 1e-9 || !lastOn) {
+    const int32_t r = AddStampedSegment(ctx, b, b);
+    if (r != kNapOk) result = r;
+  }
   return result;
 }

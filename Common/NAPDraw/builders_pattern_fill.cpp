@@ -304,6 +304,11 @@ int32_t AddPatternBoxes(NapContext* ctx, const VertexEntry* pts, int32_t n, bool
     EmitLimitOnce(ctx, s->patternsSolid == 1 ? kToldPatternsPlain : kToldPatternBoxes);
   }
   if (*refused) return kNapOk;
+  const bool pixels = OnPixels(MaskPixels(s->maskWidth, PixelAcross(ctx)),
+                               MaskPixels(s->maskHeight, PixelUp(ctx)));   // ShownPattern's
+  if (DrawsPixelLines(ctx) && PatternTakesSides(ctx, pixels)) {
+    return AddPixelPatternFill(ctx, pts, n, &p);   // the solid fill's pixels, pixel for pixel
+  }
   boxes = 0;
   return PatternBoxes(ctx, p, pts, n, &boxes, true);
 }

@@ -6,9 +6,11 @@
 //   down to whole pixels and the radius down rounded to the nearest (a circle 111.9 pixels
 //   across and 107.5 down is 111 by 107, an arc 51.0 by 48.96 is 51 by 49). An arc keeps the
 //   pixels on its intermediate point's side of the chord.
-// - a filled circle lights the pixels whose centres lie on or inside that same ellipse (centre
-//   on a pixel, whole radii), without the pel stamped round it: a disc 29.5/256 of the unit
-//   in radius is 147 pixels across and 143 down, centred on a pixel, as the outline is.
+// - a filled circle lights, on each row, the pixels from that outline's first to its last (its
+//   pixels found column by column and row by row; centre on a pixel, whole radii), without the
+//   pel stamped round it: a disc 29.5/256 of the unit in radius is 147 pixels across and 143
+//   down, centred on a pixel, as the outline is; a disc's top row runs flat as far as the
+//   columns whose nearest row it is.
 // The pixels come out as boxes of pixel runs, so any painter shows them as the screen did.
 #include <algorithm>
 #include <cmath>
@@ -18,6 +20,7 @@
 #include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builders.h"
 #include "Common/NAPDraw/draw_memory.h"
+#include "Common/NAPDraw/pixel_grid.h"
 #include "Common/nap_status.h"
 
 namespace {
@@ -41,31 +44,9 @@ struct PixelBox {
   int32_t r1;
 };
 
-// The raster's pixel grid: pixels per unit both ways, and the pel in whole pixels.
-struct Grid {
-  double sx;
-  double sy;
-  int32_t width;
-  int32_t height;
-  int32_t pelW;   // the pel's pixels, at most a screen and one across
-  int32_t pelH;
-  bool pelLeft;   // a negative pel reaches left from its pixel
-  bool pelDown;   // and down
-};
+using Grid = PixelGrid;
 
-Grid GridOf(const NapContext* ctx) {
-  Grid g;
-  g.width = ctx->rasterWidth;
-  g.height = ctx->rasterHeight;
-  g.sx = static_cast<double>(g.width) / kUnitScreen;
-  g.sy = static_cast<double>(g.height) / kDisplayHeight;
-  const StandardState* s = ctx->standard;
-  g.pelW = std::min(PelPixels(s->pelX, g.width, kUnitScreen), g.width + 1);
-  g.pelH = std::min(PelPixels(s->pelY, g.height, kDisplayHeight), g.height + 1);
-  g.pelLeft = s->pelX < 0;
-  g.pelDown = s->pelY < 0;
-  return g;
-}
+Grid GridOf(const NapContext* ctx) { return PixelGridOf(ctx); }
 
 // A unit-screen point in pixels, x rightward and y downward, pixel centres on whole numbers.
 double ColumnOf(const Grid& g, double x) { return x * g.sx; }
@@ -241,15 +222,12 @@ struct FilledEllipse {
   double ry;
 };
 
-// The pixels of row y whose centres lie on or inside the ellipse, cut a pixel beyond the
-// screen's sides; c0 > c1 when there are none.
-PixelBox RowSpan(const Grid& g, const FilledEllipse& e, int32_t y) {
+// The outline's pixels of row y found row by row (the nearest column left and right of the
+// curve), and all between, cut a pixel beyond the screen's sides.
+PixelBox OutlineRowSpan(const Grid& g, const FilledEllipse& e, int32_t y) {
   const double t = (y - e.row) / e.ry;
   const double d = e.rx * std::sqrt(std::max(0.0, 1.0 - t * t));
-  const auto c0 = static_cast<int32_t>(std::max(std::ceil(e.col - d - 1e-9), -1.0));
-  const auto c1 = static_cast<int32_t>(
-      std::min(std::floor(e.col + d + 1e-9), static_cast<double>(g.width)));
-  return {c0, c1, y, y};
+  return {std::max(Nearest(e.col - d), -1), std::min(Nearest(e.col + d), g.width), y, y};
 }
 
 }  // namespace
@@ -282,15 +260,34 @@ int32_t AddPixelCircleFill(NapContext* ctx, double cx, double cy, double radius)
   const double top = std::max(e.row - e.ry, 0.0);
   const double bottom = std::min(e.row + e.ry, g.height - 1.0);
   if (top > bottom) return kNapOk;
+  const auto first = static_cast<int32_t>(top);
+  const auto rows = static_cast<int32_t>(bottom) - first + 1;
+  auto* spans = static_cast<PixelBox*>(DRAW_ALLOC(static_cast<uint32_t>(rows), sizeof(PixelBox)));
+  if (spans == nullptr) return kNapNoMemory;
+  for (int32_t y = first; y < first + rows; ++y) spans[y - first] = OutlineRowSpan(g, e, y);
+  // The outline's pixels found column by column reach further along the rows near the top
+  // and bottom (a flat run where the curve is level): the fill runs to them too.
+  const int32_t firstCol = static_cast<int32_t>(std::max<int64_t>(int64_t{p.col} - p.rx, -1));
+  const int32_t lastCol = static_cast<int32_t>(std::min<int64_t>(int64_t{p.col} + p.rx, g.width));
+  for (int32_t col = firstCol; col <= lastCol; ++col) {
+    const double t = static_cast<double>(col - p.col) / p.rx;
+    const double d = e.ry * std::sqrt(std::max(0.0, 1.0 - t * t));
+    for (const int32_t y : {Nearest(e.row - d), Nearest(e.row + d)}) {
+      if (y < first || y >= first + rows) continue;
+      PixelBox& span = spans[y - first];
+      span.c0 = span.c0 > span.c1 ? col : std::min(span.c0, col);
+      span.c1 = std::max(span.c1, col);
+    }
+  }
   int32_t result = kNapOk;
   auto add = [&](const PixelBox& box) {
-    if (box.c0 > box.c1) return;   // a row without a pixel centre inside
+    if (box.c0 > box.c1) return;   // a row without a pixel of the disc
     const int32_t added = AddPixelBox(ctx, g, box);
     if (added != kNapOk) result = added;   // the later rows are drawn all the same
   };
   PixelBox run{0, -1, 0, -1};   // rows of the same span make one box
-  for (auto y = static_cast<int32_t>(top); y <= static_cast<int32_t>(bottom); ++y) {
-    const PixelBox span = RowSpan(g, e, y);
+  for (int32_t y = first; y < first + rows; ++y) {
+    const PixelBox span = spans[y - first];
     if (span.c0 == run.c0 && span.c1 == run.c1 && y == run.r1 + 1) {
       run.r1 = y;
       continue;
@@ -299,5 +296,6 @@ int32_t AddPixelCircleFill(NapContext* ctx, double cx, double cy, double radius)
     run = span;
   }
   add(run);
+  DRAW_FREE(spans);
   return result;
 }

@@ -19,10 +19,12 @@
 #include <cstdlib>
 
 #include "Common/NAPDesc/object_sink.h"
+#include "Common/NAPDesc/standard_pattern.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builders.h"
 #include "Common/NAPDraw/draw_memory.h"
+#include "Common/NAPDraw/pixel_grid.h"
 #include "Common/nap_status.h"
 
 namespace {
@@ -44,30 +46,9 @@ struct Span {
   int32_t c1;
 };
 
-struct Grid {
-  double sx;   // pixels per unit
-  double sy;
-  int32_t width;
-  int32_t height;
-  int32_t pelW;   // the pel's pixels, at most a screen and one across
-  int32_t pelH;
-  bool pelLeft;   // a negative pel reaches left from its pixel
-  bool pelDown;   // and down
-};
+using Grid = PixelGrid;
 
-Grid GridOf(const NapContext* ctx) {
-  Grid g;
-  g.width = ctx->rasterWidth;
-  g.height = ctx->rasterHeight;
-  g.sx = static_cast<double>(g.width) / kUnitScreen;
-  g.sy = static_cast<double>(g.height) / kDisplayHeight;
-  const StandardState* s = ctx->standard;
-  g.pelW = std::min(PelPixels(s->pelX, g.width, kUnitScreen), g.width + 1);
-  g.pelH = std::min(PelPixels(s->pelY, g.height, kDisplayHeight), g.height + 1);
-  g.pelLeft = s->pelX < 0;
-  g.pelDown = s->pelY < 0;
-  return g;
-}
+Grid GridOf(const NapContext* ctx) { return PixelGridOf(ctx); }
 
 bool OnePixelPel(const Grid& g) { return g.pelW == 1 && g.pelH == 1; }
 
@@ -103,7 +84,8 @@ int64_t NearestTowardStart(int64_t v, int64_t n, int64_t d) {
 // The pixels of the side from a to b whose pel reaches the screen, in order from a, into out
 // (room for ScreenSide); the number kept. The steps off the screen are not walked: a side far
 // beyond the screen costs what its part on it costs.
-int32_t SidePixels(const Grid& g, Pixel a, Pixel b, Pixel* out) {
+// steps, when given, receives each pixel's step from a.
+int32_t SidePixels(const Grid& g, Pixel a, Pixel b, Pixel* out, int64_t* steps = nullptr) {
   const int64_t dx = int64_t{b.col} - a.col;
   const int64_t dy = int64_t{b.row} - a.row;
   const int64_t n = std::max(std::llabs(dx), std::llabs(dy));
@@ -114,6 +96,7 @@ int32_t SidePixels(const Grid& g, Pixel a, Pixel b, Pixel* out) {
   if (n == 0) {
     if (off(a.col, a.row)) return 0;
     out[0] = a;
+    if (steps != nullptr) steps[0] = 0;
     return 1;
   }
   const bool acrossMajor = std::llabs(dx) >= std::llabs(dy);
@@ -134,6 +117,7 @@ int32_t SidePixels(const Grid& g, Pixel a, Pixel b, Pixel* out) {
     const int64_t col = acrossMajor ? major : minor;
     const int64_t row = acrossMajor ? minor : major;
     if (off(col, row)) continue;
+    if (steps != nullptr) steps[k] = i;
     out[k++] = {static_cast<int32_t>(col), static_cast<int32_t>(row)};
   }
   return k;
@@ -355,26 +339,71 @@ void MarkPixels(const Grid& g, const Window& w, const Pixel* p, int32_t n) {
   }
 }
 
+// The rows of the window that the side a-b crosses (half open: a row through a vertex is
+// crossed by one of its two sides), as first and last; first > last for none.
+void CrossedRows(const Window& w, Pixel a, Pixel b, int32_t* first, int32_t* last) {
+  *first = std::max(std::min(a.row, b.row) + 1, w.r0);
+  *last = std::min(std::max(a.row, b.row), w.r0 + w.rows - 1);
+  if (a.row == b.row) *first = *last + 1;
+}
+
 // Marks, on each row of the window, the pixels whose centres lie inside the polygon through
-// the vertices' pixels (v, n) by the even-odd rule.
-void MarkInside(const Window& w, const Pixel* v, int32_t n, double* crossings) {
-  for (int32_t row = w.r0; row < w.r0 + w.rows; ++row) {
-    int32_t m = 0;
+// the vertices' pixels (v, n) by the even-odd rule: each side's crossings go to their rows'
+// buckets (counts[r] of them, from starts[r]), then each row's are paired off.
+int32_t MarkInside(NapContext* ctx, const Window& w, const Pixel* v, int32_t n) {
+  auto* starts = static_cast<int64_t*>(DRAW_ALLOC(int64_t{w.rows} + 1, sizeof(int64_t)));
+  if (starts == nullptr) return kNapNoMemory;
+  for (int32_t r = 0; r <= w.rows; ++r) starts[r] = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    int32_t first, last;
+    CrossedRows(w, v[i], v[(i + 1) % n], &first, &last);
+    for (int32_t row = first; row <= last; ++row) ++starts[row - w.r0 + 1];
+  }
+  for (int32_t r = 0; r < w.rows; ++r) starts[r + 1] += starts[r];
+  const int64_t total = starts[w.rows];
+  // Every crossing is a step of the scan: a polygon of many sides over many rows is charged.
+  if (total == 0 || !ChargeWork(ctx, total / 4)) {
+    DRAW_FREE(starts);
+    return kNapOk;
+  }
+  auto* crossings = static_cast<double*>(DRAW_ALLOC(total, sizeof(double)));
+  auto* filled = static_cast<int64_t*>(DRAW_ALLOC(w.rows, sizeof(int64_t)));
+  if (crossings != nullptr && filled != nullptr) {
+    for (int32_t r = 0; r < w.rows; ++r) filled[r] = starts[r];
     for (int32_t i = 0; i < n; ++i) {
       const Pixel a = v[i];
       const Pixel b = v[(i + 1) % n];
-      if ((a.row <= row) == (b.row <= row)) continue;   // half open: each crossing once
-      crossings[m++] = a.col + double(row - a.row) * (b.col - a.col) / double(b.row - a.row);
+      int32_t first, last;
+      CrossedRows(w, a, b, &first, &last);
+      // Each row between the ends' rows, measured from the end above so that the same side
+      // crosses a row at the same place whichever way it runs.
+      const Pixel top = a.row < b.row ? a : b;
+      const Pixel bottom = a.row < b.row ? b : a;
+      for (int32_t row = first; row <= last; ++row) {
+        // A row through the lower vertex counts, one through the upper does not: rows
+        // (top.row, bottom.row], as CrossedRows gave.
+        crossings[filled[row - w.r0]++] =
+            top.col + double(row - top.row) * (bottom.col - top.col) / double(bottom.row - top.row);
+      }
     }
-    std::sort(crossings, crossings + m);
-    uint8_t* line = w.bits + int64_t{row - w.r0} * w.cols - w.c0;
-    for (int32_t i = 0; i + 1 < m; i += 2) {
-      const auto c0 = static_cast<int32_t>(std::max(std::ceil(crossings[i]), double(w.c0)));
-      const auto c1 = static_cast<int32_t>(
-          std::min(std::floor(crossings[i + 1]), double(w.c0 + w.cols - 1)));
-      for (int32_t c = c0; c <= c1; ++c) line[c] = 1;
+    for (int32_t r = 0; r < w.rows; ++r) {
+      double* row = crossings + starts[r];
+      const int64_t m = starts[r + 1] - starts[r];
+      std::sort(row, row + m);
+      uint8_t* line = w.bits + int64_t{r} * w.cols - w.c0;
+      for (int64_t i = 0; i + 1 < m; i += 2) {
+        const auto c0 = static_cast<int32_t>(std::max(std::ceil(row[i]), double(w.c0)));
+        const auto c1 =
+            static_cast<int32_t>(std::min(std::floor(row[i + 1]), double(w.c0 + w.cols - 1)));
+        for (int32_t c = c0; c <= c1; ++c) line[c] = 1;
+      }
     }
   }
+  const int32_t result = crossings != nullptr && filled != nullptr ? kNapOk : kNapNoMemory;
+  if (crossings != nullptr) DRAW_FREE(crossings);
+  if (filled != nullptr) DRAW_FREE(filled);
+  DRAW_FREE(starts);
+  return result;
 }
 
 // The marked pixels of the window as spans, then as stacks of spans.
@@ -421,15 +450,9 @@ bool TakeBits(Window* w) {
 
 // The line's pixels p[0..n) with the pel stamped at each: a run for the one-pixel pel, else
 // the stamped area's spans.
-int32_t AddStampedPixels(NapContext* ctx, const Grid& g, const Pixel* p, int32_t n) {
+// The pel stamped at each of the pixels p[0..n), as the stamped area's spans.
+int32_t AddStampedSet(NapContext* ctx, const Grid& g, const Pixel* p, int32_t n) {
   if (n <= 0) return kNapOk;
-  if (OnePixelPel(g)) {
-    auto* scratch = static_cast<VertexEntry*>(DRAW_ALLOC(n + 2, sizeof(VertexEntry)));
-    if (scratch == nullptr) return kNapNoMemory;
-    const int32_t result = AddPixelRun(ctx, g, p, n, scratch);
-    DRAW_FREE(scratch);
-    return result;
-  }
   Window w = WindowOver(g, p, n);
   if (w.cols == 0) return kNapOk;
   if (!TakeBits(&w)) return kNapNoMemory;
@@ -437,6 +460,43 @@ int32_t AddStampedPixels(NapContext* ctx, const Grid& g, const Pixel* p, int32_t
   const int32_t result = AddMarked(ctx, g, w);
   DRAW_FREE(w.bits);
   return result;
+}
+
+// The line's pixels p[0..n) (each a step from the one before) with the pel stamped at each: a
+// run for the one-pixel pel, else the stamped area's spans.
+int32_t AddStampedPixels(NapContext* ctx, const Grid& g, const Pixel* p, int32_t n) {
+  if (n <= 0) return kNapOk;
+  if (!OnePixelPel(g)) return AddStampedSet(ctx, g, p, n);
+  auto* scratch = static_cast<VertexEntry*>(DRAW_ALLOC(n + 2, sizeof(VertexEntry)));
+  if (scratch == nullptr) return kNapNoMemory;
+  const int32_t result = AddPixelRun(ctx, g, p, n, scratch);
+  DRAW_FREE(scratch);
+  return result;
+}
+
+// The endpoints' pixels of the segment a-b, ordered as it is walked: a polygon's side from a,
+// a line from its end lower on the screen.
+void WalkedEnds(const Grid& g, VertexEntry a, VertexEntry b, bool asSide, Pixel* from,
+                Pixel* to) {
+  *from = PixelOf(g, a.x, a.y);
+  *to = PixelOf(g, b.x, b.y);
+  if (!asSide && from->row < to->row) std::swap(*from, *to);
+}
+
+// Keeps, of the window's marked pixels, those the pattern shown on whole pixels sets: its
+// pel grid repeats every columns pixels from the display's left and every rowCount rows from
+// its bottom, as a pattern's boxes lie.
+void KeepPatternPixels(const Grid& g, const Window& w, const FillPattern& shown) {
+  if (shown.columns <= 0 || shown.rowCount <= 0) return;
+  for (int32_t r = 0; r < w.rows; ++r) {
+    const int32_t up = g.height - 1 - (w.r0 + r);   // rows from the bottom
+    const uint64_t bits = shown.rows[((up % shown.rowCount) + shown.rowCount) % shown.rowCount];
+    uint8_t* line = w.bits + int64_t{r} * w.cols;
+    for (int32_t c = 0; c < w.cols; ++c) {
+      const int32_t column = ((w.c0 + c) % shown.columns + shown.columns) % shown.columns;
+      if (((bits >> column) & 1) == 0) line[c] = 0;
+    }
+  }
 }
 
 }  // namespace
@@ -449,9 +509,8 @@ bool DrawsPixelLines(const NapContext* ctx) {
 int32_t AddPixelLine(NapContext* ctx, VertexEntry a, VertexEntry b, bool asSide) {
   if (!SinkTakesShapes(ctx)) return kNapOk;
   const Grid g = GridOf(ctx);
-  Pixel from = PixelOf(g, a.x, a.y);
-  Pixel to = PixelOf(g, b.x, b.y);
-  if (!asSide && from.row < to.row) std::swap(from, to);   // a line from its lower end
+  Pixel from, to;
+  WalkedEnds(g, a, b, asSide, &from, &to);
   auto* pixels = static_cast<Pixel*>(DRAW_ALLOC(ScreenSide(g), sizeof(Pixel)));
   if (pixels == nullptr) return kNapNoMemory;
   const int32_t result = AddStampedPixels(ctx, g, pixels, SidePixels(g, from, to, pixels));
@@ -459,7 +518,47 @@ int32_t AddPixelLine(NapContext* ctx, VertexEntry a, VertexEntry b, bool asSide)
   return result;
 }
 
+int32_t AddPixelTexturedLine(NapContext* ctx, VertexEntry a, VertexEntry b, bool asSide,
+                             const uint8_t* on, int32_t length, int32_t* phase) {
+  if (!SinkTakesShapes(ctx) || length <= 0) return kNapOk;
+  const Grid g = GridOf(ctx);
+  Pixel from, to;
+  WalkedEnds(g, a, b, asSide, &from, &to);
+  const int64_t dx = int64_t{to.col} - from.col;
+  const int64_t dy = int64_t{to.row} - from.row;
+  const int64_t n = std::max(std::llabs(dx), std::llabs(dy));
+  const int64_t k = std::llabs(dx) >= std::llabs(dy) ? g.pelW : g.pelH;   // a stamp's steps
+  auto lit = [&](int64_t s) { return on[(*phase + s) % length] != 0; };
+  const int32_t room = ScreenSide(g);
+  auto* pixels = static_cast<Pixel*>(DRAW_ALLOC(room, sizeof(Pixel)));
+  auto* steps = static_cast<int64_t*>(DRAW_ALLOC(room, sizeof(int64_t)));
+  int32_t result = kNapNoMemory;
+  if (pixels != nullptr && steps != nullptr) {
+    const int32_t count = SidePixels(g, from, to, pixels, steps);
+    int32_t kept = 0;
+    for (int32_t i = 0; i < count; ++i) {
+      // The pel at every k-th step the texture has on, at every step between two such, and
+      // at the far end; a stamp whose next would fall past the end reaches the end when that
+      // next one would be on.
+      const int64_t s = steps[i] / k;
+      const bool stamped =
+          steps[i] == n || (lit(s) && (steps[i] % k == 0 || lit(s + 1)));
+      if (stamped) pixels[kept++] = pixels[i];
+    }
+    result = AddStampedSet(ctx, g, pixels, kept);
+  }
+  if (pixels != nullptr) DRAW_FREE(pixels);
+  if (steps != nullptr) DRAW_FREE(steps);
+  *phase = static_cast<int32_t>((*phase + n / k + 1) % length);
+  return result;
+}
+
 int32_t AddPixelFill(NapContext* ctx, const VertexEntry* points, int32_t count) {
+  return AddPixelPatternFill(ctx, points, count, nullptr);
+}
+
+int32_t AddPixelPatternFill(NapContext* ctx, const VertexEntry* points, int32_t count,
+                            const FillPattern* shown) {
   if (!SinkTakesShapes(ctx) || count <= 0) return kNapOk;
   const Grid g = GridOf(ctx);
   auto* v = static_cast<Pixel*>(DRAW_ALLOC(count, sizeof(Pixel)));
@@ -467,20 +566,20 @@ int32_t AddPixelFill(NapContext* ctx, const VertexEntry* points, int32_t count) 
   for (int32_t i = 0; i < count; ++i) v[i] = PixelOf(g, points[i].x, points[i].y);
   Window w = WindowOver(g, v, count);   // the vertices' box, reached by the pel
   int32_t result = kNapOk;
-  if (w.cols > 0) {
+  // The drawing's objects keep no vertices of it, but each side is walked.
+  if (w.cols > 0 && ChargeWork(ctx, kWorkVertex * int64_t{count})) {
     auto* pixels = static_cast<Pixel*>(DRAW_ALLOC(ScreenSide(g), sizeof(Pixel)));
-    auto* crossings = static_cast<double*>(DRAW_ALLOC(count + 1, sizeof(double)));
     result = kNapNoMemory;
-    if (pixels != nullptr && crossings != nullptr && TakeBits(&w)) {
+    if (pixels != nullptr && TakeBits(&w)) {
       for (int32_t i = 0; i < count; ++i) {
         MarkPixels(g, w, pixels, SidePixels(g, v[i], v[(i + 1) % count], pixels));
       }
-      MarkInside(w, v, count, crossings);
-      result = AddMarked(ctx, g, w);
+      result = MarkInside(ctx, w, v, count);
+      if (shown != nullptr) KeepPatternPixels(g, w, *shown);
+      if (result == kNapOk) result = AddMarked(ctx, g, w);
       DRAW_FREE(w.bits);
     }
     if (pixels != nullptr) DRAW_FREE(pixels);
-    if (crossings != nullptr) DRAW_FREE(crossings);
   }
   DRAW_FREE(v);
   return result;

@@ -21,11 +21,9 @@ int32_t AddStampedPath(NapContext* ctx, const VertexEntry* points, int32_t count
   int32_t result = kNapOk;
   const int32_t segments = closed && count > 2 ? count : count - 1;
   int32_t phase = 0;   // the line texture runs on from segment to segment
-  const bool pixels = (ctx->lineStyle & 3) == 0 && DrawsPixelLines(ctx);
   for (int32_t i = 0; i < segments; ++i) {
-    const VertexEntry a = points[i];
-    const VertexEntry b = points[(i + 1) % count];
-    const int32_t r = pixels ? AddPixelLine(ctx, a, b, closed) : AddTexturedSegment(ctx, a, b, &phase);
+    const int32_t r =
+        AddTexturedSegment(ctx, points[i], points[(i + 1) % count], closed, &phase);
     if (r != kNapOk) result = r;   // the later segments are drawn all the same
   }
   return result;

@@ -75,9 +75,9 @@ uint8_t NextByte(const NapInput* in, const uint8_t* bytes) {
     case NapOp::kSetRectStandard: (void)PdiRectStandard(in, bytes, ctx, true); break;
     case NapOp::kSetLineAbsStandard: (void)PdiSetLineStandard(in, bytes, ctx, false); break;
     case NapOp::kSetLineRelStandard: (void)PdiSetLineStandard(in, bytes, ctx, true); break;
-    case NapOp::kSetArcStandard: (void)PdiSetArcStandard(in, bytes, ctx); break;
     case NapOp::kLineAbsStandard: (void)PdiLineStandard(in, bytes, ctx, false); break;
     case NapOp::kLineRelStandard: (void)PdiLineStandard(in, bytes, ctx, true); break;
+    case NapOp::kSetArcStandard: (void)PdiSetArcStandard(in, bytes, ctx); break;
     case NapOp::kPolyStandard: (void)PdiPolyStandard(in, bytes, ctx, false); break;
     case NapOp::kSetPolyStandard: (void)PdiPolyStandard(in, bytes, ctx, true); break;
     case NapOp::kNonSelectiveReset: (void)PdiNonSelectiveReset(in, bytes, ctx); break;

@@ -52,9 +52,9 @@ enum class NapOp : uint8_t {
   kSetRectStandard,
   kSetLineAbsStandard,
   kSetLineRelStandard,
-  kSetArcStandard,
   kLineAbsStandard,
   kLineRelStandard,
+  kSetArcStandard,
   kPolyStandard,
   kSetPolyStandard,
 };
@@ -114,10 +114,10 @@ inline constexpr Row kStandardRows[] = {
     {0x3B, NapOp::kIncrementalPolygon, false},
     {0x30, NapOp::kRectStandard, false},      {0x31, NapOp::kRectStandard, true},
     {0x32, NapOp::kSetRectStandard, false},   {0x33, NapOp::kSetRectStandard, true},
+    {0x28, NapOp::kLineAbsStandard, false},   {0x29, NapOp::kLineRelStandard, false},
     {0x2A, NapOp::kSetLineAbsStandard, false},
     {0x2B, NapOp::kSetLineRelStandard, false},
     {0x2E, NapOp::kSetArcStandard, false},    {0x2F, NapOp::kSetArcStandard, true},
-    {0x28, NapOp::kLineAbsStandard, false},   {0x29, NapOp::kLineRelStandard, false},
     {0x34, NapOp::kPolyStandard, false},      {0x35, NapOp::kPolyStandard, true},
     {0x36, NapOp::kSetPolyStandard, false},   {0x37, NapOp::kSetPolyStandard, true},
 };

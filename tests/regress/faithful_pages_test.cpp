@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tests/reading_load.h"
 
@@ -36,6 +37,12 @@ const SameDrawing kSame[] = {
     {"SET & LINE: a point without its line end moves the point", "faithful",
      "0E 2A 40 40 40 48 40 40 41 40 40 29 48 40 40",
      "0E 24 40 40 40 28 48 40 40 24 41 40 40 29 48 40 40"},
+    // A LINE without any operand byte is read as one operand of zeros, as PP3 reads it: LINE
+    // REL the pel at the drawing point (a full stop drawn so), LINE ABS a line to (0, 0).
+    {"LINE REL without an operand: the pel at the point", "faithful", "0E 24 49 52 5B 29 0F 41",
+     "0E 24 49 52 5B 29 40 40 40 0F 41"},
+    {"LINE ABS without an operand: a line to (0, 0)", "faithful", "0E 24 49 52 5B 28 24 41 41 41",
+     "0E 24 49 52 5B 28 40 40 40 24 41 41 41"},
     // The other reading keeps its single line between the first two points.
     {"compatible SET & LINE ABS: one line", "compatible",
      "0E 2A 40 40 40 48 40 40 41 40 40 49 40 40",
@@ -239,6 +246,40 @@ TEST(FaithfulPages, ProportionalGlyphStartsAtTheCursor) {
   }
 }
 
+// Proportional steps as PP3 rounds them: the field cut down to a whole step of a grid, a 256th
+// of the screen (8 units), or a 512th (4) in fields less than 5/256 (40 units) wide; each width
+// class's share of that taken up to a whole step; the whole cut field for m and a space (PP3's
+// rows of m, of spaces and of H in fields 38/2048 to 128/2048 wide). In a field 40 units wide
+// (TEXT 40 41 68) the 'x' after two characters stands 2 * 16 units right for i (a quarter, 10,
+// rounded up), 2 * 24 for t, 2 * 32 for n (5/7, 28.6, rounded up) and 2 * 40 for m and for a
+// space, measured from an 'x' alone. In 4-byte operands (DOMAIN 4C): in a field 45 units wide
+// (TEXT 40 41 6A 68) a space and an m step 40 and i 16; in one 38 wide (40 41 62 70) the field
+// is cut to 36, a space steps that, i 12 (9 rounded up to the 512th), t 20, n 28.
+TEST(FaithfulPages, ProportionalStepsRoundAsPP3s) {
+  const std::string narrow = "0E 22 70 40 40 41 68 24 49 40 40 0F ";
+  const std::string odd = "0E 21 4C 0E 22 70 40 40 41 6A 68 24 49 40 40 40 0F ";
+  const std::string small = "0E 21 4C 0E 22 70 40 40 41 62 70 24 49 40 40 40 0F ";
+  const auto lastLeft = [](const std::string& opening, const std::string& codes) {
+    const std::string dump = VectorLoadIn("faithful", opening + codes + " 78 0E").dump;
+    const size_t end = dump.rfind('\n', dump.size() - 2);
+    return LeftmostX(end == std::string::npos ? dump : dump.substr(end + 1));
+  };
+  struct Step {
+    const std::string* opening;
+    const char* codes;
+    double step;
+  };
+  for (const Step& s : {Step{&narrow, "69 69", 16.0}, Step{&narrow, "74 74", 24.0},
+                        Step{&narrow, "6E 6E", 32.0}, Step{&narrow, "6D 6D", 40.0},
+                        Step{&narrow, "20 20", 40.0}, Step{&odd, "20 20", 40.0},
+                        Step{&odd, "6D 6D", 40.0}, Step{&odd, "69 69", 16.0},
+                        Step{&small, "20 20", 36.0}, Step{&small, "69 69", 12.0},
+                        Step{&small, "74 74", 20.0}, Step{&small, "6E 6E", 28.0}}) {
+    SCOPED_TRACE(s.codes);
+    EXPECT_NEAR(lastLeft(*s.opening, s.codes) - lastLeft(*s.opening, ""), 2 * s.step, 1e-6);
+  }
+}
+
 // Prodigy's pages ignore palette loads: a page that loads entry 1 and draws a point with it
 // shows Prodigy's red when guessed as a Prodigy page, the loaded colour otherwise.
 TEST(FaithfulPages, ProdigyPagesToldFromTheirOpening) {
@@ -269,23 +310,91 @@ TEST(FaithfulPages, ProdigyPagesToldFromTheirOpening) {
   }
 }
 
+// A lone point whose pen is one pixel both ways, as i's dot in a field 3/256 wide (TEXT 40 41
+// 5B: a field 3/256 by 11/256), lights its pixel: a 640 by 480 raster load of one i shows
+// two runs of lit rows, the dot above, a gap, then the stem (PP3's i in fields 3/256 to 5/256
+// wide); a square pen's stroke of no length had left the dot out.
+// A faithful raster load of hex, width by height pixels; the load must succeed.
+LoadOutcome FaithfulRaster(std::string_view hex, int32_t width, int32_t height) {
+  const ReadingScope scope("faithful", nullptr);
+  LoadOptions options;
+  options.width = width;
+  options.height = height;
+  LoadOutcome out = RunLoad(Entry::kRaster, Hex(hex), options);
+  EXPECT_EQ(out.result, 1);
+  return out;
+}
+
+TEST(FaithfulPages, LonePointLightsItsPixel) {
+  const LoadOutcome out = FaithfulRaster("0E 22 70 40 40 41 5B 24 41 44 64 0F 69 0E", 640, 480);
+  int runs = 0;
+  bool lastLit = false;
+  for (int y = 0; y < out.rows; ++y) {
+    const bool lit = WhitePixelsIn(out, 640, 0, y, 640, y + 1) > 0;
+    if (lit && !lastLit) ++runs;
+    lastLit = lit;
+  }
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(WhitePixelsIn(out, 640, 0, 0, 640, out.rows), 12);   // an 11-pixel stem and the dot
+}
+
 // A raster load's frame stays the display when a fill reaches far beyond it: a white screen,
 // then a black triangle two of whose corners lie most of a screen to the left. The fill is cut
 // to the display and its margin, so the white fills the picture but for the triangle's tip
 // (the picture shrank to an eighth, its frame chosen from the far corners).
 TEST(FaithfulPages, FillFarBeyondTheDisplayKeepsTheFrame) {
-  const ReadingScope scope("faithful", nullptr);
-  LoadOptions options;
-  options.width = 64;
-  options.height = 48;
-  const LoadOutcome out = RunLoad(Entry::kRaster,
-                                  Hex("0E 3E 5C 33 40 40 40 5A 7F 6D 3E 40 37 60 71 5D 42 43 42 "
-                                      "5E 7E 6B"),
-                                  options);
+  const LoadOutcome out = FaithfulRaster(
+      "0E 3E 5C 33 40 40 40 5A 7F 6D 3E 40 37 60 71 5D 42 43 42 5E 7E 6B", 64, 48);
   ASSERT_EQ(out.result, 1);
   EXPECT_EQ(WhitePixelsIn(out, 64, 20, 4, 62, 44), 42 * 40);   // right of the tip
   EXPECT_EQ(WhitePixelsIn(out, 64, 2, 4, 6, 8), 16);           // above it, at the left
   EXPECT_EQ(WhitePixelsIn(out, 64, 1, 24, 3, 26), 0);          // the tip on the display
+}
+
+// The columns lit (any channel above 128) along one row of a 640 x 500 raster load, the
+// display's shape: 0.3125 pixel a unit each way.
+std::vector<int> LitColumns(const char* hex, int row) {
+  constexpr int kWidth = 640;
+  const ReadingScope scope("faithful", nullptr);
+  LoadOptions options;
+  options.width = kWidth;
+  options.height = 500;
+  const LoadOutcome out = RunLoad(Entry::kRaster, Hex(hex), options);
+  EXPECT_EQ(out.result, 1);
+  const int rowBytes = ((24 * kWidth + 31) / 32) * 4;
+  std::vector<int> lit;
+  for (int x = 0; x < kWidth && row < out.rows; ++x) {
+    const uint8_t* p = out.pixels.data() + static_cast<size_t>(row) * rowBytes + 3 * x;
+    if (p[0] > 128 || p[1] > 128 || p[2] > 128) lit.push_back(x);
+  }
+  return lit;
+}
+
+// A filled rectangle reaches a pel further right and up, and on the screen that is the pel's
+// stamp in whole pixels past the corner's pixel, as a stroked edge is: a pel of 8 units (2.5
+// pixels at 640 across, stamped 3) past a corner at 432 units (pixel 135) ends at pixel 137,
+// as PP3 draws it, where the edge taken at 440 units (137.5) had lit pixel 138 and left a
+// line of the rectangle showing beside a shape drawn over it to the same corner.
+TEST(FaithfulPages, FilledRectangleReachesThePelsWholePixels) {
+  // A pel of 1/256 each way; SET POINT (24/256, 64/256); RECT FILLED 30/256 by 30/256 (the box
+  // is rows 262 to 340).
+  const std::vector<int> lit = LitColumns("0E 21 48 40 40 49 24 41 58 40 31 40 5B 76", 300);
+  ASSERT_FALSE(lit.empty());
+  EXPECT_EQ(lit.front(), 60);
+  EXPECT_EQ(lit.back(), 137);
+  EXPECT_EQ(lit.size(), 78u);
+}
+
+// INCREMENTAL POINT's pels on the screen: each fills the pixels from the one its corner falls
+// in up to the one the next pel's corner falls in, as PP3 sets them. Ten pels of 4 units (1.25
+// pixels) from x = 1024 units, every other one set: columns 320, 322, 325, 327 and 330 (the
+// nearest pixel edges had given 320, 323, 325, 328, 330).
+TEST(FaithfulPages, IncrementalPointPelsFillTheirCornersPixels) {
+  // Four-byte operands, a pel of 4 by 4 units; FIELD at (1024, 512), 40 by 40 units; one bit
+  // a pel, ten rows of 101010101 0 (a row's last two bits pad its second byte).
+  std::string hex = "0E 21 4C 40 40 40 64 38 51 40 40 40 40 40 6D 40 39 41";
+  for (int row = 0; row < 10; ++row) hex += " 6A 68";
+  EXPECT_EQ(LitColumns(hex.c_str(), 500 - 1 - 165), (std::vector<int>{320, 322, 325, 327, 330}));
 }
 
 }  // namespace
@@ -352,6 +461,11 @@ const PixelCase kPixelCases[] = {
     {"the same line the other way", "0E 2A 48 5D 4C 48 5C 42",
      {{373, 223, 223}, {376, 223, 223}, {377, 222, 222}, {385, 221, 221}, {393, 220, 220},
       {397, 220, 220}}},
+    // A line texture with the smallest pel, which has no size to step by, leaves the line
+    // solid (PP3 draws dotted, dashed and dot-dash lines so), to the same pixels.
+    {"the line dashed, with the smallest pel", "0E 23 42 2A 48 5C 42 48 5D 4C",
+     {{373, 223, 223}, {376, 223, 223}, {377, 222, 222}, {385, 221, 221}, {393, 220, 220},
+      {397, 220, 220}}},
     // With a pel of 1/256 (3 by 3 pixels) the pel is stamped at each of those pixels, right
     // of and above it.
     {"the line with a pel of 3 by 3 pixels", "0E 21 48 40 40 49 2A 48 5C 42 48 5D 4C",
@@ -362,6 +476,12 @@ const PixelCase kPixelCases[] = {
     {"filled quadrilateral", "0E 37 41 6C 75 40 51 7C 40 43 5B 7F 66 7B",
      {{142, -1, -1}, {143, 179, 180}, {144, 177, 180}, {173, 119, 177}, {174, 118, 177},
       {237, 115, 116}}},
+    // A filled circle (ARC FILLED with its diameter, 4-byte operands) lights on each row every
+    // pixel out to its outline's pixels on that row: its top and bottom rows are runs of 9,
+    // as PP3's are, where the centres inside the ellipse alone are one pixel.
+    {"filled circle", "0E 21 4D 40 40 40 40 2F 48 76 5D 7A 40 50 40 68",
+     {{330, -1, -1}, {331, 306, 314}, {332, 303, 317}, {351, 290, 330}, {371, 306, 314},
+      {372, -1, -1}}},
     // The same corners the other way round: that side is walked from its lower end.
     {"the same quadrilateral the other way round", "0E 37 41 6F 7F 40 59 4D 7F 7C 6D 7F 6E 4C",
      {{142, -1, -1}, {143, 180, 180}, {144, 178, 180}, {173, 120, 177}, {174, 118, 177},
@@ -400,5 +520,53 @@ TEST(FaithfulPages, LinesAndFillsPixelForPixel) {
       EXPECT_EQ(lit.first, r.first);
       EXPECT_EQ(lit.last, r.last);
     }
+  }
+}
+
+
+// A filled circle lights, on each row, the pixels from its outline's first to its last: the
+// outline found column by column as well as row by row, so the rows near the top and bottom
+// run flat as far as the columns whose nearest row they are. PP3's disc of diameter 25/256
+// (radius 31 pixels across, 30 down, centre (125, 149)) has a top row of 11 pixels and a flat
+// side of 11 rows 63 pixels wide, probe "filled discs" of docs/real-pages.md; the pixels whose
+// centres lay inside the ellipse had given a top row of one pixel and sides of one row.
+TEST(FaithfulPages, AFilledCircleRunsBetweenItsOutlinesPixels) {
+  const ReadingScope scope("faithful", nullptr);
+  const StretchedScreen screen;
+  LoadOptions options;
+  options.width = 640;
+  options.height = 480;
+  const LoadOutcome out =
+      RunLoad(Entry::kRaster, Hex("0E 24 42 72 56 2D 47 44 47 24 40 40 40"), options);
+  ASSERT_EQ(out.result, 1);
+  EXPECT_EQ(WhitePixelsIn(out, 640, 0, 0, 640, 119), 0);
+  EXPECT_EQ(WhitePixelsIn(out, 640, 120, 119, 131, 120), 11);   // the top row
+  EXPECT_EQ(WhitePixelsIn(out, 640, 0, 119, 640, 120), 11);
+  EXPECT_EQ(WhitePixelsIn(out, 640, 94, 144, 157, 155), 63 * 11);   // the flat sides
+  EXPECT_EQ(WhitePixelsIn(out, 640, 0, 144, 640, 155), 63 * 11);
+  EXPECT_EQ(WhitePixelsIn(out, 640, 0, 180, 640, 480), 0);
+}
+
+// A dashed line with a pel of 3 by 3 pixels, from (275, 455) to (325, 455) at 640 by 480: the
+// pel stamped every 3 pixels, three stamps on and three off, joined between stamps that are
+// on, and at the far end, as PP3 draws it (dashes of 9 pixels with gaps of 9, the far end's
+// pel alone at 325..327).
+TEST(FaithfulPages, DashedLineStampsEveryPel) {
+  const ReadingScope scope("faithful");
+  const StretchedScreen screen;
+  LoadOptions options;
+  options.width = 640;
+  options.height = 480;
+  const LoadOutcome out =
+      RunLoad(Entry::kRaster, Hex("0E 21 48 40 40 49 23 42 2A 48 69 72 50 41 52"), options);
+  ASSERT_EQ(out.result, 1);
+  struct Run {
+    int32_t from, to, lit;   // columns [from, to) on row 455
+  };
+  const Run runs[] = {{274, 275, 0}, {275, 284, 9}, {284, 293, 0}, {293, 302, 9}, {302, 311, 0},
+                      {311, 320, 9}, {320, 325, 0}, {325, 328, 3}, {328, 330, 0}};
+  for (const Run& r : runs) {
+    SCOPED_TRACE(r.from);
+    EXPECT_EQ(WhitePixelsIn(out, 640, r.from, 455, r.to, 456), r.lit);
   }
 }

@@ -1,4 +1,5 @@
-// Regressions of the faithful reading's DEF TEXTURE fills on real pages.
+// Regressions of the faithful reading's DEF TEXTURE fills and TEXTURE's line textures on real
+// pages.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -138,6 +139,20 @@ TEST(RegressFaithfulPattern, AnEmptyPatternShowsOnlyModeTwosBackground) {
   for (const Case& c : cases) {
     EXPECT_EQ(VectorLoadIn("faithful", c.hex).dump, c.drawn) << c.name;
   }
+}
+
+// A textured line steps its pel along the line's major axis by the pel's side on that axis
+// (PP3 does: a pel of 4 by 1 on a line of slope 1/2 stamps every pel's width across, where a
+// step of the pel's height came first and made the dots four times as many), and ends with
+// the pel stamped at its end whatever the texture there. A weather chart's dotted grid had
+// come out nearly solid. Here a pel of 32 by 8 units, dotted, a line of (96, 48) units: on at
+// 0, off at 32, on at 64, and the end at 96.
+TEST(RegressFaithfulPattern, ATexturedLineStepsAlongItsMajorAxis) {
+  const std::string dump = VectorLoadIn("faithful", "0E 21 48 40 40 61 23 41 29 40 48 66").dump;
+  EXPECT_EQ(dump,
+            "polygon 4 (0,0) (32,0) (32,8) (0,8) pen #FFFFFF w0 m1 s0 brush #FFFFFF\n"
+            "polygon 4 (64,32) (96,32) (96,40) (64,40) pen #FFFFFF w0 m1 s0 brush #FFFFFF\n"
+            "polygon 4 (96,48) (128,48) (128,56) (96,56) pen #FFFFFF w0 m1 s0 brush #FFFFFF\n");
 }
 
 }  // namespace
