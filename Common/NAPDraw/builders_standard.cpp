@@ -1,18 +1,10 @@
 // Paths of the faithful reading: the area a line covers when the logical pel is stamped along
 // it (rightward and upward from each point), in the line texture or on whole pixels. The
 // objects themselves are made by the primitives (builder_primitives.cpp).
-#include <algorithm>
-#include <cmath>
-
 #include "Common/NAPDesc/object_sink.h"
-#include "Common/NAPDesc/standard_state.h"
-#include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builder_primitives.h"
 #include "Common/NAPDraw/builders.h"
-#include "Common/NAPDraw/draw_memory.h"
-#include "Common/NAPDraw/stamp_hull.h"
 #include "Common/nap_status.h"
-#include "platform/vextrel.h"
 
 int32_t AddStampedPath(NapContext* ctx, const VertexEntry* points, int32_t count,
                        bool closed) {
