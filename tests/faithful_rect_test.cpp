@@ -42,8 +42,9 @@ struct Case {
 const Case kCases[] = {
     {"RECT's second size adjoins the first", "0E 24 49 40 40 31 40 64 40 40 64 40", nullptr,
      Filled(512, 512, 768, 768) + Filled(768, 512, 1024, 768), FirstOnly(512, 512, 768, 768)},
-    {"SET & RECT: a corner, then sizes", "0E 33 49 40 40 40 64 40 49 40 40", nullptr,
-     Filled(512, 512, 768, 768) + Filled(768, 512, 1280, 1024), FirstOnly(512, 512, 768, 768)},
+    {"SET & RECT: corner and size pairs, a last corner alone draws nothing",
+     "0E 33 49 40 40 40 64 40 40 64 40 49 40 40 50 40 40", nullptr,
+     Filled(512, 512, 768, 768) + Filled(256, 256, 768, 768), FirstOnly(512, 512, 768, 768)},
     {"the point after the last rectangle: across by its width, at the corner's height",
      "0E 33 49 40 40 40 64 40 31 40 64 40", nullptr,
      Filled(512, 512, 768, 768) + Filled(768, 512, 1024, 768),

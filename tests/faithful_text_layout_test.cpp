@@ -85,11 +85,14 @@ const ScrollCase kScrolls[] = {
       kAreaCleared,
       {"polygon", 512, 592, 563.2, 672},
       {"polygon", 512, 632, 556.8, 638.4}}},
-    // What was drawn before SCROLL ON is not kept; with nothing kept the area is left as
-    // drawn and the cursor stays on the last row.
-    {"scroll on after the text: nothing to move",
+    // What was drawn before SCROLL ON moves too (a period screen moved the area's pixels),
+    // and the cursor stays on the last row.
+    {"scroll on after the text: it moves too",
      "0E 38 49 40 40 40 62 44 0F 2D 1B 57 0A 2D 0E",
-     {{"polygon", 512, 552, 556.8, 558.4}, {"polygon", 563.2, 552, 608, 558.4}}},
+     {{"polygon", 512, 552, 556.8, 558.4},
+      kAreaCleared,
+      {"polygon", 512, 632, 556.8, 638.4},
+      {"polygon", 563.2, 552, 608, 558.4}}},
     // A clear screen forgets what was kept: CS homes the cursor to the first row, two line
     // feeds scroll once with nothing to move.
     {"scroll on: a clear screen forgets the kept characters",

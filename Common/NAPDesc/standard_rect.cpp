@@ -1,10 +1,10 @@
-// RECT and SET & RECT in the faithful reading. The standard repeats the size operand: each
-// rectangle has one corner at the drawing point, which then moves across by the width, so
-// further sizes draw adjoining rectangles (the bars of a chart). SET & RECT first sets the
-// point (a set point alone only moves it). Prodigy's pages write SET & RECT's operands as
-// pairs instead, an absolute corner and a size for each rectangle (their lists alternate the
-// two: read as sizes, the corners would draw bars across the page), so in the Prodigy profile
-// every pair is a rectangle of its own.
+// RECT and SET & RECT in the faithful reading. RECT repeats its size operand: each rectangle
+// has one corner at the drawing point, which then moves across by the width, so further sizes
+// draw adjoining rectangles (the bars of a chart). SET & RECT repeats the whole instruction, as
+// SET & LINE does: its operands are pairs, an absolute corner and a size for each rectangle,
+// and a last corner without its size only moves the drawing point (a set point alone moves
+// it too). The terminal drew them so, plain pages and Prodigy's alike: read as sizes, the
+// corners of a list of boxes would draw bars across the page.
 #include "Common/NAPDesc/handlers.h"
 #include "Common/NAPDesc/operands.h"
 #include "Common/NAPDesc/standard_state.h"
@@ -37,25 +37,13 @@ int32_t PdiRectStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx, boo
     return kNapOk;
   }
   const int32_t filled = ctx->fillNext;
-  const bool pairs = set && ctx->standard->prodigy == 1;
   int32_t result = kNapOk;
-  int32_t k = 0;
-  if (set && !pairs) {   // one point, then sizes
-    (void)DecodeMultiValue(in, bytes, ctx);   // always 1
-    ctx->currentX = ctx->deltaX;
-    ctx->currentY = ctx->deltaY;
-    k = 1;
-  }
-  for (; k < n; ++k) {
-    if (pairs) {
-      if (k + 1 == n) {   // a corner without its size: read over, nothing drawn
-        (void)DecodeMultiValue(in, bytes, ctx);
-        break;
-      }
+  for (int32_t k = 0; k < n; ++k) {
+    if (set) {   // the corner, then its size
       (void)DecodeMultiValue(in, bytes, ctx);
       ctx->currentX = ctx->deltaX;
       ctx->currentY = ctx->deltaY;
-      ++k;
+      if (++k == n) break;   // a corner without its size: the point moves, nothing is drawn
     }
     (void)DecodeMultiValue(in, bytes, ctx);
     const int32_t r = SizedRectangle(ctx, filled);

@@ -87,6 +87,8 @@ struct StandardState {
   FillPattern patterns[kPatterns];         // A to D from DEF TEXTURE (standard_pattern.h)
   MacroStore* macros;                      // recorded bodies and the running macros
   TextScrollStore* scrolled;               // characters kept for scroll mode, or null
+  int32_t scrollsSeen;                     // 1: the learning walk met a scroll, so the draw
+                                           // walk keeps what it draws (scroll_keeper.h)
   DrcsStore* drcs;                         // DRCS bitmaps, from the first DEF DRCS; or null
   int32_t limitsMet;                       // kLimit* bits (standard_macro.h) met in this walk
   int64_t hatchBoxesLeft;                  // boxes hatched fills may still add (draw walk)

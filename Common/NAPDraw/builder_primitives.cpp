@@ -226,6 +226,22 @@ double SnapCircle(const NapContext* ctx, VertexEntry* center, double radius) {
   return std::floor(radius * sx) / sx;
 }
 
+int32_t AddSolidPolygonObject(NapContext* ctx, VertexEntry* points, int32_t count) {
+  if (!SinkTakesShapes(ctx) || count < 2) return kNapOk;
+  PolygonRecord record;
+  const int32_t init = StartRecord(&record, kObjectPolygon);
+  if (init != kNapOk) return init;
+  NapContext solid = *ctx;
+  solid.penWidth = 0;
+  solid.lineStyle = 0;
+  WritePen(&record.pen, &solid, 0, PenWord60::kWriteZero);
+  WriteBrush(&record.brush, &solid, true, BrushWord4::kLeave);
+  record.word280 = 1;
+  record.vertices = points;   // the kernel keeps a copy of its own
+  record.vertexCount = count;
+  return EmitObject(ctx, kObjectPolygon, &record, int64_t{count} * kWorkVertex);
+}
+
 int32_t AddFilledBoxObject(NapContext* ctx, double x1, double y1, double x2, double y2) {
   return AddBoxObject(ctx, x1, y1, x2, y2, true);
 }

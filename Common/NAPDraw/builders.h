@@ -159,6 +159,10 @@ void UseBackgroundColor(NapContext* ctx);
 // A solid rectangle of the drawing colour between two corners, with the thinnest pen.
 [[nodiscard]] int32_t AddFilledBoxObject(NapContext* ctx, double x1, double y1, double x2,
                                          double y2);
+// count points (2 or more) as one solid polygon of the drawing colour, as a filled polygon's
+// area is drawn; the points lie on the display already (a scrolled area's graphic drawn again).
+[[nodiscard]] int32_t AddSolidPolygonObject(NapContext* ctx, VertexEntry* points,
+                                            int32_t count);
 // As AddFilledBoxObject; snap false leaves the corners where they are in a raster load.
 [[nodiscard]] int32_t AddBoxObject(NapContext* ctx, double x1, double y1, double x2, double y2,
                                    bool snap);

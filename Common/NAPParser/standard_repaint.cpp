@@ -32,6 +32,7 @@ int32_t RepaintFromStart(NapContext* ctx, int32_t stopAtWait) {
   const int64_t objectsLeft = s->objectsLeft;
   const WorkBudget work = s->work;   // the repaint spends the draw walk's budget
   const int32_t objectsMet = s->limitsMet & (kLimitObjects | kLimitWork);
+  (void)FlushScrolledArea(ctx);   // the frame in hand as the scrolls left it
   ReleaseMacroBytes(&scratch->macros);
   FreeTextScrollStore(s);
   ReleaseDrcs(s);

@@ -6,6 +6,7 @@
 
 #include "Common/NAPDesc/diagnostics.h"
 #include "Common/NAPDesc/handlers.h"
+#include "Common/NAPDesc/scroll_keeper.h"
 #include "Common/NAPDesc/standard_drcs.h"
 #include "Common/NAPDesc/standard_macro.h"
 #include "Common/NAPDesc/standard_state.h"
@@ -99,6 +100,7 @@ void WalkStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx, int32_t p
   NoteProfile(ctx, in, why);
   const int64_t allowed =
       std::min(kObjectsMax, kObjectsFixed + kObjectsPerByte * int64_t{in->fileLength});
+  s->scrollsSeen = 0;
   LearnColorMap(in, bytes, ctx, allowed);
   StartStandardWalk(in, ctx, kWalkDraw);
   s->patternsSolid = s->patternBoxesWanted > allowed - kObjectsBesidePatterns ? 1 : 0;
@@ -112,8 +114,12 @@ void WalkStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx, int32_t p
   s->topInput = in;
   s->repaintBytesLeft = kRepaintBytes;
   s->work = WorkBudgetFor(in->fileLength);
+  ScrollKeeper keeper{};
+  OpenScrollKeeper(&keeper, ctx);
   WalkToEnd(in, bytes, ctx);
   FinishDefinitions(in, bytes, ctx);
+  (void)FlushScrolledArea(ctx);   // a refused object leaves the rest
+  CloseScrollKeeper(&keeper, ctx);
   (void)AddLimitLayers(ctx);   // a layer refused leaves the picture as drawn
 }
 

@@ -1,6 +1,7 @@
 // Faults found on real pages, each as the few bytes that show it: SET & LINE drawing every
 // pair of its operands, arcs through points level with or straight above or below their centre, SET &
-// RECT and SET & ARC whose first operand alone still moves the drawing point, and Prodigy
+// RECT and SET & ARC whose first operand alone still moves the drawing point, SET & RECT
+// drawing every pair of its operands, and Prodigy
 // pages told from their opening bytes though 7-bit or behind a segment header, FIELD of
 // negative width, proportional text stepping by width classes, small text's grid and pen,
 // GR instructions after an SO, and NSR taking the two bytes after it.
@@ -55,6 +56,15 @@ const SameDrawing kSame[] = {
      "0E 24 48 40 40 29 41 40 40"},
     {"SET & ARC with its set point alone", "faithful", "0E 2E 48 40 40 29 41 40 40",
      "0E 24 48 40 40 29 41 40 40"},
+    // SET & RECT repeats itself as SET & LINE does: a corner and a size for each rectangle
+    // (PP3 draws a list of boxes so, plain pages as well as Prodigy's), and a corner without
+    // its size only moves the drawing point.
+    {"SET & RECT FILLED: two pairs, two boxes", "faithful",
+     "0E 33 40 40 40 40 49 40 41 40 40 40 49 40",
+     "0E 24 40 40 40 31 40 49 40 24 41 40 40 31 40 49 40"},
+    {"SET & RECT: a corner without its size moves the point", "faithful",
+     "0E 32 40 40 40 40 49 40 41 40 40 29 48 40 40",
+     "0E 24 40 40 40 30 40 49 40 24 41 40 40 29 48 40 40"},
     // An instruction met in GR takes the operands 0xC0-0xFF after it, even after an SO: the GL
     // bytes after them are text (PP3 draws them so), not a second point.
     {"after an SO, a GR POINT SET's operands end at GL text", "faithful",
