@@ -87,8 +87,8 @@ NapOp ExpectedFaithfulOp(int b) {
     case 0x2E: case 0x2F: return NapOp::kSetArcStandard;
     case 0x30: case 0x31: return NapOp::kRectStandard;
     case 0x32: case 0x33: return NapOp::kSetRectStandard;
-    case 0x34: case 0x35: return NapOp::kPoly;
-    case 0x36: case 0x37: return NapOp::kSetPoly;
+    case 0x34: case 0x35: return NapOp::kPolyStandard;
+    case 0x36: case 0x37: return NapOp::kSetPolyStandard;
     case 0x38: return NapOp::kFieldStandard;
     case 0x39: return NapOp::kIncrementalPoint;
     case 0x3A: return NapOp::kIncrementalLine;

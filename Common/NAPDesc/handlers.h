@@ -65,6 +65,12 @@
 // to (0, 0). The builder's result.
 [[nodiscard]] int32_t PdiLineStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx,
                                       bool relative);
+// The LINE ABS/REL (relative) and POLY/SET POLY (set) lists with the faithful reading's
+// builders (list_figures.cpp): read as PdiLineAbs, PdiLineRel, PdiPoly and PdiSetPoly read them.
+[[nodiscard]] int32_t PdiLineListStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx,
+                                          bool relative);
+[[nodiscard]] int32_t PdiPolyStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx,
+                                      bool set);
 // SET & ARC (standard_set_arc.cpp): as PdiSetArc, and a first operand alone sets the point.
 [[nodiscard]] int32_t PdiSetArcStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx);
 // RECT (set false) and SET & RECT (set true), every size operand a rectangle, adjoining

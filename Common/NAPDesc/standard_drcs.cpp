@@ -98,11 +98,6 @@ void DeleteAllDrcs(NapContext* ctx) {
   for (DrcsGlyph& g : d->glyphs) g.columns = 0;
 }
 
-bool DrcsRecording(const NapContext* ctx) {
-  const DrcsStore* d = DrcsOf(ctx);
-  return d != nullptr && d->recording >= 0;
-}
-
 const DrcsGlyph* DrcsGlyphOf(const NapContext* ctx, int32_t code) {
   const DrcsStore* d = DrcsOf(ctx);
   if (d == nullptr || code < kFirstDrcsCode || code >= kFirstDrcsCode + kDrcsCharacters) {

@@ -65,10 +65,6 @@ void ClearDrcs(DrcsStore* d);
 // Every character deleted (RESET's DRCS bit). Nothing while no store exists.
 void DeleteAllDrcs(NapContext* ctx);
 
-// True while a body draws into a bitmap (its shapes then go to the DRCS cell sink,
-// Common/NAPDraw/drcs_cell_sink.h, instead of the display).
-[[nodiscard]] bool DrcsRecording(const NapContext* ctx);
-
 // The bitmap of a code (0x20..0x7F) that is defined, else null.
 [[nodiscard]] const DrcsGlyph* DrcsGlyphOf(const NapContext* ctx, int32_t code);
 

@@ -23,6 +23,7 @@
 #include <cstdint>
 
 #include "Common/NAPDesc/desc_memory.h"
+#include "Common/NAPDesc/object_sink.h"
 #include "Common/NAPDesc/handlers.h"
 #include "Common/NAPDesc/operands.h"
 #include "Common/NAPDesc/standard_drcs.h"
@@ -214,7 +215,7 @@ int32_t RunIncremental(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool
     ctx->points = points;
     ctx->pointCount = t.count;
     ctx->fillNext = 1;
-    t.result = AddPolygonObject(ctx);
+    t.result = AddStampedPolygon(ctx);
     ctx->points = saved;
     ctx->pointCount = savedCount;
   } else {
@@ -232,7 +233,8 @@ int32_t PdiIncrementalPoint(NapInput* in, const uint8_t* bytes, NapContext* ctx)
   const int32_t bits = FixedByte(in, bytes, count, 1) & 0x3F;
   in->readPosition += static_cast<uint32_t>(count);
   if (bits < 1 || bits > 48) return kNapNoOperands;
-  if (DrcsRecording(ctx)) return LayDrcsPels(ctx, r.bytes, r.position, r.end, bits);
+  // a sink with a screen of its own is a DEF DRCS body's character: the pels go to its cells
+  if (!SinkIsDisplay(ctx)) return LayDrcsPels(ctx, r.bytes, r.position, r.end, bits);
   const int32_t result = LayPels(ctx, &r, bits);
   ctx->currentX = ctx->standard->fieldX;
   ctx->currentY = ctx->standard->fieldY;

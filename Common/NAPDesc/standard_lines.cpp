@@ -27,7 +27,7 @@ int32_t PdiSetLineStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx, 
     (void)DecodeMultiValue(in, bytes, ctx);
     ctx->currentX = relative ? WrapToInt32(int64_t{x1} + ctx->deltaX) : ctx->deltaX;
     ctx->currentY = relative ? WrapToInt32(int64_t{y1} + ctx->deltaY) : ctx->deltaY;
-    const int32_t r = AddLineObject(ctx, x1, y1, ctx->currentX, ctx->currentY);
+    const int32_t r = AddStampedLine(ctx, x1, y1, ctx->currentX, ctx->currentY);
     if (r != kNapOk) result = r;
   }
   return result;
@@ -35,7 +35,7 @@ int32_t PdiSetLineStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx, 
 
 int32_t PdiLineStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool relative) {
   if (CountOperands(in, bytes) > 0) {
-    return relative ? PdiLineRel(in, bytes, ctx) : PdiLineAbs(in, bytes, ctx);
+    return PdiLineListStandard(in, bytes, ctx, relative);
   }
   const int32_t x = ctx->currentX;
   const int32_t y = ctx->currentY;
@@ -43,5 +43,5 @@ int32_t PdiLineStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx, boo
     ctx->currentX = 0;
     ctx->currentY = 0;
   }
-  return AddLineObject(ctx, x, y, ctx->currentX, ctx->currentY);
+  return AddStampedLine(ctx, x, y, ctx->currentX, ctx->currentY);
 }

@@ -22,7 +22,7 @@ int32_t SizedRectangle(NapContext* ctx, int32_t filled) {
   const int32_t y1 = WrapToInt32(int64_t{y0} + ctx->deltaY);
   ctx->currentX = x1;
   ctx->fillNext = filled;
-  return AddRectangleObject(ctx, x0, y0, x1, y1);
+  return AddStampedRectangle(ctx, x0, y0, x1, y1);
 }
 
 }  // namespace

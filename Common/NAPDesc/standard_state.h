@@ -180,11 +180,6 @@ constexpr int64_t kObjectsPerByte = 4;
 constexpr int64_t kObjectsMax = 262144;
 constexpr int64_t kObjectsBesidePatterns = 16384;   // the corpus's largest page: 12 793
 
-// True while the first walk runs: builders add nothing then.
-[[nodiscard]] inline bool LearningMap(const NapContext* ctx) {
-  return ctx->standard != nullptr && ctx->standard->walk == kWalkLearnMap;
-}
-
 // The state at power-up: colour mode 0 drawing in white, the profile's default map, the
 // smallest pel.
 void StandardPowerUp(StandardState* s);

@@ -5,6 +5,7 @@
 #include "Common/NAPDesc/standard_text_sink.h"
 
 #include "Common/NAPDesc/desc_memory.h"
+#include "Common/NAPDesc/object_sink.h"
 #include "Common/NAPDesc/standard_macro.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDraw/builders.h"
@@ -365,7 +366,7 @@ void MoveKept(NapContext* ctx, TextScrollStore* store, double dx, double dy) {
 }  // namespace
 
 void BeginScrolledField(NapContext* ctx, double loX, double loY, double hiX, double hiY) {
-  if (ctx->standard == nullptr || LearningMap(ctx)) return;
+  if (ctx->standard == nullptr || !SinkTakesShapes(ctx)) return;
   const FieldBox field{loX, loY, hiX, hiY};
   if (ctx->standard->text.scroll != 1 || !InsideBox(AreaBox(&ctx->standard->text), field)) return;
   TextScrollStore* store = StoreOf(ctx);
@@ -387,7 +388,7 @@ bool KeepsScrolledField(const NapContext* ctx) {
 
 void NoteScrolledPolygon(const NapContext* ctx, const double* xs, const double* ys,
                          int32_t count) {
-  if (ctx->standard == nullptr || LearningMap(ctx)) return;
+  if (ctx->standard == nullptr || !SinkTakesShapes(ctx)) return;
   TextScrollStore* store = ctx->standard->scrolled;
   if (store == nullptr || store->recording != 1 || count <= 0 || count > 8) return;
   ScrolledPolygon* p = NewSlot(store, count);
@@ -401,7 +402,7 @@ void NoteScrolledPolygon(const NapContext* ctx, const double* xs, const double* 
 }
 
 void KeepDrawnObject(NapContext* ctx, uint32_t type, const void* record) {
-  if (ctx->standard == nullptr || LearningMap(ctx)) return;
+  if (ctx->standard == nullptr || !SinkTakesShapes(ctx)) return;
   const TextScrollStore* now = ctx->standard->scrolled;
   if (now != nullptr && (now->recording == 1 || now->replaying == 1)) {
     return;   // a kept character's polygon, noted by the scroll tee, or one drawn again
@@ -445,7 +446,7 @@ int32_t DrawPending(NapContext* ctx, TextScrollStore* store, const double* scrol
 // so a long scrolling page costs no more and still ends as the terminal left it.
 int32_t ScrollTextArea(NapContext* ctx, double dx, double dy) {
   if (ctx->standard == nullptr) return kNapOk;
-  if (LearningMap(ctx)) {
+  if (!SinkTakesShapes(ctx)) {
     ctx->standard->scrollsSeen = 1;   // the draw walk keeps its graphics for this
     return kNapOk;
   }
@@ -478,7 +479,7 @@ int32_t ScrollTextArea(NapContext* ctx, double dx, double dy) {
 }
 
 int32_t FlushScrolledArea(NapContext* ctx) {
-  if (ctx->standard == nullptr || LearningMap(ctx)) return kNapOk;
+  if (ctx->standard == nullptr || !SinkTakesShapes(ctx)) return kNapOk;
   TextScrollStore* store = ctx->standard->scrolled;
   if (store == nullptr || store->pending != 1) return kNapOk;
   return DrawPending(ctx, store, nullptr);

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "Common/NAPDesc/standard_drcs.h"
+#include "Common/NAPDesc/object_sink.h"
 #include "Common/NAPDesc/standard_text_scroll.h"
 #include "Common/NAPDesc/text_unicode.h"
 #include "platform/vextrel_text.h"
@@ -34,8 +34,8 @@ SinkOfCall FindSinkOf() {
 // good (not into a DRCS character's bitmap, not past the allowance of objects).
 bool Listening(const NapContext* ctx) {
   const StandardState* s = ctx->standard;
-  return s != nullptr && s->textSink.put != nullptr && s->walk == kWalkDraw &&
-         s->repainting == 0 && s->objectsLeft > 0 && !DrcsRecording(ctx);
+  return s != nullptr && s->textSink.put != nullptr && SinkTakesShapes(ctx) &&
+         SinkIsDisplay(ctx) && s->repainting == 0 && s->objectsLeft > 0;
 }
 
 int32_t TextSetOf(int32_t set) {

@@ -13,6 +13,7 @@
 
 #include "Common/NAPDesc/diagnostics.h"
 #include "Common/NAPDesc/handlers.h"
+#include "Common/NAPDesc/object_sink.h"
 #include "Common/NAPDesc/standard_blink.h"
 #include "Common/NAPDesc/standard_macro.h"
 #include "Common/NAPDesc/standard_state.h"
@@ -73,7 +74,7 @@ int32_t CutWaitFrames(NapContext* ctx, int32_t tenths) {
   const int64_t begin = PageClock(s);
   const int64_t end = begin + int64_t{tenths} * kWaitTenthMicros;
   HoldLineFor(s, begin, int64_t{tenths} * kWaitTenthMicros);
-  if (LearningMap(ctx) || s->repaint == nullptr || s->blinkCount == 0 || tenths <= 0) {
+  if (!SinkTakesShapes(ctx) || s->repaint == nullptr || s->blinkCount == 0 || tenths <= 0) {
     return CutFrame(ctx, tenths);
   }
   RgbColor shown[kMostMapEntries];

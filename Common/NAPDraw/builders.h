@@ -20,8 +20,15 @@
 [[nodiscard]] int32_t AddArcObject(NapContext* ctx);         // reads the arc geometry
 [[nodiscard]] int32_t AddFilledArcObject(NapContext* ctx);   // reads the arc geometry
 [[nodiscard]] int32_t AddTextObject(NapContext* ctx, const char16_t* text);
+// The polygon of points, pointCount as its record with its own pen, filled when fillNext == 1;
+// and the polygon filled solid as the faithful reading fills it: cut to the screen, on whole
+// pixels in a raster load, the pel stamped along its sides (polygon_fill.cpp).
+[[nodiscard]] int32_t AddPlainPolygon(NapContext* ctx);
+[[nodiscard]] int32_t AddSolidPolygonFill(NapContext* ctx);
 
-// The faithful reading's own objects (builders_standard.cpp), in units of standard_state.h.
+// The faithful reading's own objects, in units of standard_state.h: the primitives
+// (builder_primitives.cpp), the paths (builders_standard.cpp) and the rectangle
+// (builders_fills.cpp).
 // Each adds nothing and returns 1 while the sink in force takes no shapes (the first walk,
 // which learns the colour map: object_sink.h).
 // The pel stamped along the path through count points (closed: back to the first), one solid
@@ -54,8 +61,8 @@
 [[nodiscard]] bool BeyondDisplay(const NapContext* ctx, double minX, double minY, double maxX,
                                  double maxY);
 [[nodiscard]] bool ListBeyondDisplay(const NapContext* ctx);
-// In a raster load of the faithful reading, the point moved to the nearest pixel corner, as
-// a period screen placed every coordinate. Nothing for other loads.
+// In a raster load, the point moved to the nearest pixel corner, as a period screen placed
+// every coordinate (the faithful reading's builders call it). Nothing for other loads.
 void SnapPoint(const NapContext* ctx, double* x, double* y);
 void SnapVertex(const NapContext* ctx, VertexEntry* v);
 // The pel's pixels along one axis of pixelsAcross pixels over span units: its length rounded
@@ -132,15 +139,18 @@ void UseBackgroundColor(NapContext* ctx);
 [[nodiscard]] int32_t AddHatchedStamp(NapContext* ctx, VertexEntry a, VertexEntry b,
                                       const VertexEntry* hull, int32_t n, bool background);
 // The area the pel covers along the closed outline through count points, hatched
-// (builders_standard.cpp). The last failing result, else 1.
+// (builders_hatch.cpp). The last failing result, else 1.
 [[nodiscard]] int32_t AddHatchedEdge(NapContext* ctx, const VertexEntry* points, int32_t count);
 [[nodiscard]] int32_t AddHatchedCircle(NapContext* ctx, double cx, double cy, double radius);
 [[nodiscard]] int32_t AddHatchedArc(NapContext* ctx);   // the arc in hand, closed by its chord
-// TEXTURE's highlight (builders_highlight.cpp): true when a shape about to be drawn filled
-// (filled) is to be outlined after its fill; then the outline of the closed outline through n
-// points, of a circle, or of the arc in hand closed by its chord, in nominal black (mode 2:
-// the background colour). The last failing result, else 1.
+// TEXTURE's highlight (builders_highlight.cpp; a circle's and an arc's in builders_arcs.cpp):
+// true when a shape about to be drawn filled (filled) is to be outlined after its fill; then
+// the outline of the closed outline through n points, of a circle, or of the arc in hand
+// closed by its chord, in nominal black (mode 2: the background colour). The last failing
+// result, else 1.
 [[nodiscard]] bool HighlightsFill(const NapContext* ctx, bool filled);
+// The drawing state of a highlight's outline: the highlight colour, solid, nothing filled next.
+[[nodiscard]] NapContext HighlightContext(const NapContext* ctx);
 [[nodiscard]] int32_t AddHighlightOutline(const NapContext* ctx, const VertexEntry* pts,
                                           int32_t n);
 [[nodiscard]] int32_t AddHighlightCircle(const NapContext* ctx, double cx, double cy,
@@ -166,3 +176,11 @@ void UseBackgroundColor(NapContext* ctx);
 // outlined, its four sides stamped with the pel.
 [[nodiscard]] int32_t AddStampedRectangle(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2,
                                           int32_t y2);
+// LINE, the LINE and SET & LINE lists, and POLY in the faithful reading, the twins of
+// AddLineObject, AddPolylineObject and AddPolygonObject that its handlers call: the pel
+// stamped along the line or path; the polygon filled as its fill mode fills (fillNext 1,
+// consumed) or its sides stamped, then its highlight (builders_lines.cpp, builders_fills.cpp).
+[[nodiscard]] int32_t AddStampedLine(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2,
+                                     int32_t y2);
+[[nodiscard]] int32_t AddStampedPolyline(NapContext* ctx);   // reads points, pointCount
+[[nodiscard]] int32_t AddStampedPolygon(NapContext* ctx);    // reads points, pointCount

@@ -147,3 +147,34 @@ int32_t AddFilledArcFigure(NapContext* ctx) {
 }
 
 }  // namespace
+
+// TEXTURE's highlight of a filled circle or arc (builders_highlight.cpp): the curve with the
+// outline pen, an arc closed by its chord.
+namespace {
+
+constexpr double kDegreesToRadians = 3.14159265358979323846 / 180.0;
+
+}  // namespace
+
+int32_t AddHighlightCircle(const NapContext* ctx, double cx, double cy, double radius) {
+  NapContext outline = HighlightContext(ctx);
+  return AddCircleObject(&outline, cx, cy, radius);
+}
+
+int32_t AddHighlightArc(const NapContext* ctx) {
+  NapContext outline = HighlightContext(ctx);
+  const int32_t curve = DrawsEllipses(&outline)
+                            ? AddStandardEllipse(&outline, ctx->centerX, ctx->centerY,
+                                                 ctx->radius, ctx->startAngle, ctx->sweepAngle,
+                                                 false)
+                            : AddArcObject(&outline);
+  if (std::fabs(ctx->sweepAngle) >= 360.0) return curve;   // a whole circle has no chord
+  const double a = ctx->startAngle * kDegreesToRadians;
+  const double b = (ctx->startAngle + ctx->sweepAngle) * kDegreesToRadians;
+  const VertexEntry from = {ctx->centerX + ctx->radius * std::cos(a),
+                            ctx->centerY + ctx->radius * std::sin(a), 0.0, 0};
+  const VertexEntry to = {ctx->centerX + ctx->radius * std::cos(b),
+                          ctx->centerY + ctx->radius * std::sin(b), 0.0, 0};
+  const int32_t chord = AddStampedSegment(&outline, from, to);
+  return curve != kNapOk ? curve : chord;
+}

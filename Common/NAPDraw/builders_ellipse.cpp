@@ -60,5 +60,5 @@ int32_t AddStandardEllipse(NapContext* ctx, double cx, double cy, double radius,
   shape.points = pts;
   shape.pointCount = count;
   shape.fillNext = 1;
-  return AddPolygonObject(&shape);
+  return AddStampedPolygon(&shape);
 }

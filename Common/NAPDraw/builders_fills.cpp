@@ -1,18 +1,17 @@
 // Rectangle and polygon objects: pen and brush; fillNext == 1 fills the figure. The flag is
 // consumed once ObjectInit has granted the record: a figure that ObjectInit refuses leaves it
 // for the next figure, while one whose vertex copy or ObjectAdd fails has used it up.
+#include <algorithm>
+
 #include "Common/NAPDesc/standard_pattern.h"
 #include "Common/NAPDesc/object_sink.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builders.h"
-#include "Common/NAPDraw/draw_memory.h"
-#include "Common/NAPDraw/screen_cut.h"
 #include "Common/nap_status.h"
 #include "platform/vextrel.h"
 
 int32_t AddRectangleObject(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  if (ctx->standard != nullptr) return AddStampedRectangle(ctx, x1, y1, x2, y2);
   RectangleRecord record;
   const int32_t init = StartRecord(&record, kObjectRectangle);
   if (init != kNapOk) return init;
@@ -25,78 +24,90 @@ int32_t AddRectangleObject(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2, 
   return EmitObject(ctx, kObjectRectangle, &record);
 }
 
+// The faithful reading's rectangle: filled as its fill mode fills, or the pel stamped along
+// its sides; then its highlight.
 namespace {
 
-int32_t AddPolygonFigure(NapContext* ctx);
-
-// A fill cut to the screen (screen_cut.h), drawn as the polygon it is now; the list is freed.
-int32_t AddCutFill(NapContext* ctx, VertexEntry* cut, int32_t cutCount) {
-  int32_t result = kNapOk;
-  if (cutCount >= 3) {
-    NapContext shape = *ctx;
-    shape.points = cut;
-    shape.pointCount = cutCount;
-    result = AddPolygonFigure(&shape);
-    ctx->fillNext = shape.fillNext;
-  } else {
-    (void)ConsumeFillNext(ctx);   // wholly beyond the cut: read, only its picture not shown
-  }
-  DRAW_FREE(cut);
-  return result;
+// A filled rectangle stroked with the pel reaches one pel further right and up: on a raster,
+// the pel's stamp in whole pixels past the corner's pixel, as a stroked edge does.
+int32_t AddSolidRectangle(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  const double across = StampSide(ctx, true);
+  const double up = StampSide(ctx, false);
+  const double left = std::min(x1, x2) + std::min(across, 0.0);
+  const double right = std::max(x1, x2) + std::max(across, 0.0);
+  const double bottom = std::min(y1, y2) + std::min(up, 0.0);
+  const double top = std::max(y1, y2) + std::max(up, 0.0);
+  return AddFilledBoxObject(ctx, left, bottom, right, top);
 }
 
-// The polygon as the reading draws it, without the highlight.
-int32_t AddPolygonFigure(NapContext* ctx) {
-  // Faithful: an outline is the pel stamped along the sides; a fill keeps this record, with
-  // the pel stamped along its sides in the fill's colour.
-  if (ctx->standard != nullptr) {
-    if (!SinkTakesShapes(ctx)) {   // only a pattern's boxes are counted (standard_state.h)
-      if (ctx->fillNext != 1 || !FillsWithPattern(ctx) || ListBeyondDisplay(ctx)) return kNapOk;
-      ctx->fillNext = 0;
-      return AddHatchedFill(ctx, ctx->points, ctx->pointCount);
+int32_t AddRectangleFigure(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  if (ConsumeFillNext(ctx)) {
+    if (FillsWithEmptyPattern(ctx)) {   // no pel set: mode 2's background alone
+      if (ctx->standard->colorMode != 2) return kNapOk;
+      NapContext under = *ctx;
+      UseBackgroundColor(&under);
+      return AddSolidRectangle(&under, x1, y1, x2, y2);
     }
-    if (ListBeyondDisplay(ctx)) {
-      (void)ConsumeFillNext(ctx);   // the instruction was read; only its picture is not shown
-      return kNapOk;
-    }
-    if (ctx->fillNext != 1) return AddStampedPath(ctx, ctx->points, ctx->pointCount, true);
     if (HatchesFills(ctx)) {
-      ctx->fillNext = 0;
-      return AddHatchedFill(ctx, ctx->points, ctx->pointCount);
+      const VertexEntry box[4] = {{double(x1), double(y1), 0.0, 0},
+                                  {double(x2), double(y1), 0.0, 0},
+                                  {double(x2), double(y2), 0.0, 0},
+                                  {double(x1), double(y2), 0.0, 0}};
+      return AddHatchedFill(ctx, box, 4);
     }
-    VertexEntry* cut = nullptr;
-    int32_t cutCount = 0;
-    CutFillToScreen(ctx, ctx->points, ctx->pointCount, &cut, &cutCount);
-    if (cut != nullptr) return AddCutFill(ctx, cut, cutCount);
-    if (DrawsPixelLines(ctx)) {
-      ctx->fillNext = 0;
-      return AddPixelFill(ctx, ctx->points, ctx->pointCount);
-    }
-    // The handler's list, released after this returns: its vertices go to whole pixels.
-    for (int32_t i = 0; i < ctx->pointCount; ++i) {
-      SnapVertex(ctx, &ctx->points[i]);
-    }
+    return AddSolidRectangle(ctx, x1, y1, x2, y2);
   }
-  PolygonRecord record;
-  const int32_t init = StartRecord(&record, kObjectPolygon);
-  if (init != kNapOk) return init;
-  WritePen(&record.pen, ctx, ctx->lineStyle, PenWord60::kWriteZero);
-  if (ctx->standard != nullptr) record.pen.width = 0;   // the edge is stamped below
-  WriteBrush(&record.brush, ctx, ConsumeFillNext(ctx), BrushWord4::kLeave);
-  record.word280 = 1;
-  const int32_t added = AddWithVertexCopy(ctx, &record, kObjectPolygon);
-  if (ctx->standard == nullptr || added != kNapOk) return added;
-  // A period screen stroked a fill's edge with the pel in the fill's colour. One thick pen
-  // would leave a seam beside edges that slope away from the pel's corner; the stamped
-  // sides do not.
-  return AddStampedPath(ctx, ctx->points, ctx->pointCount, true);
+  const VertexEntry corners[4] = {{double(x1), double(y1), 0.0, 0},
+                                  {double(x2), double(y1), 0.0, 0},
+                                  {double(x2), double(y2), 0.0, 0},
+                                  {double(x1), double(y2), 0.0, 0}};
+  return AddStampedPath(ctx, corners, 4, true);
 }
 
 }  // namespace
 
-// Result: ObjectAdd's, ObjectInit's when it refuses, or -1 without a vertex copy; else the
-// highlight's failing result.
-int32_t AddPolygonObject(NapContext* ctx) {
+int32_t AddStampedRectangle(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  const bool highlight = HighlightsFill(ctx, ctx->fillNext == 1);
+  const int32_t drawn = AddRectangleFigure(ctx, x1, y1, x2, y2);
+  if (!highlight) return drawn;
+  const VertexEntry corners[4] = {{double(x1), double(y1), 0.0, 0},
+                                  {double(x2), double(y1), 0.0, 0},
+                                  {double(x2), double(y2), 0.0, 0},
+                                  {double(x1), double(y2), 0.0, 0}};
+  const int32_t outline = AddHighlightOutline(ctx, corners, 4);
+  return drawn != kNapOk ? drawn : outline;
+}
+
+namespace {
+
+// The polygon as the faithful reading draws it, without the highlight: an outline is the pel
+// stamped along the sides; a fill keeps its record, with the pel stamped along its sides in the
+// fill's colour.
+int32_t AddPolygonFigure(NapContext* ctx) {
+  if (!SinkTakesShapes(ctx)) {   // only a pattern's boxes are counted (standard_state.h)
+    if (ctx->fillNext != 1 || !FillsWithPattern(ctx) || ListBeyondDisplay(ctx)) return kNapOk;
+    ctx->fillNext = 0;
+    return AddHatchedFill(ctx, ctx->points, ctx->pointCount);
+  }
+  if (ListBeyondDisplay(ctx)) {
+    (void)ConsumeFillNext(ctx);   // the instruction was read; only its picture is not shown
+    return kNapOk;
+  }
+  if (ctx->fillNext != 1) return AddStampedPath(ctx, ctx->points, ctx->pointCount, true);
+  if (HatchesFills(ctx)) {
+    ctx->fillNext = 0;
+    return AddHatchedFill(ctx, ctx->points, ctx->pointCount);
+  }
+  return AddSolidPolygonFill(ctx);
+}
+
+}  // namespace
+
+// Result: ObjectAdd's, ObjectInit's when it refuses, or -1 without a vertex copy; the faithful
+// polygon's, else the highlight's failing result.
+int32_t AddPolygonObject(NapContext* ctx) { return AddPlainPolygon(ctx); }
+
+int32_t AddStampedPolygon(NapContext* ctx) {
   const bool highlight = HighlightsFill(ctx, ctx->fillNext == 1) && !ListBeyondDisplay(ctx);
   const int32_t drawn = AddPolygonFigure(ctx);
   if (!highlight) return drawn;

@@ -15,6 +15,7 @@
 #include "Common/NAPDesc/object_sink.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDraw/builder_common.h"
+#include "Common/NAPDraw/builder_primitives.h"
 #include "Common/NAPDraw/builders.h"
 #include "Common/NAPDraw/outline_crossings.h"
 #include "Common/nap_status.h"
@@ -221,7 +222,7 @@ int32_t AddHatchBackground(NapContext* ctx, const VertexEntry* pts, int32_t n) {
   under.standard = nullptr;   // no hatching, no pel pen
   under.penWidth = 0;
   under.lineStyle = 0;
-  return AddPolygonObject(&under);
+  return AddPlainPolygon(&under);
 }
 
 // The pixels a period screen stamped with the pel (w x h pixels, rightward and upward) along
@@ -348,7 +349,7 @@ int32_t AddSolidFillOf(NapContext* ctx, const VertexEntry* pts, int32_t n) {
   solid.points = const_cast<VertexEntry*>(pts);
   solid.pointCount = n;
   solid.fillNext = 1;
-  const int32_t result = AddPolygonObject(&solid);
+  const int32_t result = AddSolidPolygonFill(&solid);
   s->fillPattern = pattern;
   s->highlight = highlight;
   return result;
@@ -414,4 +415,31 @@ int32_t AddHatchedArc(NapContext* ctx) {
               0.0, 0};
   }
   return AddHatchedFill(ctx, pts, kArcPoints + 1);   // closed by the chord
+}
+
+namespace {
+
+// The area the pel covers stamped along the segment a-b, hatched as a fill's edge is: its
+// background (mode 2) or its bands.
+int32_t AddHatchedSegment(NapContext* ctx, VertexEntry a, VertexEntry b, bool background) {
+  HullPoint hull[16];
+  const int32_t n = StampArea(ctx, &a, &b, true, hull);
+  VertexEntry area[16];
+  for (int32_t i = 0; i < n; ++i) area[i] = {hull[i].x, hull[i].y, 0.0, 0};
+  return AddHatchedStamp(ctx, a, b, area, n, background);
+}
+
+}  // namespace
+
+int32_t AddHatchedEdge(NapContext* ctx, const VertexEntry* points, int32_t count) {
+  if (!SinkTakesShapes(ctx) || count <= 0) return kNapOk;
+  int32_t result = kNapOk;
+  // Every side's background first: a later side's would cover an earlier side's bands.
+  for (int32_t part = 0; part < 2; ++part) {
+    for (int32_t i = 0; i < count; ++i) {
+      const int32_t r = AddHatchedSegment(ctx, points[i], points[(i + 1) % count], part == 0);
+      if (r != kNapOk) result = r;   // the later sides are drawn all the same
+    }
+  }
+  return result;
 }

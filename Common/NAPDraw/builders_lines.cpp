@@ -1,4 +1,6 @@
-// Line and polyline objects: a pen and no brush; fillNext is neither read nor changed.
+// Line and polyline objects: a pen and no brush; fillNext is neither read nor changed. The
+// compatible reading's are records of their own, the faithful reading's the pel stamped along
+// them (chosen by the reading's handlers).
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builders.h"
@@ -6,11 +8,6 @@
 #include "platform/vextrel.h"
 
 int32_t AddLineObject(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  if (ctx->standard != nullptr) {   // faithful: the area the pel covers along the line
-    const VertexEntry ends[2] = {{double(x1), double(y1), 0.0, 0},
-                                 {double(x2), double(y2), 0.0, 0}};
-    return AddStampedPath(ctx, ends, 2, false);
-  }
   LineRecord record;
   const int32_t init = StartRecord(&record, kObjectLine);
   if (init != kNapOk) return init;
@@ -24,10 +21,20 @@ int32_t AddLineObject(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32
 
 // Result: ObjectAdd's, ObjectInit's when it refuses, or -1 without a vertex copy.
 int32_t AddPolylineObject(NapContext* ctx) {
-  if (ctx->standard != nullptr) return AddStampedPath(ctx, ctx->points, ctx->pointCount, false);
   PolylineRecord record;
   const int32_t init = StartRecord(&record, kObjectPolyline);
   if (init != kNapOk) return init;
   WritePen(&record.pen, ctx, ctx->lineStyle, PenWord60::kWriteZero);
   return AddWithVertexCopy(ctx, &record, kObjectPolyline);
+}
+
+// The faithful reading's: the area the pel covers along the line or the path.
+int32_t AddStampedLine(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  const VertexEntry ends[2] = {{double(x1), double(y1), 0.0, 0},
+                               {double(x2), double(y2), 0.0, 0}};
+  return AddStampedPath(ctx, ends, 2, false);
+}
+
+int32_t AddStampedPolyline(NapContext* ctx) {
+  return AddStampedPath(ctx, ctx->points, ctx->pointCount, false);
 }

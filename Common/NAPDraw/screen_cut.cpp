@@ -67,7 +67,7 @@ void CutFillToScreen(const NapContext* ctx, const VertexEntry* points, int32_t c
                      VertexEntry** cut, int32_t* cutCount) {
   *cut = nullptr;
   *cutCount = 0;
-  if (ctx->standard == nullptr || ctx->rasterWidth <= 0 || count < 3 ||
+  if (ctx->rasterWidth <= 0 || count < 3 ||
       !NeedsCut(points, count)) {
     return;
   }

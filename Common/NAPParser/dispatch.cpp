@@ -78,6 +78,8 @@ uint8_t NextByte(const NapInput* in, const uint8_t* bytes) {
     case NapOp::kLineAbsStandard: (void)PdiLineStandard(in, bytes, ctx, false); break;
     case NapOp::kLineRelStandard: (void)PdiLineStandard(in, bytes, ctx, true); break;
     case NapOp::kSetArcStandard: (void)PdiSetArcStandard(in, bytes, ctx); break;
+    case NapOp::kPolyStandard: (void)PdiPolyStandard(in, bytes, ctx, false); break;
+    case NapOp::kSetPolyStandard: (void)PdiPolyStandard(in, bytes, ctx, true); break;
     case NapOp::kNonSelectiveReset: (void)PdiNonSelectiveReset(in, bytes, ctx); break;
     case NapOp::kTextStandard: (void)PdiTextStandard(in, bytes, ctx); break;
     case NapOp::kFieldStandard: (void)PdiFieldStandard(in, bytes, ctx); break;
@@ -151,19 +153,21 @@ bool PlacesDrawingPoint(NapOp op) {
     case NapOp::kPointSetRelStandard:
     case NapOp::kLineAbs:
     case NapOp::kLineRel:
+    case NapOp::kLineAbsStandard:
+    case NapOp::kLineRelStandard:
     case NapOp::kSetLineAbs:
     case NapOp::kSetLineRel:
     case NapOp::kSetLineAbsStandard:
     case NapOp::kSetLineRelStandard:
-    case NapOp::kLineAbsStandard:
-    case NapOp::kLineRelStandard:
     case NapOp::kArc:
     case NapOp::kSetArc:
     case NapOp::kSetArcStandard:
     case NapOp::kRect:
     case NapOp::kSetRect:
     case NapOp::kPoly:
-    case NapOp::kSetPoly: return true;
+    case NapOp::kSetPoly:
+    case NapOp::kPolyStandard:
+    case NapOp::kSetPolyStandard: return true;
     default: return false;
   }
 }

@@ -55,6 +55,8 @@ enum class NapOp : uint8_t {
   kLineAbsStandard,
   kLineRelStandard,
   kSetArcStandard,
+  kPolyStandard,
+  kSetPolyStandard,
 };
 
 struct DispatchEntry {
@@ -116,6 +118,8 @@ inline constexpr Row kStandardRows[] = {
     {0x2A, NapOp::kSetLineAbsStandard, false},
     {0x2B, NapOp::kSetLineRelStandard, false},
     {0x2E, NapOp::kSetArcStandard, false},    {0x2F, NapOp::kSetArcStandard, true},
+    {0x34, NapOp::kPolyStandard, false},      {0x35, NapOp::kPolyStandard, true},
+    {0x36, NapOp::kSetPolyStandard, false},   {0x37, NapOp::kSetPolyStandard, true},
 };
 
 constexpr std::array<DispatchEntry, 256> BuildStandardTable() {
