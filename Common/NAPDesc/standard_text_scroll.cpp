@@ -115,6 +115,10 @@ void ClosePool(TextScrollStore* store) {
   store->poolEnd = end;
 }
 
+// A full pool forgets its oldest points down to this share of it, so that it is closed up
+// once in many slots and not at every one (a page of many kept polygons stays linear).
+constexpr int32_t kPointsKeptWhenFull = kScrolledPoints / 4 * 3;
+
 // A slot at the ring's end with room for n points (at most kMostKeptPoints); when the ring or
 // the pool is full the oldest are forgotten.
 ScrolledPolygon* NewSlot(TextScrollStore* store, int32_t n) {
@@ -125,7 +129,7 @@ ScrolledPolygon* NewSlot(TextScrollStore* store, int32_t n) {
   if (store->poolEnd + n > kScrolledPoints) {
     int32_t live = 0;
     for (int32_t i = 0; i < store->count; ++i) live += At(store, i)->room;
-    while (store->count > 0 && live + n > kScrolledPoints) {
+    while (store->count > 0 && live + n > kPointsKeptWhenFull) {
       live -= At(store, 0)->room;
       store->head = (store->head + 1) % kScrolledPolygons;
       --store->count;
