@@ -15,8 +15,11 @@
                                          int32_t y2);
 [[nodiscard]] int32_t AddPolylineObject(NapContext* ctx);   // reads points, pointCount
 [[nodiscard]] int32_t AddPolygonObject(NapContext* ctx);    // reads points, pointCount
+// A circle drawn through three points (an arc ending on its start) keeps the arc's curve: in a
+// faithful raster load its fill has the pel stamped along that curve too.
+enum class CircleForm { kDiameter, kThreePoints };
 [[nodiscard]] int32_t AddCircleObject(NapContext* ctx, double centerX, double centerY,
-                                      double radius);
+                                      double radius, CircleForm form = CircleForm::kDiameter);
 [[nodiscard]] int32_t AddArcObject(NapContext* ctx);         // reads the arc geometry
 [[nodiscard]] int32_t AddFilledArcObject(NapContext* ctx);   // reads the arc geometry
 [[nodiscard]] int32_t AddTextObject(NapContext* ctx, const char16_t* text);

@@ -2,6 +2,7 @@
 // pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -242,6 +243,59 @@ TEST(RegressFaithfulPattern, APatternedCircleTakesTheSolidDiscsPixels) {
     EXPECT_EQ(outside, 0) << c.name;
     EXPECT_EQ(missing, 0) << c.name;
   }
+}
+
+// A filled circle with a pel larger than a pixel has the pel stamped along its outline too:
+// PP3's disc of radius 4/256 with a pel of 1/256 (3 by 3 pixels) was 23 pixels across and 23
+// down where the same disc without a pel is 21 by 21, the two pixels more to the right and
+// upward (the pel's reach from its corner), as an arc through three points ending on its start
+// point has it; the disc had been drawn without them.
+TEST(RegressFaithfulPattern, ADiscIsStampedWithALargePel) {
+  const ReadingScope scope("faithful", nullptr);
+  struct Stretched {
+    Stretched() {
+      const VxScreenOptions stretch = {1, 8};
+      EXPECT_EQ(VxScreenSet(&stretch), 1);
+    }
+    ~Stretched() {
+      const VxScreenOptions defaults = {0, 8};
+      (void)VxScreenSet(&defaults);   // always valid
+    }
+  } const screen;
+  LoadOptions options;
+  options.width = 640;
+  options.height = 480;
+  struct Box {
+    int x0 = 640, x1 = -1, y0 = 480, y1 = -1;
+  };
+  auto extent = [&](const std::string& pel, const char* circle = "2F 41 6A 46 40 41 40 47 47 40") {
+    const LoadOutcome out = RunLoad(Entry::kRaster, Hex("0E " + pel + circle), options);
+    EXPECT_EQ(out.result, 1);
+    Box b;
+    const int rowBytes = ((24 * 640 + 31) / 32) * 4;
+    for (int y = 0; y < out.rows; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        const uint8_t* p = out.pixels.data() + static_cast<size_t>(y) * rowBytes + 3 * x;
+        if (p[0] < 128) continue;
+        b.x0 = std::min(b.x0, x);
+        b.x1 = std::max(b.x1, x);
+        b.y0 = std::min(b.y0, y);
+        b.y1 = std::max(b.y1, y);
+      }
+    }
+    return b;
+  };
+  const Box plain = extent("");
+  const Box stamped = extent("21 48 40 40 49 ");
+  EXPECT_EQ(plain.x1 - plain.x0 + 1, 21);
+  EXPECT_EQ(plain.y1 - plain.y0 + 1, 21);
+  EXPECT_EQ(stamped.x1 - stamped.x0 + 1, 23);
+  EXPECT_EQ(stamped.y1 - stamped.y0 + 1, 23);
+  EXPECT_EQ(stamped.x0, plain.x0);   // the two more to the right
+  // Given by its diameter (one displacement), the disc is not stamped (PP3's test page circf).
+  const Box diameter = extent("21 48 40 40 49 ", "2F 41 6A 46 40 41 40");
+  EXPECT_EQ(diameter.x1 - diameter.x0 + 1, 21);
+  EXPECT_EQ(diameter.y1 - diameter.y0 + 1, 21);
 }
 
 }  // namespace
