@@ -11,6 +11,25 @@
 
 namespace {
 
+// The faithful reading's raster load of 640 by 480 stretched as the period screen is (nap
+// render --stretch), for the life of the value.
+struct PeriodScreen {
+  PeriodScreen() {
+    const VxScreenOptions stretch = {1, 8};
+    EXPECT_EQ(VxScreenSet(&stretch), 1);
+    options.width = 640;
+    options.height = 480;
+  }
+  ~PeriodScreen() {
+    const VxScreenOptions defaults = {0, 8};
+    (void)VxScreenSet(&defaults);   // always valid
+  }
+  PeriodScreen(const PeriodScreen&) = delete;
+  PeriodScreen& operator=(const PeriodScreen&) = delete;
+  const ReadingScope scope{"faithful", nullptr};
+  LoadOptions options;
+};
+
 std::string Box(const char* corners) {
   return std::string("rect ") + corners + " pen #FFFFFF w0 m1 s0 brush #FFFFFF\n";
 }
@@ -55,20 +74,8 @@ TEST(RegressFaithfulPattern, HatchingWithAPelOfNoSizeFillsSolid) {
 // found apart from the solid fill's painter). Raster load, 640 by 480 stretched as the
 // period screen is (nap render --stretch).
 TEST(RegressFaithfulPattern, APatternTakesTheSolidFillsPixels) {
-  const ReadingScope scope("faithful", nullptr);
-  struct Stretched {
-    Stretched() {
-      const VxScreenOptions stretch = {1, 8};
-      EXPECT_EQ(VxScreenSet(&stretch), 1);
-    }
-    ~Stretched() {
-      const VxScreenOptions defaults = {0, 8};
-      (void)VxScreenSet(&defaults);   // always valid
-    }
-  } const screen;
-  LoadOptions options;
-  options.width = 640;
-  options.height = 480;
+  const PeriodScreen screen;
+  const LoadOptions& options = screen.options;
   const std::string patterned =   // DEF TEXTURE A: a point at the origin; TEXTURE A, mask 8
       "1B 44 41 26 40 40 40 1B 45 23 60 40 40 49 "
       "37 42 48 52 40 70 50 40 46 42 78 48 70 37 41 4C 54 48 61 62 40 40 41 77 5E 66 "
@@ -164,20 +171,8 @@ TEST(RegressFaithfulPattern, ATexturedLineStepsAlongItsMajorAxis) {
 // stamped, a pixel wider than the disc here and there (26 and 161 pixels off). Raster load,
 // 640 by 480 stretched as the period screen is (nap render --stretch).
 TEST(RegressFaithfulPattern, APatternedCircleTakesTheSolidDiscsPixels) {
-  const ReadingScope scope("faithful", nullptr);
-  struct Stretched {
-    Stretched() {
-      const VxScreenOptions stretch = {1, 8};
-      EXPECT_EQ(VxScreenSet(&stretch), 1);
-    }
-    ~Stretched() {
-      const VxScreenOptions defaults = {0, 8};
-      (void)VxScreenSet(&defaults);   // always valid
-    }
-  } const screen;
-  LoadOptions options;
-  options.width = 640;
-  options.height = 480;
+  const PeriodScreen screen;
+  const LoadOptions& options = screen.options;
   const std::string upper =   // seven circles at y = 150/256, radii 1, 2, 3, 4, 5, 7, 9
       "2F 42 4A 6D 40 40 42 47 47 46 2F 42 52 64 40 40 44 47 47 44 2F 42 5A 6B 40 40 46 47 47 42 "
       "2F 42 6A 42 40 41 40 47 47 40 2F 42 72 69 40 41 42 47 46 46 2F 4A 41 6F 40 41 46 47 46 42 "
@@ -251,20 +246,8 @@ TEST(RegressFaithfulPattern, APatternedCircleTakesTheSolidDiscsPixels) {
 // upward (the pel's reach from its corner), as an arc through three points ending on its start
 // point has it; the disc had been drawn without them.
 TEST(RegressFaithfulPattern, ADiscIsStampedWithALargePel) {
-  const ReadingScope scope("faithful", nullptr);
-  struct Stretched {
-    Stretched() {
-      const VxScreenOptions stretch = {1, 8};
-      EXPECT_EQ(VxScreenSet(&stretch), 1);
-    }
-    ~Stretched() {
-      const VxScreenOptions defaults = {0, 8};
-      (void)VxScreenSet(&defaults);   // always valid
-    }
-  } const screen;
-  LoadOptions options;
-  options.width = 640;
-  options.height = 480;
+  const PeriodScreen screen;
+  const LoadOptions& options = screen.options;
   struct Box {
     int x0 = 640, x1 = -1, y0 = 480, y1 = -1;
   };
