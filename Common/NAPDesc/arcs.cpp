@@ -81,7 +81,9 @@ int32_t DrawThreePointArc(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   ctx->radius = c.radius;
   ctx->centerX = c.centerX;
   ctx->centerY = c.centerY;
-  if (fullCircle) return AddCircleObject(ctx, ctx->centerX, ctx->centerY, ctx->radius);
+  if (fullCircle) {
+    return AddCircleObject(ctx, ctx->centerX, ctx->centerY, ctx->radius, CircleForm::kThreePoints);
+  }
 
   // The arc runs through its three points wherever they lie, level with the centre or
   // straight above or below it included.

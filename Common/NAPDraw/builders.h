@@ -15,8 +15,11 @@
                                          int32_t y2);
 [[nodiscard]] int32_t AddPolylineObject(NapContext* ctx);   // reads points, pointCount
 [[nodiscard]] int32_t AddPolygonObject(NapContext* ctx);    // reads points, pointCount
+// A circle drawn through three points (an arc ending on its start) keeps the arc's curve: in a
+// faithful raster load its fill has the pel stamped along that curve too.
+enum class CircleForm { kDiameter, kThreePoints };
 [[nodiscard]] int32_t AddCircleObject(NapContext* ctx, double centerX, double centerY,
-                                      double radius);
+                                      double radius, CircleForm form = CircleForm::kDiameter);
 [[nodiscard]] int32_t AddArcObject(NapContext* ctx);         // reads the arc geometry
 [[nodiscard]] int32_t AddFilledArcObject(NapContext* ctx);   // reads the arc geometry
 [[nodiscard]] int32_t AddTextObject(NapContext* ctx, const char16_t* text);
@@ -91,6 +94,21 @@ void SnapVertex(const NapContext* ctx, VertexEntry* v);
 [[nodiscard]] int32_t AddPixelArcOutline(NapContext* ctx, const ArcPoint& start,
                                          const ArcPoint& through, const ArcPoint& end);
 [[nodiscard]] int32_t AddPixelCircleFill(NapContext* ctx, double cx, double cy, double radius);
+// The same disc laid with a pattern shown on whole pixels (builders_pattern_fill.cpp's
+// ShownPattern): the disc's pixels that the pattern sets, as a period screen laid a pattern
+// over the pixels of the solid disc.
+struct FillPattern;
+[[nodiscard]] int32_t AddPixelPatternCircle(NapContext* ctx, double cx, double cy, double radius,
+                                            const FillPattern* shown);
+// A patterned or hatched circle of a faithful raster load takes the solid disc's pixels when
+// the pel is a pixel or less (as measured; a larger pel keeps the polygon's stamped rim).
+[[nodiscard]] bool FillsCircleAsDisc(const NapContext* ctx);
+// A circle to fill: its centre and radius in units.
+struct FillCircle {
+  double cx;
+  double cy;
+  double radius;
+};
 // The closed outline through n points filled with the defined pattern in force
 // (builders_pattern_fill.cpp), as the display shows it (a pel of it no smaller than a pixel of
 // a raster load, or of a 640 by 480 screen): a box per run of set pels along each pel row, cut
@@ -100,8 +118,9 @@ void SnapVertex(const NapContext* ctx, VertexEntry* v);
 // (standard_state.h), and not once the count sink is full (count_sink.h); in the second, a
 // page whose pattern fills pass their allowance, or a fill of 65536 boxes or more, adds
 // nothing and sets *refused (the caller fills solid). The last failing result, else 1.
+// A circle's fill (circle given, pts its outline) on such pixels takes the solid pixel disc's.
 [[nodiscard]] int32_t AddPatternBoxes(NapContext* ctx, const VertexEntry* pts, int32_t n,
-                                      bool* refused);
+                                      bool* refused, const FillCircle* circle = nullptr);
 // Lines and filled polygons of a faithful raster load with the one-pixel pel, pixel for pixel
 // as a period screen lit them (builders_pixel_lines.cpp): true when they are so drawn. A line
 // from a to b (asSide: a polygon's side, walked from a; else a line, walked from its end lower
@@ -128,7 +147,8 @@ struct FillPattern;
 void UseBackgroundColor(NapContext* ctx);
 // The closed outline through n points filled with the hatching in force (mode 2: on the
 // background colour). The last failing result, else 1.
-[[nodiscard]] int32_t AddHatchedFill(NapContext* ctx, const VertexEntry* pts, int32_t n);
+[[nodiscard]] int32_t AddHatchedFill(NapContext* ctx, const VertexEntry* pts, int32_t n,
+                                     const FillCircle* circle = nullptr);
 // The hatching alone (and mode 2's background) over the closed outline through n points;
 // convex: an area a few pixels across, each band's part of it found whole.
 [[nodiscard]] int32_t AddHatchedArea(NapContext* ctx, const VertexEntry* pts, int32_t n,

@@ -49,7 +49,8 @@ int32_t AddPixelArc(NapContext* ctx) {
 // A circle is fillable like a rectangle: only fillNext == 1 fills it, and is consumed.
 // A sink without shapes (the first walk's) goes on only to count a pattern's boxes
 // (standard_state.h).
-int32_t AddCircleFigure(NapContext* ctx, double centerX, double centerY, double radius) {
+int32_t AddCircleFigure(NapContext* ctx, double centerX, double centerY, double radius,
+                        CircleForm form) {
   if (!SinkTakesShapes(ctx) && !(ctx->fillNext == 1 && FillsWithPattern(ctx))) return kNapOk;
   const double r = std::fabs(radius);
   if (BeyondDisplay(ctx, centerX - r, centerY - r, centerX + r, centerY + r)) {
@@ -61,8 +62,14 @@ int32_t AddCircleFigure(NapContext* ctx, double centerX, double centerY, double 
     return AddHatchedCircle(ctx, centerX, centerY, radius);
   }
   if (DrawsPixelCurves(ctx)) {
-    return ConsumeFillNext(ctx) ? AddPixelCircleFill(ctx, centerX, centerY, radius)
-                                : AddPixelCircleOutline(ctx, centerX, centerY, radius);
+    if (!ConsumeFillNext(ctx)) return AddPixelCircleOutline(ctx, centerX, centerY, radius);
+    const int32_t disc = AddPixelCircleFill(ctx, centerX, centerY, radius);
+    if (form != CircleForm::kThreePoints || FillsCircleAsDisc(ctx)) return disc;
+    // Through three points, a pel larger than a pixel is stamped along the curve too, reaching
+    // right and up (PP3's such discs with a pel of 3 by 3 pixels were 2 pixels wider and
+    // taller; given by their diameter they were not).
+    const int32_t rim = AddPixelCircleOutline(ctx, centerX, centerY, radius);
+    return disc != kNapOk ? disc : rim;
   }
   if (DrawsEllipses(ctx)) {
     return AddStandardEllipse(ctx, centerX, centerY, radius, 0.0, 360.0, ConsumeFillNext(ctx));
@@ -85,11 +92,12 @@ int32_t AddFilledArcFigure(NapContext* ctx);
 
 }  // namespace
 
-int32_t AddCircleObject(NapContext* ctx, double centerX, double centerY, double radius) {
+int32_t AddCircleObject(NapContext* ctx, double centerX, double centerY, double radius,
+                        CircleForm form) {
   const double r = std::fabs(radius);
   const bool highlight = HighlightsFill(ctx, ctx->fillNext == 1) &&
                          !BeyondDisplay(ctx, centerX - r, centerY - r, centerX + r, centerY + r);
-  const int32_t drawn = AddCircleFigure(ctx, centerX, centerY, radius);
+  const int32_t drawn = AddCircleFigure(ctx, centerX, centerY, radius, form);
   if (!highlight) return drawn;
   const int32_t outline = AddHighlightCircle(ctx, centerX, centerY, radius);
   return drawn != kNapOk ? drawn : outline;

@@ -366,7 +366,8 @@ bool HatchingFillsSolid(const StandardState* s) {
 
 }  // namespace
 
-int32_t AddHatchedFill(NapContext* ctx, const VertexEntry* pts, int32_t n) {
+int32_t AddHatchedFill(NapContext* ctx, const VertexEntry* pts, int32_t n,
+                       const FillCircle* circle) {
   if (n < 3) return kNapOk;
   if (FillsWithEmptyPattern(ctx)) {   // no pel set: mode 2's background, as a solid fill
     if (!SinkTakesShapes(ctx) || ctx->standard->colorMode != 2) return kNapOk;
@@ -375,7 +376,11 @@ int32_t AddHatchedFill(NapContext* ctx, const VertexEntry* pts, int32_t n) {
     return AddSolidFillOf(&under, pts, n);
   }
   if (ctx->standard->fillPattern <= 3 && HatchingFillsSolid(ctx->standard)) {
-    return SinkTakesShapes(ctx) ? AddSolidFillOf(ctx, pts, n) : kNapOk;
+    if (!SinkTakesShapes(ctx)) return kNapOk;
+    if (circle != nullptr && FillsCircleAsDisc(ctx)) {   // the solid disc, pixel for pixel
+      return AddPixelCircleFill(ctx, circle->cx, circle->cy, circle->radius);
+    }
+    return AddSolidFillOf(ctx, pts, n);
   }
   if (!SinkTakesShapes(ctx)) {   // the first walk's count: only a pattern's boxes (standard_state.h)
     bool refused = false;
@@ -387,7 +392,7 @@ int32_t AddHatchedFill(NapContext* ctx, const VertexEntry* pts, int32_t n) {
     // pattern runs on to the shape's edge). One that would pass the file's allowance of boxes
     // fills solid instead.
     bool refused = false;
-    const int32_t boxes = AddPatternBoxes(ctx, pts, n, &refused);
+    const int32_t boxes = AddPatternBoxes(ctx, pts, n, &refused, circle);
     if (refused) return AddSolidFillOf(ctx, pts, n);
     return boxes != kNapOk ? boxes : result;
   }
@@ -403,7 +408,8 @@ int32_t AddHatchedCircle(NapContext* ctx, double cx, double cy, double radius) {
     const double a = 2.0 * 3.14159265358979323846 * i / kCirclePoints;
     pts[i] = {cx + radius * std::cos(a), cy + radius * std::sin(a), 0.0, 0};
   }
-  return AddHatchedFill(ctx, pts, kCirclePoints);
+  const FillCircle circle{cx, cy, radius};
+  return AddHatchedFill(ctx, pts, kCirclePoints, &circle);
 }
 
 int32_t AddHatchedArc(NapContext* ctx) {

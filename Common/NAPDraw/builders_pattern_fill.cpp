@@ -287,7 +287,8 @@ int32_t PatternBoxes(NapContext* ctx, const FillPattern& p, const VertexEntry* p
 
 }  // namespace
 
-int32_t AddPatternBoxes(NapContext* ctx, const VertexEntry* pts, int32_t n, bool* refused) {
+int32_t AddPatternBoxes(NapContext* ctx, const VertexEntry* pts, int32_t n, bool* refused,
+                        const FillCircle* circle) {
   StandardState* s = ctx->standard;
   *refused = false;
   const FillPattern p = ShownPattern(ctx, s->patterns[s->fillPattern - 4]);
@@ -306,6 +307,9 @@ int32_t AddPatternBoxes(NapContext* ctx, const VertexEntry* pts, int32_t n, bool
   if (*refused) return kNapOk;
   const bool pixels = OnPixels(MaskPixels(s->maskWidth, PixelAcross(ctx)),
                                MaskPixels(s->maskHeight, PixelUp(ctx)));   // ShownPattern's
+  if (circle != nullptr && FillsCircleAsDisc(ctx) && PatternTakesSides(ctx, pixels)) {
+    return AddPixelPatternCircle(ctx, circle->cx, circle->cy, circle->radius, &p);   // the disc's
+  }
   if (DrawsPixelLines(ctx) && PatternTakesSides(ctx, pixels)) {
     return AddPixelPatternFill(ctx, pts, n, &p);   // the solid fill's pixels, pixel for pixel
   }

@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "Common/NAPDesc/object_sink.h"
+#include "Common/NAPDesc/standard_pattern.h"
 #include "Common/NAPDesc/standard_state.h"
 #include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builders.h"
@@ -230,11 +231,42 @@ PixelBox OutlineRowSpan(const Grid& g, const FilledEllipse& e, int32_t y) {
   return {std::max(Nearest(e.col - d), -1), std::min(Nearest(e.col + d), g.width), y, y};
 }
 
+// The pixels of one row's span (r0 == r1) that a pattern shown on whole pixels sets, a box per
+// run: its pel grid repeats every columns pixels from the display's left and every rowCount
+// rows from its bottom, as a pattern's boxes lie.
+int32_t AddPatternSpan(NapContext* ctx, const Grid& g, const PixelBox& span,
+                       const FillPattern& shown) {
+  if (shown.columns <= 0 || shown.rowCount <= 0) return kNapOk;
+  const int32_t up = g.height - 1 - span.r0;   // rows from the bottom
+  const uint64_t bits = shown.rows[((up % shown.rowCount) + shown.rowCount) % shown.rowCount];
+  if (bits == 0) return kNapOk;
+  auto set = [&](int32_t c) {
+    return ((bits >> (((c % shown.columns) + shown.columns) % shown.columns)) & 1) != 0;
+  };
+  int32_t result = kNapOk;
+  for (int32_t c = span.c0; c <= span.c1; ++c) {
+    if (!set(c)) continue;
+    int32_t last = c;
+    while (last < span.c1 && set(last + 1)) ++last;
+    const int32_t added = AddPixelBox(ctx, g, {c, last, span.r0, span.r0});
+    if (added != kNapOk) result = added;
+    c = last;
+  }
+  return result;
+}
+
 }  // namespace
 
 bool DrawsPixelCurves(const NapContext* ctx) {
   return DrawsEllipses(ctx) && ctx->rasterWidth <= kMostPixelSide &&
          ctx->rasterHeight <= kMostPixelSide;
+}
+
+bool FillsCircleAsDisc(const NapContext* ctx) {
+  if (!DrawsPixelCurves(ctx)) return false;
+  const StandardState* s = ctx->standard;
+  return PelPixels(s->pelX, ctx->rasterWidth, kUnitScreen) <= 1 &&
+         PelPixels(s->pelY, ctx->rasterHeight, kDisplayHeight) <= 1;
 }
 
 int32_t AddPixelCircleOutline(NapContext* ctx, double cx, double cy, double radius) {
@@ -252,6 +284,11 @@ int32_t AddPixelArcOutline(NapContext* ctx, const ArcPoint& start, const ArcPoin
 }
 
 int32_t AddPixelCircleFill(NapContext* ctx, double cx, double cy, double radius) {
+  return AddPixelPatternCircle(ctx, cx, cy, radius, nullptr);
+}
+
+int32_t AddPixelPatternCircle(NapContext* ctx, double cx, double cy, double radius,
+                              const FillPattern* shown) {
   if (!SinkTakesShapes(ctx) || !UsableCircle(ctx, cx, cy, radius)) return kNapOk;
   const Grid g = GridOf(ctx);
   const EllipsePixels p = PixelEllipseOf(g, cx, cy, radius);
@@ -282,13 +319,13 @@ int32_t AddPixelCircleFill(NapContext* ctx, double cx, double cy, double radius)
   int32_t result = kNapOk;
   auto add = [&](const PixelBox& box) {
     if (box.c0 > box.c1) return;   // a row without a pixel of the disc
-    const int32_t added = AddPixelBox(ctx, g, box);
+    const int32_t added = shown != nullptr ? AddPatternSpan(ctx, g, box, *shown) : AddPixelBox(ctx, g, box);
     if (added != kNapOk) result = added;   // the later rows are drawn all the same
   };
   PixelBox run{0, -1, 0, -1};   // rows of the same span make one box
   for (int32_t y = first; y < first + rows; ++y) {
     const PixelBox span = spans[y - first];
-    if (span.c0 == run.c0 && span.c1 == run.c1 && y == run.r1 + 1) {
+    if (shown == nullptr && span.c0 == run.c0 && span.c1 == run.c1 && y == run.r1 + 1) {
       run.r1 = y;
       continue;
     }

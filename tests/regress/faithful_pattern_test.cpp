@@ -2,6 +2,7 @@
 // pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -9,6 +10,25 @@
 #include "tests/reading_load.h"
 
 namespace {
+
+// The faithful reading's raster load of 640 by 480 stretched as the period screen is (nap
+// render --stretch), for the life of the value.
+struct PeriodScreen {
+  PeriodScreen() {
+    const VxScreenOptions stretch = {1, 8};
+    EXPECT_EQ(VxScreenSet(&stretch), 1);
+    options.width = 640;
+    options.height = 480;
+  }
+  ~PeriodScreen() {
+    const VxScreenOptions defaults = {0, 8};
+    (void)VxScreenSet(&defaults);   // always valid
+  }
+  PeriodScreen(const PeriodScreen&) = delete;
+  PeriodScreen& operator=(const PeriodScreen&) = delete;
+  const ReadingScope scope{"faithful", nullptr};
+  LoadOptions options;
+};
 
 std::string Box(const char* corners) {
   return std::string("rect ") + corners + " pen #FFFFFF w0 m1 s0 brush #FFFFFF\n";
@@ -54,20 +74,8 @@ TEST(RegressFaithfulPattern, HatchingWithAPelOfNoSizeFillsSolid) {
 // found apart from the solid fill's painter). Raster load, 640 by 480 stretched as the
 // period screen is (nap render --stretch).
 TEST(RegressFaithfulPattern, APatternTakesTheSolidFillsPixels) {
-  const ReadingScope scope("faithful", nullptr);
-  struct Stretched {
-    Stretched() {
-      const VxScreenOptions stretch = {1, 8};
-      EXPECT_EQ(VxScreenSet(&stretch), 1);
-    }
-    ~Stretched() {
-      const VxScreenOptions defaults = {0, 8};
-      (void)VxScreenSet(&defaults);   // always valid
-    }
-  } const screen;
-  LoadOptions options;
-  options.width = 640;
-  options.height = 480;
+  const PeriodScreen screen;
+  const LoadOptions& options = screen.options;
   const std::string patterned =   // DEF TEXTURE A: a point at the origin; TEXTURE A, mask 8
       "1B 44 41 26 40 40 40 1B 45 23 60 40 40 49 "
       "37 42 48 52 40 70 50 40 46 42 78 48 70 37 41 4C 54 48 61 62 40 40 41 77 5E 66 "
@@ -153,6 +161,124 @@ TEST(RegressFaithfulPattern, ATexturedLineStepsAlongItsMajorAxis) {
             "polygon 4 (0,0) (32,0) (32,8) (0,8) pen #FFFFFF w0 m1 s0 brush #FFFFFF\n"
             "polygon 4 (64,32) (96,32) (96,40) (64,40) pen #FFFFFF w0 m1 s0 brush #FFFFFF\n"
             "polygon 4 (96,48) (128,48) (128,56) (96,56) pen #FFFFFF w0 m1 s0 brush #FFFFFF\n");
+}
+
+// A filled circle with a fill pattern takes the pixels of the same circle filled solid: PP3 drew
+// seven circles (radii 1 to 9/256) with a pattern of one pel in a mask of 8 units, and the
+// seven again solid 60/256 lower, and each patterned disc was exactly its solid twin's pixels
+// on the pattern's lattice (610 of 610); with a hatching whose pel has no size (filled solid)
+// each disc was its twin. Both had been filled as a polygon of the circle with its sides
+// stamped, a pixel wider than the disc here and there (26 and 161 pixels off). Raster load,
+// 640 by 480 stretched as the period screen is (nap render --stretch).
+TEST(RegressFaithfulPattern, APatternedCircleTakesTheSolidDiscsPixels) {
+  const PeriodScreen screen;
+  const LoadOptions& options = screen.options;
+  const std::string upper =   // seven circles at y = 150/256, radii 1, 2, 3, 4, 5, 7, 9
+      "2F 42 4A 6D 40 40 42 47 47 46 2F 42 52 64 40 40 44 47 47 44 2F 42 5A 6B 40 40 46 47 47 42 "
+      "2F 42 6A 42 40 41 40 47 47 40 2F 42 72 69 40 41 42 47 46 46 2F 4A 41 6F 40 41 46 47 46 42 "
+      "2F 4A 59 4D 40 42 42 47 45 46 ";
+  const std::string lower =   // the same at y = 90/256, filled solid
+      "23 40 2F 41 4B 69 40 40 42 47 47 46 2F 41 53 60 40 40 44 47 47 44 2F 41 5A 6F 40 40 46 47 47 42 "
+      "2F 41 6A 46 40 41 40 47 47 40 2F 41 72 6D 40 41 42 47 46 46 2F 49 42 6B 40 41 46 47 46 42 "
+      "2F 49 5A 49 40 42 42 47 45 46";
+  struct Case {
+    const char* name;
+    const char* texture;
+    bool lattice;   // a pattern's dots, else the whole disc
+  };
+  const Case cases[] = {
+      {"pattern A, one pel in a mask of 8", "1B 44 41 26 40 40 40 1B 45 23 60 40 40 49 ", true},
+      {"horizontal hatching, a pel of no size", "23 50 ", false},
+  };
+  for (const Case& c : cases) {
+    const std::string page = "0E " + std::string(c.texture) + upper + lower;
+    const LoadOutcome out = RunLoad(Entry::kRaster, Hex(page), options);
+    ASSERT_EQ(out.result, 1) << c.name;
+    ASSERT_EQ(out.rows, 480) << c.name;
+    const int rowBytes = ((24 * 640 + 31) / 32) * 4;
+    auto lit = [&](int x, int y) {
+      if (y < 0 || y >= 480) return false;
+      const uint8_t* p = out.pixels.data() + static_cast<size_t>(y) * rowBytes + 3 * x;
+      return p[0] > 128 && p[1] > 128 && p[2] > 128;
+    };
+    // The twins lie 144 rows apart (60/256 of the unit at 2.4 rows each), the patterned one in
+    // the half with fewer pixels lit (either for twins alike).
+    int top = 0;
+    int bottom = 0;
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 250; ++x) (y < 240 ? top : bottom) += lit(x, y) ? 1 : 0;
+    }
+    const int from = top <= bottom ? 0 : 240;
+    const int shift = top <= bottom ? 144 : -144;
+    int phaseX = -1;
+    int phaseY = -1;
+    int dots = 0;
+    int outside = 0;   // a pixel where the solid twin has none
+    int missing = 0;   // a pixel of the twin (on the lattice) without its own
+    for (int y = from; y < from + 240; ++y) {
+      for (int x = 0; x < 250; ++x) {
+        const bool dot = lit(x, y);
+        if (dot && phaseX < 0) {
+          phaseX = x % 3;
+          phaseY = y % 2;
+        }
+      }
+    }
+    for (int y = from; y < from + 240; ++y) {
+      for (int x = 0; x < 250; ++x) {
+        const bool dot = lit(x, y);
+        const bool twin = lit(x, y + shift);
+        const bool on = !c.lattice || (x % 3 == phaseX && y % 2 == phaseY);
+        dots += dot ? 1 : 0;
+        outside += dot && !twin ? 1 : 0;
+        missing += twin && on && !dot ? 1 : 0;
+      }
+    }
+    EXPECT_GT(dots, c.lattice ? 550 : 3500) << c.name;
+    EXPECT_EQ(outside, 0) << c.name;
+    EXPECT_EQ(missing, 0) << c.name;
+  }
+}
+
+// A filled circle with a pel larger than a pixel has the pel stamped along its outline too:
+// PP3's disc of radius 4/256 with a pel of 1/256 (3 by 3 pixels) was 23 pixels across and 23
+// down where the same disc without a pel is 21 by 21, the two pixels more to the right and
+// upward (the pel's reach from its corner), as an arc through three points ending on its start
+// point has it; the disc had been drawn without them.
+TEST(RegressFaithfulPattern, ADiscIsStampedWithALargePel) {
+  const PeriodScreen screen;
+  const LoadOptions& options = screen.options;
+  struct Box {
+    int x0 = 640, x1 = -1, y0 = 480, y1 = -1;
+  };
+  auto extent = [&](const std::string& pel, const char* circle = "2F 41 6A 46 40 41 40 47 47 40") {
+    const LoadOutcome out = RunLoad(Entry::kRaster, Hex("0E " + pel + circle), options);
+    EXPECT_EQ(out.result, 1);
+    Box b;
+    const int rowBytes = ((24 * 640 + 31) / 32) * 4;
+    for (int y = 0; y < out.rows; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        const uint8_t* p = out.pixels.data() + static_cast<size_t>(y) * rowBytes + 3 * x;
+        if (p[0] < 128) continue;
+        b.x0 = std::min(b.x0, x);
+        b.x1 = std::max(b.x1, x);
+        b.y0 = std::min(b.y0, y);
+        b.y1 = std::max(b.y1, y);
+      }
+    }
+    return b;
+  };
+  const Box plain = extent("");
+  const Box stamped = extent("21 48 40 40 49 ");
+  EXPECT_EQ(plain.x1 - plain.x0 + 1, 21);
+  EXPECT_EQ(plain.y1 - plain.y0 + 1, 21);
+  EXPECT_EQ(stamped.x1 - stamped.x0 + 1, 23);
+  EXPECT_EQ(stamped.y1 - stamped.y0 + 1, 23);
+  EXPECT_EQ(stamped.x0, plain.x0);   // the two more to the right
+  // Given by its diameter (one displacement), the disc is not stamped (PP3's test page circf).
+  const Box diameter = extent("21 48 40 40 49 ", "2F 41 6A 46 40 41 40");
+  EXPECT_EQ(diameter.x1 - diameter.x0 + 1, 21);
+  EXPECT_EQ(diameter.y1 - diameter.y0 + 1, 21);
 }
 
 }  // namespace
