@@ -34,6 +34,19 @@ std::string Box(const char* corners) {
   return std::string("rect ") + corners + " pen #FFFFFF w0 m1 s0 brush #FFFFFF\n";
 }
 
+// A faithful raster load of 640 by 480 stretched as the period screen is (nap render --stretch).
+LoadOutcome PeriodScreenLoad(const std::string& hex) {
+  const PeriodScreen screen;
+  return RunLoad(Entry::kRaster, Hex(hex), screen.options);
+}
+
+// A white pixel of such a load (its rows are 24-bit, padded to 4 bytes).
+bool Lit(const LoadOutcome& out, int x, int y) {
+  const int rowBytes = ((24 * 640 + 31) / 32) * 4;
+  const uint8_t* p = out.pixels.data() + static_cast<size_t>(y) * rowBytes + 3 * x;
+  return p[0] > 128 && p[1] > 128 && p[2] > 128;
+}
+
 // A label box filled with a pattern of two points in a mask of 8 by 8 units (a four-byte
 // DOMAIN; pattern A holds a point at the mask's origin and one at about (0.57, 0.5) of it) came
 // out solid: each of its pels was 4 units, less than two pixels of the period screen apart, and
@@ -74,8 +87,6 @@ TEST(RegressFaithfulPattern, HatchingWithAPelOfNoSizeFillsSolid) {
 // found apart from the solid fill's painter). Raster load, 640 by 480 stretched as the
 // period screen is (nap render --stretch).
 TEST(RegressFaithfulPattern, APatternTakesTheSolidFillsPixels) {
-  const PeriodScreen screen;
-  const LoadOptions& options = screen.options;
   const std::string patterned =   // DEF TEXTURE A: a point at the origin; TEXTURE A, mask 8
       "1B 44 41 26 40 40 40 1B 45 23 60 40 40 49 "
       "37 42 48 52 40 70 50 40 46 42 78 48 70 37 41 4C 54 48 61 62 40 40 41 77 5E 66 "
@@ -85,14 +96,10 @@ TEST(RegressFaithfulPattern, APatternTakesTheSolidFillsPixels) {
       "23 40 37 52 48 52 40 70 50 40 46 42 78 48 70 37 51 4C 54 48 61 62 40 40 41 77 5E 66 "
       "37 51 4A 50 48 61 62 40 40 42 77 5E 66 37 50 4F 54 48 61 62 40 40 43 77 5E 66 "
       "37 50 4D 50 4F 65 64 40 40 42 70 5A 64 37 5A 40 72 40 6D 40 40 40 50 7F 5B 40 ";
-  const LoadOutcome out = RunLoad(Entry::kRaster, Hex("0E " + patterned + solid), options);
+  const LoadOutcome out = PeriodScreenLoad("0E " + patterned + solid);
   ASSERT_EQ(out.result, 1);
   ASSERT_EQ(out.rows, 480);
-  const int rowBytes = ((24 * 640 + 31) / 32) * 4;
-  auto lit = [&](int x, int y) {
-    const uint8_t* p = out.pixels.data() + static_cast<size_t>(y) * rowBytes + 3 * x;
-    return p[0] > 128 && p[1] > 128 && p[2] > 128;
-  };
+  auto lit = [&](int x, int y) { return Lit(out, x, y); };
   int phaseX = -1;   // the lattice's phase, from the patterned square's first lit pixel
   int phaseY = -1;
   for (int y = 0; y < 480 && phaseX < 0; ++y) {
@@ -279,6 +286,37 @@ TEST(RegressFaithfulPattern, ADiscIsStampedWithALargePel) {
   const Box diameter = extent("21 48 40 40 49 ", "2F 41 6A 46 40 41 40");
   EXPECT_EQ(diameter.x1 - diameter.x0 + 1, 21);
   EXPECT_EQ(diameter.y1 - diameter.y0 + 1, 21);
+}
+
+// An outlined box or polygon with a line texture begins the texture afresh on each side, and
+// its closing side is stepped from the first vertex to the last, as PP3 draws them (probes of
+// dotted and dashed boxes of no height and of 5 and 15 pixels, squares, a triangle and a
+// pentagon with sloping sides; every one pixel for pixel now). The texture had run on from side
+// to side, so a box of no height came out solid (its far side's dots filling the near side's
+// gaps: a dotted rule drawn as a box) and a square's sides lost or gained dots. Here, with a
+// pel of 2/256 (stamps of 5 pixels) and dotted: a box 136/256 wide and of no height, then a
+// polygon square of 6/256 (15 pixels, three steps a side) at (40/256, 100/256).
+TEST(RegressFaithfulPattern, EachSideOfATexturedOutlineBeginsTheTexture) {
+  const LoadOutcome out = PeriodScreenLoad(
+      "0E 21 48 40 40 52 23 41 32 42 60 40 50 48 40 36 41 6C 44 40 40 70 40 40 46 78 78 50");
+  ASSERT_EQ(out.result, 1);
+  ASSERT_EQ(out.rows, 480);
+  std::string rule;   // the box's row, from its left corner at pixel 80 to its right at 420
+  for (int x = 80; x < 430; x += 5) rule += Lit(out, x, 170) ? '#' : '.';
+  std::string expected;
+  for (int k = 0; k < 70; ++k) expected += k % 2 == 0 ? '#' : '.';
+  EXPECT_EQ(rule, expected) << "the dotted box of no height, a sample each 5 pixels";
+  const char* const square[] = {   // pixels 100 to 119 across, rows 221 to 239, a sample each 5
+      "##.#",   // the top, stepped leftward from its right corner: on, off, on and its end
+      "#..#",
+      "....",   // the sides' middle steps, off
+      "#.##",   // the bottom, rightward from the first vertex: on, off, on and its end
+  };
+  for (int row = 0; row < 4; ++row) {
+    std::string seen;
+    for (int col = 0; col < 4; ++col) seen += Lit(out, 100 + 5 * col, 221 + 5 * row) ? '#' : '.';
+    EXPECT_EQ(seen, square[row]) << "the square's row " << 221 + 5 * row;
+  }
 }
 
 }  // namespace
