@@ -1,5 +1,8 @@
-// Circle, arc and filled-arc objects. The arc kinds copy the geometry of the arc in hand from
-// the drawing state unchanged; the circle takes its centre and radius as arguments.
+// Circle, arc and filled-arc objects of the faithful reading (arc_figures.cpp): cut to the
+// screen, snapped to its pixels, drawn as its ellipses or pixel curves in a raster load,
+// hatched and highlighted. The arc kinds take the geometry of the arc in hand from the drawing
+// state; the circle takes its centre and radius as arguments. The plain records of the other
+// reading are in arc_records.cpp.
 #include <cmath>
 
 #include "Common/NAPDesc/standard_pattern.h"
@@ -12,17 +15,7 @@
 
 namespace {
 
-// The arc in hand, from the drawing state as it stands: centre, radius and both angles.
-template <class Record>
-void WriteArcGeometry(Record* record, const NapContext* ctx) {
-  record->center.x = ctx->centerX;
-  record->center.y = ctx->centerY;
-  record->radius = ctx->radius;
-  record->startAngle = ctx->startAngle;
-  record->sweepAngle = ctx->sweepAngle;
-}
-
-// The whole circle of the arc in hand lies beyond the display (faithful reading only).
+// The whole circle of the arc in hand lies beyond the display.
 bool ArcBeyondDisplay(const NapContext* ctx) {
   const double r = std::fabs(ctx->radius);
   return BeyondDisplay(ctx, ctx->centerX - r, ctx->centerY - r, ctx->centerX + r,
@@ -74,7 +67,7 @@ int32_t AddCircleFigure(NapContext* ctx, double centerX, double centerY, double 
   record.center.y = centerY;
   radius = SnapCircle(ctx, &record.center, radius);
   WritePen(&record.pen, ctx, ctx->lineStyle, PenWord60::kLeave);
-  if (ctx->standard != nullptr && ctx->fillNext == 1) record.pen.width = ctx->standard->fillPen;
+  if (ctx->fillNext == 1) record.pen.width = ctx->standard->fillPen;
   WriteBrush(&record.brush, ctx, ConsumeFillNext(ctx), BrushWord4::kLeave);
   record.radius = radius;
   return EmitObject(ctx, kObjectCircle, &record);
@@ -85,7 +78,7 @@ int32_t AddFilledArcFigure(NapContext* ctx);
 
 }  // namespace
 
-int32_t AddCircleObject(NapContext* ctx, double centerX, double centerY, double radius) {
+int32_t AddScreenCircle(NapContext* ctx, double centerX, double centerY, double radius) {
   const double r = std::fabs(radius);
   const bool highlight = HighlightsFill(ctx, ctx->fillNext == 1) &&
                          !BeyondDisplay(ctx, centerX - r, centerY - r, centerX + r, centerY + r);
@@ -95,7 +88,7 @@ int32_t AddCircleObject(NapContext* ctx, double centerX, double centerY, double 
   return drawn != kNapOk ? drawn : outline;
 }
 
-int32_t AddFilledArcObject(NapContext* ctx) {
+int32_t AddScreenFilledArc(NapContext* ctx) {
   const bool highlight = HighlightsFill(ctx, true) && !ArcBeyondDisplay(ctx);
   const int32_t drawn = AddFilledArcFigure(ctx);
   if (!highlight) return drawn;
@@ -104,7 +97,7 @@ int32_t AddFilledArcObject(NapContext* ctx) {
 }
 
 // An outlined arc has no brush and leaves fillNext alone.
-int32_t AddArcObject(NapContext* ctx) {
+int32_t AddScreenArc(NapContext* ctx) {
   if (!SinkTakesShapes(ctx)) return kNapOk;
   if (ArcBeyondDisplay(ctx)) return kNapOk;
   if (DrawsPixelCurves(ctx) && ctx->lineStyle == 0) return AddPixelArc(ctx);
@@ -140,7 +133,7 @@ int32_t AddFilledArcFigure(NapContext* ctx) {
   WriteArcGeometry(&record, ctx);
   record.radius = SnapCircle(ctx, &record.center, record.radius);
   WritePen(&record.pen, ctx, ctx->lineStyle, PenWord60::kLeave);
-  if (ctx->standard != nullptr) record.pen.width = ctx->standard->fillPen;
+  record.pen.width = ctx->standard->fillPen;
   WriteBrush(&record.brush, ctx, true, BrushWord4::kLeave);
   ctx->fillNext = 0;
   return EmitObject(ctx, kObjectFilledArc, &record);
@@ -158,7 +151,7 @@ constexpr double kDegreesToRadians = 3.14159265358979323846 / 180.0;
 
 int32_t AddHighlightCircle(const NapContext* ctx, double cx, double cy, double radius) {
   NapContext outline = HighlightContext(ctx);
-  return AddCircleObject(&outline, cx, cy, radius);
+  return AddScreenCircle(&outline, cx, cy, radius);
 }
 
 int32_t AddHighlightArc(const NapContext* ctx) {
@@ -167,7 +160,7 @@ int32_t AddHighlightArc(const NapContext* ctx) {
                             ? AddStandardEllipse(&outline, ctx->centerX, ctx->centerY,
                                                  ctx->radius, ctx->startAngle, ctx->sweepAngle,
                                                  false)
-                            : AddArcObject(&outline);
+                            : AddScreenArc(&outline);
   if (std::fabs(ctx->sweepAngle) >= 360.0) return curve;   // a whole circle has no chord
   const double a = ctx->startAngle * kDegreesToRadians;
   const double b = (ctx->startAngle + ctx->sweepAngle) * kDegreesToRadians;
