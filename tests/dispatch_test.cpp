@@ -83,7 +83,7 @@ NapOp ExpectedFaithfulOp(int b) {
     case 0x29: return NapOp::kLineRelStandard;
     case 0x2A: return NapOp::kSetLineAbsStandard;
     case 0x2B: return NapOp::kSetLineRelStandard;
-    case 0x2C: case 0x2D: return NapOp::kArc;
+    case 0x2C: case 0x2D: return NapOp::kArcStandard;
     case 0x2E: case 0x2F: return NapOp::kSetArcStandard;
     case 0x30: case 0x31: return NapOp::kRectStandard;
     case 0x32: case 0x33: return NapOp::kSetRectStandard;

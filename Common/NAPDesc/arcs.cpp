@@ -28,10 +28,11 @@ void PlaceCurrentPoint(NapContext* ctx, const ArcPoint& p) {
 
 // Short form: one displacement d1 from the start point is the circle's diameter. The current
 // point stays on the start point.
-int32_t DrawShortCircle(NapContext* ctx, const ArcPoint& start, double d1x, double d1y) {
+int32_t DrawShortCircle(NapContext* ctx, const ArcFigures& f, const ArcPoint& start, double d1x,
+                        double d1y) {
   const ArcPoint centre{start.x + 0.5 * d1x, start.y + 0.5 * d1y};
   PlaceCurrentPoint(ctx, start);
-  return AddCircleObject(ctx, centre.x, centre.y, PointDistance(start, centre));
+  return f.circle(ctx, centre.x, centre.y, PointDistance(start, centre));
 }
 
 // Angle 0..360 of a point on the level or upright line through the stored centre: 0 to the
@@ -61,7 +62,8 @@ double SweepOf(double a1, double a2, double a3) {
 }
 
 // Three-point form, with points 1 and 2 in ctx->arc and readPosition on d1's last byte.
-int32_t DrawThreePointArc(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
+int32_t DrawThreePointArc(NapInput* in, const uint8_t* bytes, NapContext* ctx,
+                          const ArcFigures& f) {
   ArcPoint* pt = ctx->arc->point;
   const int32_t decoded = DecodeMultiValue(in, bytes, ctx);
   if (decoded != kNapOk) return decoded;
@@ -81,9 +83,7 @@ int32_t DrawThreePointArc(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   ctx->radius = c.radius;
   ctx->centerX = c.centerX;
   ctx->centerY = c.centerY;
-  if (fullCircle) {
-    return AddCircleObject(ctx, ctx->centerX, ctx->centerY, ctx->radius, CircleForm::kThreePoints);
-  }
+  if (fullCircle) return f.circleThroughPoints(ctx, ctx->centerX, ctx->centerY, ctx->radius);
 
   // The arc runs through its three points wherever they lie, level with the centre or
   // straight above or below it included.
@@ -93,12 +93,13 @@ int32_t DrawThreePointArc(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
 
   ctx->startAngle = a1;
   ctx->sweepAngle = SweepOf(a1, a2, a3);
-  return ctx->fillNext == 1 ? AddFilledArcObject(ctx) : AddArcObject(ctx);
+  return ctx->fillNext == 1 ? f.filledArc(ctx) : f.arc(ctx);
 }
 
 // Common body of both handlers. readPosition rests on the last byte before d1 (the opcode, or
 // the start point's last byte); start is point 1.
-int32_t DrawArc(NapInput* in, const uint8_t* bytes, NapContext* ctx, const ArcPoint& start) {
+int32_t DrawArc(NapInput* in, const uint8_t* bytes, NapContext* ctx, const ArcFigures& f,
+                const ArcPoint& start) {
   ArcPoint* pt = ctx->arc->point;
   pt[1] = start;
   const int32_t decoded = DecodeMultiValue(in, bytes, ctx);
@@ -106,10 +107,10 @@ int32_t DrawArc(NapInput* in, const uint8_t* bytes, NapContext* ctx, const ArcPo
   const double d1x = ctx->deltaX;
   const double d1y = ctx->deltaY;
   if (CountOperands(in, bytes) < ctx->multiValueLength) {
-    return DrawShortCircle(ctx, start, d1x, d1y);
+    return DrawShortCircle(ctx, f, start, d1x, d1y);
   }
   pt[2] = {start.x + d1x, start.y + d1y};
-  return DrawThreePointArc(in, bytes, ctx);
+  return DrawThreePointArc(in, bytes, ctx, f);
 }
 
 bool EnoughOperands(const NapInput* in, const uint8_t* bytes, const NapContext* ctx,
@@ -127,28 +128,41 @@ void FreeArcPoints(NapContext* ctx) {
   ctx->arc = nullptr;
 }
 
+constexpr ArcFigures kRecordArcFigures = {AddCircleObject, AddArcObject, AddFilledArcObject,
+                                          AddCircleObject};
+
 }  // namespace
 
 // The builder's result; 0 for points on one line (no object, the current point on the end
 // point); -1 when ArcPoints cannot be allocated; -506 with fewer
 // operand bytes than d1 (nothing changed). readPosition on the last operand byte consumed.
 int32_t PdiArc(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
+  return PdiArcWith(in, bytes, ctx, kRecordArcFigures);
+}
+
+int32_t PdiArcWith(NapInput* in, const uint8_t* bytes, NapContext* ctx,
+                   const ArcFigures& figures) {
   if (!EnoughOperands(in, bytes, ctx, 1)) return kNapNoOperands;
   if (NewArcPoints(ctx) == nullptr) return kNapNoMemory;
   const ArcPoint start{static_cast<double>(ctx->currentX), static_cast<double>(ctx->currentY)};
-  const int32_t result = DrawArc(in, bytes, ctx, start);
+  const int32_t result = DrawArc(in, bytes, ctx, figures, start);
   FreeArcPoints(ctx);
   return result;
 }
 
 // As PdiArc, with the start point taken from the first operand; needs two whole operands.
 int32_t PdiSetArc(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
+  return PdiSetArcWith(in, bytes, ctx, kRecordArcFigures);
+}
+
+int32_t PdiSetArcWith(NapInput* in, const uint8_t* bytes, NapContext* ctx,
+                      const ArcFigures& figures) {
   if (!EnoughOperands(in, bytes, ctx, 2)) return kNapNoOperands;
   if (NewArcPoints(ctx) == nullptr) return kNapNoMemory;
   int32_t result = DecodeMultiValue(in, bytes, ctx);
   if (result == kNapOk) {
     const ArcPoint start{static_cast<double>(ctx->deltaX), static_cast<double>(ctx->deltaY)};
-    result = DrawArc(in, bytes, ctx, start);
+    result = DrawArc(in, bytes, ctx, figures, start);
   }
   FreeArcPoints(ctx);
   return result;

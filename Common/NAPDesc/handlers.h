@@ -36,6 +36,20 @@
 // Arcs and circles (arcs.cpp; geometry in arc_geometry.h).
 [[nodiscard]] int32_t PdiArc(NapInput* in, const uint8_t* bytes, NapContext* ctx);
 [[nodiscard]] int32_t PdiSetArc(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+// The builders an arc instruction ends in: a circle by its centre and radius, an outlined and
+// a filled arc from the arc geometry in the drawing state. PdiArc and PdiSetArc hand their
+// figures to the plain records of builders.h; the faithful reading hands them to its own.
+struct ArcFigures {
+  int32_t (*circle)(NapContext* ctx, double centerX, double centerY, double radius);
+  int32_t (*arc)(NapContext* ctx);
+  int32_t (*filledArc)(NapContext* ctx);
+  // The circle of an arc whose end is its start (drawn through its three points).
+  int32_t (*circleThroughPoints)(NapContext* ctx, double centerX, double centerY, double radius);
+};
+[[nodiscard]] int32_t PdiArcWith(NapInput* in, const uint8_t* bytes, NapContext* ctx,
+                                 const ArcFigures& figures);
+[[nodiscard]] int32_t PdiSetArcWith(NapInput* in, const uint8_t* bytes, NapContext* ctx,
+                                    const ArcFigures& figures);
 
 // Colour (color.cpp).
 [[nodiscard]] int32_t PdiSetColor(NapInput* in, const uint8_t* bytes, NapContext* ctx);
@@ -71,7 +85,11 @@
                                           bool relative);
 [[nodiscard]] int32_t PdiPolyStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx,
                                       bool set);
-// SET & ARC (standard_set_arc.cpp): as PdiSetArc, and a first operand alone sets the point.
+// ARC and SET & ARC with the faithful reading's arc builders (arc_figures.cpp): read as
+// PdiArc and PdiSetArc read them; in SET & ARC (standard_set_arc.cpp) a first operand alone
+// sets the point.
+extern const ArcFigures kScreenArcFigures;
+[[nodiscard]] int32_t PdiArcStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx);
 [[nodiscard]] int32_t PdiSetArcStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx);
 // RECT (set false) and SET & RECT (set true), every size operand a rectangle, adjoining
 // (standard_rect.cpp). The last failing builder result, else 1; -506 without the operands.

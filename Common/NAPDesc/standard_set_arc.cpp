@@ -7,7 +7,7 @@
 
 int32_t PdiSetArcStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   if (HasWholeOperands(in, bytes, ctx, 2) || !HasWholeOperands(in, bytes, ctx, 1)) {
-    return PdiSetArc(in, bytes, ctx);
+    return PdiSetArcWith(in, bytes, ctx, kScreenArcFigures);
   }
   (void)DecodeMultiValue(in, bytes, ctx);   // always 1
   ctx->currentX = ctx->deltaX;

@@ -383,7 +383,7 @@ int32_t DrawTextCharacter(NapContext* ctx, int32_t set, int32_t code) {
   int32_t result = PaintField(ctx, f, share, &ink);
   int32_t r = DrawLook(ctx, f, look, glyph, shift, ink);
   if (r != kNapOk) result = r;
-  EmitTextCharacter(ctx, f, set, code, t->accent, ink);
+  EmitTextCharacter(ctx, f, set, code, t->accent, ink, KeepsScrolledField(ctx));
   if (t->accent != 0) {
     r = DrawAccent(ctx, f, t->accent, shift, ink);
     if (r != kNapOk) result = r;

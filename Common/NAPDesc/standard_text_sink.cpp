@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "Common/NAPDesc/object_sink.h"
-#include "Common/NAPDesc/standard_text_scroll.h"
 #include "Common/NAPDesc/text_unicode.h"
 #include "platform/vextrel_text.h"
 
@@ -103,7 +102,7 @@ void TakeTextSink(NapContext* ctx) {
 }
 
 void EmitTextCharacter(NapContext* ctx, const GlyphField& f, int32_t set, int32_t code,
-                       int32_t accent, RgbColor ink) {
+                       int32_t accent, RgbColor ink, bool scrolls) {
   if (!Listening(ctx)) return;
   const StandardText* t = &ctx->standard->text;
   TextEventRecord r{};
@@ -114,7 +113,7 @@ void EmitTextCharacter(NapContext* ctx, const GlyphField& f, int32_t set, int32_
   r.path = t->path;
   r.rotation = t->rotation;
   r.color = ColorWord(ink);
-  r.flags = (KeepsScrolledField(ctx) ? kTextFlagScrolls : 0u) |
+  r.flags = (scrolls ? kTextFlagScrolls : 0u) |
             (t->reverse == 1 ? kTextFlagReverse : 0u) |
             (t->underline == 1 ? kTextFlagUnderline : 0u);
   r.x = f.x;

@@ -15,9 +15,10 @@
 void TakeTextSink(NapContext* ctx);
 
 // The character code of set (kSet*) drawn in field f with ink, and the supplementary accent
-// (0x41..0x4F, or 0) composed onto it.
+// (0x41..0x4F, or 0) composed onto it; scrolls when the text area keeps it to scroll
+// (KeepsScrolledField, standard_text_scroll.h).
 void EmitTextCharacter(NapContext* ctx, const GlyphField& f, int32_t set, int32_t code,
-                       int32_t accent, RgbColor ink);
+                       int32_t accent, RgbColor ink, bool scrolls);
 
 // The display cleared: every character on it is gone.
 void EmitTextClear(NapContext* ctx);

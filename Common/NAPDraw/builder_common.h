@@ -51,6 +51,16 @@ template <class Record>
   return init;
 }
 
+// The arc in hand, from the drawing state as it stands: centre, radius and both angles.
+template <class Record>
+void WriteArcGeometry(Record* record, const NapContext* ctx) {
+  record->center.x = ctx->centerX;
+  record->center.y = ctx->centerY;
+  record->radius = ctx->radius;
+  record->startAngle = ctx->startAngle;
+  record->sweepAngle = ctx->sweepAngle;
+}
+
 // The faithful reading's allowance of objects (standard_state.h): true, counting one, while the
 // load may still add an object; false (the limit noted) once it is spent. Always true in the
 // compatible reading. The drawing's sink takes it (drawing_sink.cpp).

@@ -180,7 +180,7 @@ double StampSide(const NapContext* ctx, bool across) {
 
 bool BeyondDisplay(const NapContext* ctx, double minX, double minY, double maxX, double maxY) {
   // A DEF DRCS body draws in a unit screen of its own, which may be taller than the display.
-  return ctx->standard != nullptr && SinkIsDisplay(ctx) &&
+  return SinkIsDisplay(ctx) &&
          (maxX < 0 || minX > kUnitScreen || maxY < 0 || minY > kDisplayHeight);
 }
 
@@ -220,7 +220,7 @@ void SnapVertex(const NapContext* ctx, VertexEntry* v) {
 }
 
 double SnapCircle(const NapContext* ctx, VertexEntry* center, double radius) {
-  if (ctx->standard == nullptr || ctx->rasterWidth <= 0 || ctx->rasterHeight <= 0) return radius;
+  if (ctx->rasterWidth <= 0 || ctx->rasterHeight <= 0) return radius;
   SnapVertex(ctx, center);
   const double sx = static_cast<double>(ctx->rasterWidth) / kUnitScreen;
   return std::floor(radius * sx) / sx;

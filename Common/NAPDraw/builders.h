@@ -15,13 +15,20 @@
                                          int32_t y2);
 [[nodiscard]] int32_t AddPolylineObject(NapContext* ctx);   // reads points, pointCount
 [[nodiscard]] int32_t AddPolygonObject(NapContext* ctx);    // reads points, pointCount
+// The circle, arc and filled arc as plain records (arc_records.cpp), and as the faithful
+// reading draws them (builders_arcs.cpp); the arc kinds read the arc geometry.
+[[nodiscard]] int32_t AddCircleObject(NapContext* ctx, double centerX, double centerY,
+                                      double radius);
+[[nodiscard]] int32_t AddArcObject(NapContext* ctx);
+[[nodiscard]] int32_t AddFilledArcObject(NapContext* ctx);
+[[nodiscard]] int32_t AddScreenCircle(NapContext* ctx, double centerX, double centerY,
+                                      double radius);
 // A circle drawn through three points (an arc ending on its start) keeps the arc's curve: in a
 // faithful raster load its fill has the pel stamped along that curve too.
-enum class CircleForm { kDiameter, kThreePoints };
-[[nodiscard]] int32_t AddCircleObject(NapContext* ctx, double centerX, double centerY,
-                                      double radius, CircleForm form = CircleForm::kDiameter);
-[[nodiscard]] int32_t AddArcObject(NapContext* ctx);         // reads the arc geometry
-[[nodiscard]] int32_t AddFilledArcObject(NapContext* ctx);   // reads the arc geometry
+[[nodiscard]] int32_t AddScreenCircleThroughPoints(NapContext* ctx, double centerX,
+                                                   double centerY, double radius);
+[[nodiscard]] int32_t AddScreenArc(NapContext* ctx);
+[[nodiscard]] int32_t AddScreenFilledArc(NapContext* ctx);
 [[nodiscard]] int32_t AddTextObject(NapContext* ctx, const char16_t* text);
 // The polygon of points, pointCount as its record with its own pen, filled when fillNext == 1;
 // and the polygon filled solid as the faithful reading fills it: cut to the screen, on whole

@@ -1,5 +1,8 @@
-// Circle, arc and filled-arc objects. The arc kinds copy the geometry of the arc in hand from
-// the drawing state unchanged; the circle takes its centre and radius as arguments.
+// Circle, arc and filled-arc objects of the faithful reading (arc_figures.cpp): cut to the
+// screen, snapped to its pixels, drawn as its ellipses or pixel curves in a raster load,
+// hatched and highlighted. The arc kinds take the geometry of the arc in hand from the drawing
+// state; the circle takes its centre and radius as arguments. The plain records of the other
+// reading are in arc_records.cpp.
 #include <cmath>
 
 #include "Common/NAPDesc/standard_pattern.h"
@@ -12,17 +15,11 @@
 
 namespace {
 
-// The arc in hand, from the drawing state as it stands: centre, radius and both angles.
-template <class Record>
-void WriteArcGeometry(Record* record, const NapContext* ctx) {
-  record->center.x = ctx->centerX;
-  record->center.y = ctx->centerY;
-  record->radius = ctx->radius;
-  record->startAngle = ctx->startAngle;
-  record->sweepAngle = ctx->sweepAngle;
-}
+// How a circle was given: a circle drawn through three points (an arc ending on its start)
+// keeps the arc's curve, and in a faithful raster load its fill has the pel stamped along it.
+enum class CircleForm { kDiameter, kThreePoints };
 
-// The whole circle of the arc in hand lies beyond the display (faithful reading only).
+// The whole circle of the arc in hand lies beyond the display.
 bool ArcBeyondDisplay(const NapContext* ctx) {
   const double r = std::fabs(ctx->radius);
   return BeyondDisplay(ctx, ctx->centerX - r, ctx->centerY - r, ctx->centerX + r,
@@ -81,7 +78,7 @@ int32_t AddCircleFigure(NapContext* ctx, double centerX, double centerY, double 
   record.center.y = centerY;
   radius = SnapCircle(ctx, &record.center, radius);
   WritePen(&record.pen, ctx, ctx->lineStyle, PenWord60::kLeave);
-  if (ctx->standard != nullptr && ctx->fillNext == 1) record.pen.width = ctx->standard->fillPen;
+  if (ctx->fillNext == 1) record.pen.width = ctx->standard->fillPen;
   WriteBrush(&record.brush, ctx, ConsumeFillNext(ctx), BrushWord4::kLeave);
   record.radius = radius;
   return EmitObject(ctx, kObjectCircle, &record);
@@ -90,10 +87,9 @@ int32_t AddCircleFigure(NapContext* ctx, double centerX, double centerY, double 
 // A filled arc is always filled, and always clears fillNext, whatever it held.
 int32_t AddFilledArcFigure(NapContext* ctx);
 
-}  // namespace
-
-int32_t AddCircleObject(NapContext* ctx, double centerX, double centerY, double radius,
-                        CircleForm form) {
+// The circle with its highlight, as given: by its diameter, or through three points.
+int32_t AddScreenCircleOf(NapContext* ctx, double centerX, double centerY, double radius,
+                          CircleForm form) {
   const double r = std::fabs(radius);
   const bool highlight = HighlightsFill(ctx, ctx->fillNext == 1) &&
                          !BeyondDisplay(ctx, centerX - r, centerY - r, centerX + r, centerY + r);
@@ -103,7 +99,19 @@ int32_t AddCircleObject(NapContext* ctx, double centerX, double centerY, double 
   return drawn != kNapOk ? drawn : outline;
 }
 
-int32_t AddFilledArcObject(NapContext* ctx) {
+}  // namespace
+
+int32_t AddScreenCircle(NapContext* ctx, double centerX, double centerY, double radius) {
+  return AddScreenCircleOf(ctx, centerX, centerY, radius, CircleForm::kDiameter);
+}
+
+int32_t AddScreenCircleThroughPoints(NapContext* ctx, double centerX, double centerY,
+                                     double radius) {
+  return AddScreenCircleOf(ctx, centerX, centerY, radius, CircleForm::kThreePoints);
+}
+
+
+int32_t AddScreenFilledArc(NapContext* ctx) {
   const bool highlight = HighlightsFill(ctx, true) && !ArcBeyondDisplay(ctx);
   const int32_t drawn = AddFilledArcFigure(ctx);
   if (!highlight) return drawn;
@@ -112,7 +120,7 @@ int32_t AddFilledArcObject(NapContext* ctx) {
 }
 
 // An outlined arc has no brush and leaves fillNext alone.
-int32_t AddArcObject(NapContext* ctx) {
+int32_t AddScreenArc(NapContext* ctx) {
   if (!SinkTakesShapes(ctx)) return kNapOk;
   if (ArcBeyondDisplay(ctx)) return kNapOk;
   if (DrawsPixelCurves(ctx) && ctx->lineStyle == 0) return AddPixelArc(ctx);
@@ -148,7 +156,7 @@ int32_t AddFilledArcFigure(NapContext* ctx) {
   WriteArcGeometry(&record, ctx);
   record.radius = SnapCircle(ctx, &record.center, record.radius);
   WritePen(&record.pen, ctx, ctx->lineStyle, PenWord60::kLeave);
-  if (ctx->standard != nullptr) record.pen.width = ctx->standard->fillPen;
+  record.pen.width = ctx->standard->fillPen;
   WriteBrush(&record.brush, ctx, true, BrushWord4::kLeave);
   ctx->fillNext = 0;
   return EmitObject(ctx, kObjectFilledArc, &record);
@@ -166,7 +174,7 @@ constexpr double kDegreesToRadians = 3.14159265358979323846 / 180.0;
 
 int32_t AddHighlightCircle(const NapContext* ctx, double cx, double cy, double radius) {
   NapContext outline = HighlightContext(ctx);
-  return AddCircleObject(&outline, cx, cy, radius);
+  return AddScreenCircle(&outline, cx, cy, radius);
 }
 
 int32_t AddHighlightArc(const NapContext* ctx) {
@@ -175,7 +183,7 @@ int32_t AddHighlightArc(const NapContext* ctx) {
                             ? AddStandardEllipse(&outline, ctx->centerX, ctx->centerY,
                                                  ctx->radius, ctx->startAngle, ctx->sweepAngle,
                                                  false)
-                            : AddArcObject(&outline);
+                            : AddScreenArc(&outline);
   if (std::fabs(ctx->sweepAngle) >= 360.0) return curve;   // a whole circle has no chord
   const double a = ctx->startAngle * kDegreesToRadians;
   const double b = (ctx->startAngle + ctx->sweepAngle) * kDegreesToRadians;

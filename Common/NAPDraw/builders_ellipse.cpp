@@ -27,7 +27,7 @@ int32_t ChordsFor(double rxPixels, double ryPixels, double sweepDegrees) {
 }  // namespace
 
 bool DrawsEllipses(const NapContext* ctx) {
-  return ctx->standard != nullptr && ctx->rasterWidth > 0 && ctx->rasterHeight > 0;
+  return ctx->rasterWidth > 0 && ctx->rasterHeight > 0;
 }
 
 int32_t AddStandardEllipse(NapContext* ctx, double cx, double cy, double radius,

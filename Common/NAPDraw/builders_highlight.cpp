@@ -21,7 +21,7 @@ NapContext HighlightContext(const NapContext* ctx) {
 }
 
 bool HighlightsFill(const NapContext* ctx, bool filled) {
-  return filled && ctx->standard != nullptr && ctx->standard->highlight == 1 &&
+  return filled && ctx->standard->highlight == 1 &&
          SinkTakesShapes(ctx);
 }
 

@@ -92,7 +92,7 @@ static_assert(NamesFit(), "a limit's name is cut short in its layer");
 }  // namespace
 
 int32_t CutFrame(NapContext* ctx, int32_t tenths) {
-  if (ctx->standard == nullptr || !SinkTakesShapes(ctx) || ctx->standard->repainting == 1) {
+  if (!SinkTakesShapes(ctx) || ctx->standard->repainting == 1) {
     return kNapOk;   // a repaint walk draws into the frame its WAIT cut
   }
   if (!ChargeWork(ctx, kWorkFrame)) return kNapOk;   // the walk halts with the limit named
@@ -101,7 +101,6 @@ int32_t CutFrame(NapContext* ctx, int32_t tenths) {
 }
 
 int32_t AddLimitLayers(NapContext* ctx) {
-  if (ctx->standard == nullptr) return kNapOk;
   int32_t result = kNapOk;
   for (const LimitName& l : kLimitNames) {
     if ((ctx->standard->limitsMet & l.bit) == 0) continue;

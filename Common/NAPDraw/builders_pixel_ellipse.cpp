@@ -185,7 +185,7 @@ EllipsePixels PixelEllipseOf(const Grid& g, double cx, double cy, double radius)
 }
 
 bool UsableCircle(const NapContext* ctx, double cx, double cy, double radius) {
-  return ctx->standard != nullptr && std::isfinite(cx) && std::isfinite(cy) &&
+  return std::isfinite(cx) && std::isfinite(cy) &&
          std::isfinite(radius) && ctx->rasterWidth > 0 && ctx->rasterHeight > 0 &&
          ctx->rasterWidth <= kMostPixelSide && ctx->rasterHeight <= kMostPixelSide;
 }

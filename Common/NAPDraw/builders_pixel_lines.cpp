@@ -528,7 +528,7 @@ int32_t AddMarkedBoxes(NapContext* ctx, const Grid& g, const Window& w) {
 }  // namespace
 
 bool DrawsPixelLines(const NapContext* ctx) {
-  return ctx->standard != nullptr && ctx->rasterWidth > 0 && ctx->rasterHeight > 0 &&
+  return ctx->rasterWidth > 0 && ctx->rasterHeight > 0 &&
          ctx->rasterWidth <= kMostWidth && ctx->rasterHeight <= kMostHeight && SinkIsDisplay(ctx);
 }
 

@@ -77,6 +77,7 @@ uint8_t NextByte(const NapInput* in, const uint8_t* bytes) {
     case NapOp::kSetLineRelStandard: (void)PdiSetLineStandard(in, bytes, ctx, true); break;
     case NapOp::kLineAbsStandard: (void)PdiLineStandard(in, bytes, ctx, false); break;
     case NapOp::kLineRelStandard: (void)PdiLineStandard(in, bytes, ctx, true); break;
+    case NapOp::kArcStandard: (void)PdiArcStandard(in, bytes, ctx); break;
     case NapOp::kSetArcStandard: (void)PdiSetArcStandard(in, bytes, ctx); break;
     case NapOp::kPolyStandard: (void)PdiPolyStandard(in, bytes, ctx, false); break;
     case NapOp::kSetPolyStandard: (void)PdiPolyStandard(in, bytes, ctx, true); break;
@@ -161,6 +162,7 @@ bool PlacesDrawingPoint(NapOp op) {
     case NapOp::kSetLineRelStandard:
     case NapOp::kArc:
     case NapOp::kSetArc:
+    case NapOp::kArcStandard:
     case NapOp::kSetArcStandard:
     case NapOp::kRect:
     case NapOp::kSetRect:
