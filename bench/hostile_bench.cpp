@@ -111,7 +111,7 @@ constexpr int32_t kRasterHeight = 192;
 // top. README.md quotes the same figures.
 // The ceiling of each reading (compatible, faithful). The faithful reading draws characters as
 // strokes and runs macros, several objects a byte: it is held by its object allowance
-// (kObjectsFixed + kObjectsPerByte a byte, standard_state.h) and has a ceiling of its own.
+// (kObjectsFixed + kObjectsPerByte a byte, faithful_state.h) and has a ceiling of its own.
 constexpr int64_t kCeilingFixed[2] = {8 * 1024 * 1024, 32 * 1024 * 1024};
 constexpr int64_t kCeilingPerByte[2] = {1024, 4096};
 

@@ -33,7 +33,7 @@ int32_t ParseOnce(FileHandle file) {
     return -1;
   }
   int32_t objects = -1;
-  if (ParseNap(file, ctx) == 1) objects = VxObjectCount(ctx->vector);
+  if (ParseNap(file, ctx) == 1) objects = VxObjectCount(ctx->drawing);
   ReleaseDrawingState(ctx);
   return objects;
 }

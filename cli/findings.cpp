@@ -53,7 +53,7 @@ std::string LimitWords(int32_t bit) {
 
 std::string ProfileWords(const NapFinding& f) {
   std::string words =
-      f.a == 2 ? "drawn for Prodigy's reception system" : "drawn as standard NAPLPS";
+      f.a == 2 ? "drawn for Prodigy's reception system" : "drawn as plain NAPLPS";
   switch (f.b) {
     case kGuessProdigyObject: return words + ": the file is a Prodigy object";
     case kGuessProdigyOpening:

@@ -143,7 +143,9 @@ std::string SummaryJson(const std::string& path, const PictureSummary& s) {
     out += "\"" + ColorHex(s.colors[i]) + "\"";
   }
   out += "],\"reading\":\"" + s.reading + "\",\"profile\":";
-  out += s.profile.empty() ? std::string("null") : "\"" + s.profile + "\"";
+  // The plain profile keeps its old name here, as scripts reading the JSON know it.
+  const std::string profile = s.profile == "plain" ? "standard" : s.profile;
+  out += profile.empty() ? std::string("null") : "\"" + profile + "\"";
   out += ",\"limitsMet\":[";
   for (size_t i = 0; i < s.limits.size(); ++i) {
     if (i > 0) out += ",";

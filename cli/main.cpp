@@ -87,12 +87,13 @@ void AddReadingOptions(CLI::App* command, ReadingOption& option) {
   command
       ->add_option("--profile", option.profile,
                    "The reception system a page was made for, in the faithful reading: "
-                   "standard, or prodigy (a fixed 16-colour palette that ignores palette "
-                   "loads; a Prodigy object or element recipe is read for its NAPLPS only). "
-                   "Default: NAP_PROFILE when set, else guessed from the page's opening "
-                   "bytes")
-      ->option_text("standard|prodigy")
-      ->check(CLI::IsMember({"standard", "prodigy"}));
+                   "plain (NAPLPS alone, as a terminal of the standard draws it), or prodigy "
+                   "(a fixed 16-colour palette that ignores palette loads; a Prodigy object "
+                   "or element recipe is read for its NAPLPS only); standard, plain's old "
+                   "name, is taken too. Default: NAP_PROFILE when set, else guessed from the "
+                   "page's opening bytes")
+      ->option_text("plain|prodigy")
+      ->check(CLI::IsMember({"plain", "prodigy", "standard"}));
 }
 
 // The string given to --size, checked once parsing is done so the message names the size;

@@ -87,10 +87,10 @@ too), so a host opts in without any change to its requests.
 .TP
 .B NAP_PROFILE
 The reception system of the pages in the faithful reading when no \-\-profile
-is given: standard, or prodigy (a fixed 16\-colour palette that ignores
-palette loads). Unset, a page that opens with the 8\-bit DOMAIN of default
-lengths (bytes A1 C8) is taken for a Prodigy page. nap refuses any other value
-(exit 2).
+is given: plain (NAPLPS alone), or prodigy (a fixed 16\-colour palette that
+ignores palette loads); standard, plain's old name, is taken too. Unset, a
+page that opens with the 8\-bit DOMAIN of default lengths (bytes A1 C8) is
+taken for a Prodigy page. nap refuses any other value (exit 2).
 .TP
 .B NAP_PALETTE_BITS
 The entry bits N (4 to 8) of the faithful reading's colour map of 2^N entries

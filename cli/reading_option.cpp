@@ -15,11 +15,13 @@ std::string EnvOr(const char* name, const char* otherwise) {
   return value != nullptr ? std::string(value) : std::string(otherwise);
 }
 
-// A variable that, when set, must hold one of two words, as its option does.
+// A variable that, when set, must hold one of two words (or the first's old name), as its
+// option does.
 bool CheckChoice(const char* name, const char* option, const char* first, const char* second,
-                 std::string& error) {
+                 std::string& error, const char* oldFirst = nullptr) {
   const char* value = std::getenv(name);
-  if (value == nullptr || std::string(value) == first || std::string(value) == second) {
+  if (value == nullptr || std::string(value) == first || std::string(value) == second ||
+      (oldFirst != nullptr && std::string(value) == oldFirst)) {
     return true;
   }
   error = std::string(name) + "='" + value + "' is not " + first + " or " + second +
@@ -34,7 +36,7 @@ bool SettleReading(const ReadingOption& option, std::string& error) {
   if ((option.reading.empty() &&
        !CheckChoice("NAP_READING", "--reading", "faithful", "compatible", error)) ||
       (option.profile.empty() &&
-       !CheckChoice("NAP_PROFILE", "--profile", "standard", "prodigy", error))) {
+       !CheckChoice("NAP_PROFILE", "--profile", "plain", "prodigy", error, "standard"))) {
     return false;
   }
   if (!option.reading.empty()) {
@@ -61,7 +63,7 @@ std::string ProfileOf(std::string_view bytes) {
       ProfileForPage(ProfileNamed(std::getenv("NAP_PROFILE")),
                      reinterpret_cast<const uint8_t*>(bytes.data()),
                      fits ? static_cast<uint32_t>(bytes.size()) : 0, nullptr);
-  return profile == kProfileProdigy ? "prodigy" : "standard";
+  return profile == kProfileProdigy ? "prodigy" : "plain";
 }
 
 }  // namespace napcli

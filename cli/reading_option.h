@@ -12,7 +12,8 @@ namespace napcli {
 
 struct ReadingOption {
   std::string reading;   // "faithful", "compatible", or empty: NAP_READING, else faithful
-  std::string profile;   // "standard", "prodigy", or empty: NAP_PROFILE, else the page decides
+  std::string profile;   // "plain" (or its old name "standard"), "prodigy", or empty:
+                         // NAP_PROFILE, else the page decides
   int paletteBits = 0;   // entry bits of the faithful reading's colour map; 0: NAP_PALETTE_BITS, else 4
 };
 
@@ -26,7 +27,7 @@ std::string ReadingInForce();
 
 // The profile the faithful reading gives a page of these bytes: NAP_PROFILE when set, else
 // "prodigy" for a page opening with the 8-bit DOMAIN of default lengths (A1 C8), a Prodigy
-// object or an element recipe (Common/NAPParser/), "standard" otherwise. Empty in the compatible reading, which has no profiles.
+// object or an element recipe (Common/NAPParser/), "plain" otherwise. Empty in the compatible reading, which has no profiles.
 std::string ProfileOf(std::string_view bytes);
 
 }  // namespace napcli

@@ -53,7 +53,7 @@ enum NapRule : int32_t {
   kRuleColorBeyondMap = 20,         // a: index, b: entries in the map
   kRuleLimitMet = 21,               // a: the limit's bit (kLimit*)
   kRuleObjectFraming = 22,          // a: what is wrong (kFraming*), b: declared length
-  kRuleProfileGuessed = 23,         // a: 1 standard, 2 Prodigy; b: why (kGuess*)
+  kRuleProfileGuessed = 23,         // a: 1 plain, 2 Prodigy; b: why (kGuess*)
   kRuleNoOperands = 24,             // an instruction that takes operands given none
   kRuleCount = 25,
 };

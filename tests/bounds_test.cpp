@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/faithful_state.h"
 #include "tests/load_rig.h"
 #include "tests/support/nap_test_support.h"
 

@@ -58,45 +58,45 @@ NapOp ExpectedFaithfulOp(int b) {
   switch (b) {
     case 0x0C: return NapOp::kClearScreen;
     case 0x1F: return NapOp::kNonSelectiveReset;
-    case 0x1B: return NapOp::kEscapeStandard;
+    case 0x1B: return NapOp::kEscapeFaithful;
     case 0x08: case 0x09: case 0x0A: case 0x0B: case 0x0D: case 0x0E: case 0x0F:
     case 0x19: case 0x1C: case 0x1D: case 0x1E:
-      return NapOp::kTextControlStandard;
+      return NapOp::kTextControlFaithful;
     default:
       break;
   }
   // C1: 0x86-0x9A but SS2 (0x8E) and 0x90-0x94.
   if (b >= 0x86 && b <= 0x9A) {
-    return b == 0x8E || (b >= 0x90 && b <= 0x94) ? NapOp::kIgnore : NapOp::kTextControlStandard;
+    return b == 0x8E || (b >= 0x90 && b <= 0x94) ? NapOp::kIgnore : NapOp::kTextControlFaithful;
   }
   if ((b & 0x60) != 0x20) return NapOp::kIgnore;   // only 0x20-0x3F, 0xA0-0xBF remain
   switch (b & 0x7F) {
-    case 0x20: return NapOp::kResetStandard;
-    case 0x21: return NapOp::kDomainStandard;
-    case 0x22: return NapOp::kTextStandard;
-    case 0x23: return NapOp::kTextureStandard;
-    case 0x24: return NapOp::kPointSetAbsStandard;
-    case 0x25: return NapOp::kPointSetRelStandard;
+    case 0x20: return NapOp::kResetFaithful;
+    case 0x21: return NapOp::kDomainFaithful;
+    case 0x22: return NapOp::kTextFaithful;
+    case 0x23: return NapOp::kTextureFaithful;
+    case 0x24: return NapOp::kPointSetAbsFaithful;
+    case 0x25: return NapOp::kPointSetRelFaithful;
     case 0x26: return NapOp::kPointAbs;
     case 0x27: return NapOp::kPointRel;
-    case 0x28: return NapOp::kLineAbsStandard;
-    case 0x29: return NapOp::kLineRelStandard;
-    case 0x2A: return NapOp::kSetLineAbsStandard;
-    case 0x2B: return NapOp::kSetLineRelStandard;
-    case 0x2C: case 0x2D: return NapOp::kArcStandard;
-    case 0x2E: case 0x2F: return NapOp::kSetArcStandard;
-    case 0x30: case 0x31: return NapOp::kRectStandard;
-    case 0x32: case 0x33: return NapOp::kSetRectStandard;
-    case 0x34: case 0x35: return NapOp::kPolyStandard;
-    case 0x36: case 0x37: return NapOp::kSetPolyStandard;
-    case 0x38: return NapOp::kFieldStandard;
+    case 0x28: return NapOp::kLineAbsFaithful;
+    case 0x29: return NapOp::kLineRelFaithful;
+    case 0x2A: return NapOp::kSetLineAbsFaithful;
+    case 0x2B: return NapOp::kSetLineRelFaithful;
+    case 0x2C: case 0x2D: return NapOp::kArcFaithful;
+    case 0x2E: case 0x2F: return NapOp::kSetArcFaithful;
+    case 0x30: case 0x31: return NapOp::kRectFaithful;
+    case 0x32: case 0x33: return NapOp::kSetRectFaithful;
+    case 0x34: case 0x35: return NapOp::kPolyFaithful;
+    case 0x36: case 0x37: return NapOp::kSetPolyFaithful;
+    case 0x38: return NapOp::kFieldFaithful;
     case 0x39: return NapOp::kIncrementalPoint;
     case 0x3A: return NapOp::kIncrementalLine;
     case 0x3B: return NapOp::kIncrementalPolygon;
-    case 0x3C: return NapOp::kSetColorStandard;
-    case 0x3D: return NapOp::kWaitStandard;
-    case 0x3E: return NapOp::kSelectColorStandard;
-    default: return NapOp::kBlinkStandard;   // 0x3F
+    case 0x3C: return NapOp::kSetColorFaithful;
+    case 0x3D: return NapOp::kWaitFaithful;
+    case 0x3E: return NapOp::kSelectColorFaithful;
+    default: return NapOp::kBlinkFaithful;   // 0x3F
   }
 }
 
@@ -105,8 +105,8 @@ TEST(Dispatch, FaithfulTableMatchesTheStandardForEveryByte) {
                                  0xAD, 0xAF, 0xB1, 0xB3, 0xB5, 0xB7};
   for (int b = 0; b < 256; ++b) {
     SCOPED_TRACE(testing::Message() << "byte 0x" << std::hex << b);
-    EXPECT_EQ(kStandardDispatchTable[b].op, ExpectedFaithfulOp(b));
-    EXPECT_EQ(kStandardDispatchTable[b].filled, kFilled.count(b) == 1);
+    EXPECT_EQ(kFaithfulDispatchTable[b].op, ExpectedFaithfulOp(b));
+    EXPECT_EQ(kFaithfulDispatchTable[b].filled, kFilled.count(b) == 1);
   }
 }
 
@@ -217,7 +217,7 @@ TEST_F(DriverTest, OwnAllocationFailures) {
     DrawingRig drawing;
     MemoryFile file(Hex("29 40 49 40"));
     auto* ctx = static_cast<NapContext*>(BlockAlloc(kNapContextBytes, 1, __LINE__, u"tests"));
-    ctx->vector = drawing.get();
+    ctx->drawing = drawing.get();
     CvFailAllocationAt(k);
     EXPECT_EQ(ParseNap(file.handle(), ctx), kNapNoMemory);
     CvFailAllocationAt(0);
@@ -235,7 +235,7 @@ TEST_F(DriverTest, ShortReadsLeaveTheRestZero) {
   MemoryFile file(bytes);
   CvHostFileSetShortReads(file.handle(), 4);
   auto* ctx = static_cast<NapContext*>(BlockAlloc(kNapContextBytes, 1, __LINE__, u"tests"));
-  ctx->vector = drawing.get();
+  ctx->drawing = drawing.get();
   EXPECT_EQ(ParseNap(file.handle(), ctx), kNapOk);
   EXPECT_EQ(drawing.ObjectCount(), 1) << "one read: the bytes after a short read are zeros";
   (void)BlockFree(ctx, __LINE__, u"tests");

@@ -96,7 +96,7 @@ TEST(EightBit, GlRunGrowsOneCharacterAtATime) {
     DrawingRig drawing;
     MemoryFile file(bytes);
     auto* ctx = static_cast<NapContext*>(BlockAlloc(kNapContextBytes, 1, __LINE__, u"tests"));
-    ctx->vector = drawing.get();
+    ctx->drawing = drawing.get();
     CvFailAllocationAt(c.failAt);
     EXPECT_EQ(ParseNap(file.handle(), ctx), kNapOk);
     CvFailAllocationAt(0);

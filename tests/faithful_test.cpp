@@ -77,7 +77,7 @@ const ColorCase kColorModes[] = {
      PointAt(0, 0, Word(0, 0, 129))},
 };
 
-TEST(FaithfulColor, Modes) {
+TEST(RgbColor, Modes) {
   for (const ColorCase& c : kColorModes) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Faithful(c.hex), c.want);
@@ -85,7 +85,7 @@ TEST(FaithfulColor, Modes) {
 }
 
 // The compatible reading of the same streams: POINT draws nothing, whatever the colour.
-TEST(FaithfulColor, CompatibleReadingDrawsNoPoints) {
+TEST(RgbColor, CompatibleReadingDrawsNoPoints) {
   for (const ColorCase& c : kColorModes) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Compatible(c.hex), "");
@@ -115,7 +115,7 @@ const EntryCase kEntries[] = {
      PointAt(0, 0, Word(0, 255, 127))},
 };
 
-TEST(FaithfulColor, EntryIsTheMostSignificantBits) {
+TEST(RgbColor, EntryIsTheMostSignificantBits) {
   for (const EntryCase& c : kEntries) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Faithful(c.hex), c.want);
@@ -124,7 +124,7 @@ TEST(FaithfulColor, EntryIsTheMostSignificantBits) {
 
 // ---- recolouring: an entry redefined later recolours what was drawn with it ----------------
 
-TEST(FaithfulColor, RedefinedEntryRecoloursWhatWasDrawn) {
+TEST(RgbColor, RedefinedEntryRecoloursWhatWasDrawn) {
   const std::string red = Word(129, 0, 0);
   // Entry 1 drawn with, then redefined: both points show the final colour.
   EXPECT_EQ(Faithful("3E 44 26 40 40 40 3C 50 40 40 26 48 40 40"),
@@ -527,7 +527,8 @@ TEST(FaithfulProfile, ProdigyPagesUseTheFixedPalette) {
   // and SET COLOR does not load the palette.
   const char* page = "A1 C8 BE C4 BC D0 C0 C0 A6 C0 C0 C0";
   EXPECT_EQ(Faithful(page), PointAt(0, 0, Word(0xAA, 0, 0)));
-  EXPECT_EQ(Faithful(page, "standard"), PointAt(0, 0, Word(129, 0, 0)));
+  EXPECT_EQ(Faithful(page, "plain"), PointAt(0, 0, Word(129, 0, 0)));
+  EXPECT_EQ(Faithful(page, "standard"), Faithful(page, "plain")) << "plain's old name";
   // Other openings of Prodigy's pages: a picture instruction in its 8-bit form first, perhaps
   // after an NSR and its position, or in the 7-bit form a palette load (SELECT COLOR, SET
   // COLOR) right after SO. Pages of other tools open with CAN or an escape, or in the 7-bit

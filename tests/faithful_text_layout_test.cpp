@@ -232,8 +232,8 @@ TEST(FaithfulTextLayout, OnProdigyPagesAPlacedLineCrossesTheAreasEnd) {
     const char* profile;
     PlaceCase want;
   } cases[] = {
-      {"standard", {"standard: the second field wraps to the first row", page, 2, 1, 512, 632,
-                    556.8, 638.4}},
+      {"plain", {"plain: the second field wraps to the first row", page, 2, 1, 512, 632,
+                 556.8, 638.4}},
       // Prodigy's field is 3/128 wide (48 units, the pen 6): the second starts at 752.
       {"prodigy", {"prodigy: the line goes on past the end", page, 2, 1, 752, 552, 794, 558}},
   };

@@ -1,4 +1,4 @@
-// The faithful reading's words (Common/NAPDesc/standard_text_sink.h), through whole vector
+// The faithful reading's words (Common/NAPDesc/faithful_text_sink.h), through whole vector
 // loads of small inline streams into a drawing that listens: each character's Unicode (G0,
 // G2's symbols and its accents composed onto the next letter, mosaic and DRCS markers, JIS
 // bytes), its field and place, the clears; and that listening changes no object.

@@ -59,7 +59,7 @@ Parsed ParseInto(const std::string& hex, const char* reading, NapObjectSink* sin
   Parsed p;
   if (ctx == nullptr) return p;
   ChooseReading(ctx);
-  ctx->vector = drawing.get();
+  ctx->drawing = drawing.get();
   ctx->objects = sink;
   {
     MemoryFile file(Hex(hex));

@@ -146,8 +146,8 @@ TEST(ProdigyObject, LoadDrawsOnlyThePresentationData) {
   ASSERT_NE(naplps, "");
   EXPECT_EQ(FaithfulDump(Hex(kObject), nullptr), naplps) << "the profile guessed from the header";
   EXPECT_EQ(FaithfulDump(Hex(kObject), "prodigy"), naplps);
-  // The standard profile reads every byte, the record's screen clear and text too.
-  EXPECT_NE(FaithfulDump(Hex(kObject), "standard"), FaithfulDump(Hex(kObjectNaplps), "standard"));
+  // The plain profile reads every byte, the record's screen clear and text too.
+  EXPECT_NE(FaithfulDump(Hex(kObject), "plain"), FaithfulDump(Hex(kObjectNaplps), "plain"));
   EXPECT_TRUE(NoLiveBlocks());
 }
 

@@ -33,9 +33,9 @@ TEST(ProfileGuess, AskedElseTheBytesDecide) {
   const ProfileCase cases[] = {
       {"a Prodigy object", kProfileGuess, kObject, kProfileProdigy, kGuessProdigyObject},
       {"a Prodigy opening", kProfileGuess, kOpening, kProfileProdigy, kGuessProdigyOpening},
-      {"no sign of Prodigy", kProfileGuess, kOther, kProfileStandard, kGuessNoProdigySigns},
-      {"an empty page", kProfileGuess, "", kProfileStandard, kGuessNoProdigySigns},
-      {"standard asked of an object", kProfileStandard, kObject, kProfileStandard, kGuessAsked},
+      {"no sign of Prodigy", kProfileGuess, kOther, kProfilePlain, kGuessNoProdigySigns},
+      {"an empty page", kProfileGuess, "", kProfilePlain, kGuessNoProdigySigns},
+      {"standard asked of an object", kProfilePlain, kObject, kProfilePlain, kGuessAsked},
       {"prodigy asked of another page", kProfileProdigy, kOther, kProfileProdigy, kGuessAsked},
   };
   for (const ProfileCase& c : cases) {
@@ -51,7 +51,7 @@ TEST(ProfileGuess, AskedElseTheBytesDecide) {
 }
 
 TEST(ProfileGuess, OnlyTheTwoWordsAskForAProfile) {
-  EXPECT_EQ(ProfileNamed("standard"), kProfileStandard);
+  EXPECT_EQ(ProfileNamed("standard"), kProfilePlain);
   EXPECT_EQ(ProfileNamed("prodigy"), kProfileProdigy);
   for (const char* word : {"Prodigy", "prodigy ", "", "faithful", "guess"}) {
     EXPECT_EQ(ProfileNamed(word), kProfileGuess) << "'" << word << "'";

@@ -75,7 +75,7 @@ TEST(CollectText, Runs) {
       ctx->text->charHeight = c.charHeight;
       ctx->currentX = 100;
       ctx->currentY = 200;
-      EXPECT_EQ(CollectText(ctx, rig.in(), rig.bytes()), c.result);
+      EXPECT_EQ(CollectText(rig.in(), rig.bytes(), ctx), c.result);
       EXPECT_EQ(rig.in()->readPosition, c.position);
       EXPECT_EQ(ctx->currentX, 100 + c.dx);
       EXPECT_EQ(ctx->currentY, 200 + c.dy);
@@ -105,7 +105,7 @@ TEST(CollectText, EveryByteEndsTheRunOrIsACharacter) {
     std::vector<uint8_t> bytes = {0x0F, 0x41, static_cast<uint8_t>(b), 0x0E};
     {
       HandlerRig rig(bytes);
-      EXPECT_EQ(CollectText(rig.ctx(), rig.in(), rig.bytes()), kNapOk);
+      EXPECT_EQ(CollectText(rig.in(), rig.bytes(), rig.ctx()), kNapOk);
       EXPECT_EQ(rig.in()->readPosition, ends ? 1u : 2u);
       ASSERT_EQ(rig.drawing().ObjectCount(), 1);
       const char16_t* text = rig.drawing().Object<TextRecord>(0)->text;
@@ -131,7 +131,7 @@ TEST(CollectText, NulIsTakenAsACharacter) {
   {
     HandlerRig rig(Hex("0F 00 41 00 0E"));
     rig.ctx()->text->charWidth = 8;
-    ASSERT_EQ(CollectText(rig.ctx(), rig.in(), rig.bytes()), kNapOk);
+    ASSERT_EQ(CollectText(rig.in(), rig.bytes(), rig.ctx()), kNapOk);
     EXPECT_EQ(rig.in()->readPosition, 3u);
     EXPECT_EQ(rig.ctx()->currentX, 32);
     ASSERT_EQ(rig.drawing().ObjectCount(), 1);
@@ -145,14 +145,14 @@ TEST(CollectText, AdvanceWrapsModulo2To32) {
     HandlerRig rig(Hex("0F 41 42 43 0E"));
     rig.ctx()->text->charWidth = 8;
     rig.ctx()->currentX = INT32_MAX - 5;
-    ASSERT_EQ(CollectText(rig.ctx(), rig.in(), rig.bytes()), kNapOk);
+    ASSERT_EQ(CollectText(rig.in(), rig.bytes(), rig.ctx()), kNapOk);
     EXPECT_EQ(rig.ctx()->currentX, INT32_MIN + 26);
   }
   {
     HandlerRig rig(Hex("0F 41 0D 0A 0E"));
     rig.ctx()->text->charHeight = 16;
     rig.ctx()->currentY = INT32_MIN + 5;
-    ASSERT_EQ(CollectText(rig.ctx(), rig.in(), rig.bytes()), kNapOk);
+    ASSERT_EQ(CollectText(rig.in(), rig.bytes(), rig.ctx()), kNapOk);
     EXPECT_EQ(rig.ctx()->currentY, INT32_MAX - 26);
   }
   {
@@ -160,7 +160,7 @@ TEST(CollectText, AdvanceWrapsModulo2To32) {
     HandlerRig rig(Hex("0F 41 42 0E"));
     rig.ctx()->text->charWidth = 4294967297.0;
     rig.ctx()->currentX = 10;
-    ASSERT_EQ(CollectText(rig.ctx(), rig.in(), rig.bytes()), kNapOk);
+    ASSERT_EQ(CollectText(rig.in(), rig.bytes(), rig.ctx()), kNapOk);
     EXPECT_EQ(rig.ctx()->currentX, 13);
   }
   EXPECT_TRUE(NoLiveBlocks());
@@ -178,14 +178,14 @@ TEST(CollectText, GrowsByOneCharacterPerCharacter) {
       HandlerRig rig(bytes);
       CvLedgerResetCounts();
       VxForceResult(kVxOpObjectAdd, 1, -7);   // keep the builder out of the count
-      const int32_t r = CollectText(rig.ctx(), rig.in(), rig.bytes());
+      const int32_t r = CollectText(rig.in(), rig.bytes(), rig.ctx());
       VxForceResult(0, 0, 0);
       EXPECT_EQ(r, k == 0 ? kNapOk : -7);
       EXPECT_EQ(CvLedgerAllocationCount(), IfCounted(1 + k));
     }
     {
       HandlerRig rig(bytes);
-      ASSERT_EQ(CollectText(rig.ctx(), rig.in(), rig.bytes()), kNapOk);
+      ASSERT_EQ(CollectText(rig.in(), rig.bytes(), rig.ctx()), kNapOk);
       if (k > 0) {
         EXPECT_EQ(TextOf(rig.drawing(), 0), std::u16string(u"abcde").substr(0, k));
       }
@@ -207,7 +207,7 @@ TEST(CollectText, AllocationFailureSweep) {
       rig.ctx()->text->charHeight = 10;
       CvLedgerResetCounts();
       CvFailAllocationAt(k);
-      const int32_t r = CollectText(rig.ctx(), rig.in(), rig.bytes());
+      const int32_t r = CollectText(rig.in(), rig.bytes(), rig.ctx());
       hit = CvLedgerAllocationCount() >= k;
       CvFailAllocationAt(0);
       if (hit) {
@@ -231,7 +231,7 @@ TEST(CollectText, BuilderFailureIsReturnedAndThePointStays) {
     HandlerRig rig(Hex("0F 41 42 0E"));
     rig.ctx()->text->charWidth = 8;
     VxForceResult(kVxOpObjectAdd, 1, -7);
-    EXPECT_EQ(CollectText(rig.ctx(), rig.in(), rig.bytes()), -7);
+    EXPECT_EQ(CollectText(rig.in(), rig.bytes(), rig.ctx()), -7);
     VxForceResult(0, 0, 0);
     EXPECT_EQ(rig.ctx()->currentX, 0);
     EXPECT_EQ(rig.in()->readPosition, 2u);

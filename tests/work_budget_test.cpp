@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/faithful_state.h"
 #include "Common/NAPDesc/work_budget.h"
 #include "tests/load_rig.h"
 #include "tests/reading_load.h"

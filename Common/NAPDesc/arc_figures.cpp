@@ -7,6 +7,6 @@
 const ArcFigures kScreenArcFigures = {AddScreenCircle, AddScreenArc, AddScreenFilledArc,
                                       AddScreenCircleThroughPoints};
 
-int32_t PdiArcStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
+int32_t PdiArcFaithful(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   return PdiArcWith(in, bytes, ctx, kScreenArcFigures);
 }

@@ -119,12 +119,12 @@ bool EnoughOperands(const NapInput* in, const uint8_t* bytes, const NapContext* 
 }
 
 ArcPoints* NewArcPoints(NapContext* ctx) {
-  ctx->arc = static_cast<ArcPoints*>(DESC_ALLOC(1, sizeof(ArcPoints)));
+  ctx->arc = static_cast<ArcPoints*>(NAPDESC_ALLOC(1, sizeof(ArcPoints)));
   return ctx->arc;
 }
 
 void FreeArcPoints(NapContext* ctx) {
-  DESC_FREE(ctx->arc);
+  NAPDESC_FREE(ctx->arc);
   ctx->arc = nullptr;
 }
 

@@ -100,11 +100,11 @@ int32_t PdiSetColor(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   ctx->green = 0;
   ctx->red = 0;
   ctx->blue = 0;
-  auto* scratch = static_cast<uint8_t*>(DESC_ALLOC(static_cast<uint32_t>(len) + 1, 1));
+  auto* scratch = static_cast<uint8_t*>(NAPDESC_ALLOC(static_cast<uint32_t>(len) + 1, 1));
   if (scratch == nullptr) return kNapNoMemory;
   const int32_t n = CountOperands(in, bytes);
   if (n == 0) {
-    DESC_FREE(scratch);
+    NAPDESC_FREE(scratch);
     return kNapNoOperands;
   }
   const int32_t taken = n < len ? n : len;
@@ -119,7 +119,7 @@ int32_t PdiSetColor(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
     red = (red << 2) | ((b >> 3) & 2u) | ((b >> 1) & 1u);
     blue = (blue << 2) | ((b >> 2) & 2u) | (b & 1u);
   }
-  DESC_FREE(scratch);
+  NAPDESC_FREE(scratch);
   const uint32_t d = (uint32_t{1} << (2 * len)) - 1;   // at most 65535: v x 255 fits
   ctx->green = static_cast<int32_t>(green * 255u / d);
   ctx->red = static_cast<int32_t>(red * 255u / d);

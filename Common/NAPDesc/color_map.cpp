@@ -57,7 +57,7 @@ uint8_t* EntryBytes(uint32_t* words, uint32_t leaf, int32_t i) {
 // A map of the root alone and extra free words. 1 or -1.
 int32_t CreateMap(NapContext* ctx, uint32_t extra) {
   const uint32_t room = kFirstWords + extra;
-  auto* words = static_cast<uint32_t*>(DESC_ALLOC(room, sizeof(uint32_t)));
+  auto* words = static_cast<uint32_t*>(NAPDESC_ALLOC(room, sizeof(uint32_t)));
   if (words == nullptr) return kNapNoMemory;
   words[kUsedWord] = kFirstWords;   // the rest is zero-filled: every child absent
   words[kRoomWord] = room;
@@ -75,7 +75,7 @@ int32_t MakeRoom(NapContext* ctx, uint32_t need) {
   uint32_t grown = room + room / 2;
   if (grown > kMostWords) grown = kMostWords;
   if (grown < used + need) grown = used + need;
-  auto* block = static_cast<uint32_t*>(DESC_RESIZE(words, grown * uint32_t{sizeof(uint32_t)}));
+  auto* block = static_cast<uint32_t*>(NAPDESC_RESIZE(words, grown * uint32_t{sizeof(uint32_t)}));
   if (block == nullptr) return kNapNoMemory;   // the old block is still ours, untouched
   // The grown tail holds whatever the kernel left there; new nodes must start absent.
   std::memset(block + room, 0, static_cast<size_t>(grown - room) * sizeof(uint32_t));

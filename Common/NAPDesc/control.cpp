@@ -61,14 +61,14 @@ int32_t LogicalPelSize(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
     return kNapOk;
   }
   // The bytes present are the most significant ones; the missing low digits read as 0.
-  auto* scratch = static_cast<uint8_t*>(DESC_ALLOC(static_cast<uint32_t>(len) + 1, 1));
+  auto* scratch = static_cast<uint8_t*>(NAPDESC_ALLOC(static_cast<uint32_t>(len) + 1, 1));
   if (scratch == nullptr) return kNapNoMemory;
   CopyShortOperand(in, bytes, count, len, scratch);
   DecodeMultiValueBytes(scratch, len, ctx);
   const int32_t width = PenWidthFor(dpi, ctx->deltaX);
   ctx->penWidth = width < 0 ? 1 : width;
   ctx->penWidthMode = 1;
-  DESC_FREE(scratch);
+  NAPDESC_FREE(scratch);
   in->readPosition += static_cast<uint32_t>(count);
   return kNapOk;
 }

@@ -4,7 +4,7 @@
 
 #include "platform/corvane.h"
 
-#define DESC_ALLOC(count, size) BlockAlloc((count), (size), __LINE__, u"NAPDesc")
-#define DESC_RESIZE(block, bytes) BlockResize((block), (bytes), __LINE__, u"NAPDesc")
+#define NAPDESC_ALLOC(count, size) BlockAlloc((count), (size), __LINE__, u"NAPDesc")
+#define NAPDESC_RESIZE(block, bytes) BlockResize((block), (bytes), __LINE__, u"NAPDesc")
 // The kernel's answer to a free is not needed: a block handed back is gone either way.
-#define DESC_FREE(block) ((void)BlockFree((block), __LINE__, u"NAPDesc"))
+#define NAPDESC_FREE(block) ((void)BlockFree((block), __LINE__, u"NAPDesc"))

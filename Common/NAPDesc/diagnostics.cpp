@@ -2,7 +2,7 @@
 // finding store (platform/vextrel_findings.h).
 #include "Common/NAPDesc/diagnostics.h"
 
-#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/faithful_state.h"
 #include "platform/vextrel_findings.h"
 
 namespace {
@@ -12,7 +12,7 @@ void PutToKernel(void*, const NapFinding* finding) { VxFindingPut(finding); }
 // The input of the file itself while the faithful draw walk runs; null otherwise (the
 // compatible walk reads nothing but the file).
 const NapInput* TopInput(const NapContext* ctx) {
-  return ctx->standard != nullptr ? ctx->standard->topInput : nullptr;
+  return ctx->faithful != nullptr ? ctx->faithful->topInput : nullptr;
 }
 
 }  // namespace
@@ -28,7 +28,7 @@ uint32_t FileOffsetOf(const NapDiagnostics* d, uint32_t pos) {
   return d->spanStart[d->spanCount - 1] + d->spanLength[d->spanCount - 1];
 }
 
-void EmitAt(NapContext* ctx, const NapInput* in, int32_t rule, uint32_t pos, uint32_t length,
+void EmitAt(const NapInput* in, NapContext* ctx, int32_t rule, uint32_t pos, uint32_t length,
             int32_t code, int32_t a, int32_t b) {
   NapDiagnostics* d = ctx->diagnostics;
   const NapInput* top = TopInput(ctx);
@@ -50,7 +50,7 @@ void EmitAt(NapContext* ctx, const NapInput* in, int32_t rule, uint32_t pos, uin
 void EmitHere(NapContext* ctx, int32_t rule, int32_t code, int32_t a, int32_t b) {
   if (ctx->diagnostics == nullptr) return;
   const NapInput* top = TopInput(ctx);
-  EmitAt(ctx, top, rule, top != nullptr ? top->readPosition : 0, top != nullptr ? 1 : 0, code,
+  EmitAt(top, ctx, rule, top != nullptr ? top->readPosition : 0, top != nullptr ? 1 : 0, code,
          a, b);
 }
 

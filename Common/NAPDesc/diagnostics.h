@@ -39,13 +39,13 @@ void EmitLimitOnce(NapContext* ctx, int32_t limit);
 
 // Hands the finding to the sink with its offset made the file's. in: the input the walk is
 // reading (a macro body's or the file's); pos, length: the bytes concerned in it.
-void EmitAt(NapContext* ctx, const NapInput* in, int32_t rule, uint32_t pos, uint32_t length,
+void EmitAt(const NapInput* in, NapContext* ctx, int32_t rule, uint32_t pos, uint32_t length,
             int32_t code, int32_t a, int32_t b);
 
 // EmitAt, one test of a pointer while nobody listens.
-inline void Emit(NapContext* ctx, const NapInput* in, int32_t rule, uint32_t pos,
+inline void Emit(const NapInput* in, NapContext* ctx, int32_t rule, uint32_t pos,
                  uint32_t length, int32_t code, int32_t a = 0, int32_t b = 0) {
-  if (ctx->diagnostics != nullptr) EmitAt(ctx, in, rule, pos, length, code, a, b);
+  if (ctx->diagnostics != nullptr) EmitAt(in, ctx, rule, pos, length, code, a, b);
 }
 
 // A finding at the place the walk is in the file (where no input record is at hand).

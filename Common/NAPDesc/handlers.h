@@ -56,70 +56,70 @@ struct ArcFigures {
 [[nodiscard]] int32_t PdiSelectColor(NapInput* in, const uint8_t* bytes, NapContext* ctx);
 [[nodiscard]] int32_t DefaultColorMap(NapContext* ctx, int32_t key);
 
-// The faithful reading's own handlers (standard_color.cpp, standard_control.cpp).
-[[nodiscard]] int32_t PdiSetColorStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx);
-[[nodiscard]] int32_t PdiSelectColorStandard(NapInput* in, const uint8_t* bytes,
+// The faithful reading's own handlers (faithful_color.cpp, faithful_control.cpp).
+[[nodiscard]] int32_t PdiSetColorFaithful(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+[[nodiscard]] int32_t PdiSelectColorFaithful(NapInput* in, const uint8_t* bytes,
                                              NapContext* ctx);
-[[nodiscard]] int32_t PdiResetStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+[[nodiscard]] int32_t PdiResetFaithful(NapInput* in, const uint8_t* bytes, NapContext* ctx);
 // TEXTURE's line texture as PdiTexture, and its fill pattern (hatching).
-[[nodiscard]] int32_t PdiTextureStandard(uint8_t firstOperand, NapContext* ctx);
+[[nodiscard]] int32_t PdiTextureFaithful(uint8_t firstOperand, NapContext* ctx);
 [[nodiscard]] int32_t PdiNonSelectiveReset(NapInput* in, const uint8_t* bytes, NapContext* ctx);
 [[nodiscard]] int32_t PdiClearScreen(NapContext* ctx);
 // Called as LogicalPelSize is; the driver adds nothing after it.
-[[nodiscard]] int32_t StandardPelSize(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+[[nodiscard]] int32_t FaithfulPelSize(NapInput* in, const uint8_t* bytes, NapContext* ctx);
 // The four POINT instructions: to each operand (relative: by each), drawing a pel when draw.
-[[nodiscard]] int32_t PdiPointStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx,
+[[nodiscard]] int32_t PdiPointFaithful(NapInput* in, const uint8_t* bytes, NapContext* ctx,
                                        bool relative, bool draw);
-// SET & LINE ABS/REL (standard_lines.cpp): each pair of operands a line from its point, a
+// SET & LINE ABS/REL (faithful_lines.cpp): each pair of operands a line from its point, a
 // last point alone a move. The last failing builder result, else 1; -506 without an operand.
-[[nodiscard]] int32_t PdiSetLineStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx,
+[[nodiscard]] int32_t PdiSetLineFaithful(NapInput* in, const uint8_t* bytes, NapContext* ctx,
                                          bool relative);
-// LINE ABS/REL (standard_lines.cpp): as PdiLineAbs/PdiLineRel, and without any operand byte
+// LINE ABS/REL (faithful_lines.cpp): as PdiLineAbs/PdiLineRel, and without any operand byte
 // as with one operand of zeros: LINE REL the pel at the drawing point, LINE ABS a line from it
 // to (0, 0). The builder's result.
-[[nodiscard]] int32_t PdiLineStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx,
+[[nodiscard]] int32_t PdiLineFaithful(NapInput* in, const uint8_t* bytes, NapContext* ctx,
                                       bool relative);
 // The LINE ABS/REL (relative) and POLY/SET POLY (set) lists with the faithful reading's
 // builders (list_figures.cpp): read as PdiLineAbs, PdiLineRel, PdiPoly and PdiSetPoly read them.
-[[nodiscard]] int32_t PdiLineListStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx,
+[[nodiscard]] int32_t PdiLineListFaithful(NapInput* in, const uint8_t* bytes, NapContext* ctx,
                                           bool relative);
-[[nodiscard]] int32_t PdiPolyStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx,
+[[nodiscard]] int32_t PdiPolyFaithful(NapInput* in, const uint8_t* bytes, NapContext* ctx,
                                       bool set);
 // ARC and SET & ARC with the faithful reading's arc builders (arc_figures.cpp): read as
-// PdiArc and PdiSetArc read them; in SET & ARC (standard_set_arc.cpp) a first operand alone
+// PdiArc and PdiSetArc read them; in SET & ARC (faithful_set_arc.cpp) a first operand alone
 // sets the point.
 extern const ArcFigures kScreenArcFigures;
-[[nodiscard]] int32_t PdiArcStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx);
-[[nodiscard]] int32_t PdiSetArcStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+[[nodiscard]] int32_t PdiArcFaithful(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+[[nodiscard]] int32_t PdiSetArcFaithful(NapInput* in, const uint8_t* bytes, NapContext* ctx);
 // RECT (set false) and SET & RECT (set true), every size operand a rectangle, adjoining
-// (standard_rect.cpp). The last failing builder result, else 1; -506 without the operands.
-[[nodiscard]] int32_t PdiRectStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx,
+// (faithful_rect.cpp). The last failing builder result, else 1; -506 without the operands.
+[[nodiscard]] int32_t PdiRectFaithful(NapInput* in, const uint8_t* bytes, NapContext* ctx,
                                       bool set);
-// WAIT: the picture so far becomes a frame held for the sum of the intervals (standard_wait.cpp).
-[[nodiscard]] int32_t PdiWaitStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx);
-// BLINK (standard_blink.cpp): the blinking entries recorded; readPosition on the last operand
+// WAIT: the picture so far becomes a frame held for the sum of the intervals (faithful_wait.cpp).
+[[nodiscard]] int32_t PdiWaitFaithful(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+// BLINK (faithful_blink.cpp): the blinking entries recorded; readPosition on the last operand
 // byte. Always 1.
-[[nodiscard]] int32_t PdiBlinkStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx);
-// The incremental instructions (standard_incremental.cpp); FIELD sets their active field
-// (standard_text_controls.cpp). readPosition on the last operand byte.
+[[nodiscard]] int32_t PdiBlinkFaithful(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+// The incremental instructions (faithful_incremental.cpp); FIELD sets their active field
+// (faithful_text_controls.cpp). readPosition on the last operand byte.
 [[nodiscard]] int32_t PdiIncrementalPoint(NapInput* in, const uint8_t* bytes, NapContext* ctx);
 [[nodiscard]] int32_t PdiIncrementalLine(NapInput* in, const uint8_t* bytes, NapContext* ctx);
 [[nodiscard]] int32_t PdiIncrementalPolygon(NapInput* in, const uint8_t* bytes, NapContext* ctx);
 
-// Text in the faithful reading (standard_text_controls.cpp): TEXT and FIELD; a C0 cursor
+// Text in the faithful reading (faithful_text_controls.cpp): TEXT and FIELD; a C0 cursor
 // control, SO, SI, SS2, SS3 or one-byte C1 control at readPosition; ESC and what follows it
 // (designations, locking shifts, C1 controls, other sequences passed over); a GL character.
-[[nodiscard]] int32_t PdiTextStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx);
-[[nodiscard]] int32_t PdiFieldStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx);
-[[nodiscard]] int32_t PdiTextControlStandard(NapInput* in, const uint8_t* bytes,
+[[nodiscard]] int32_t PdiTextFaithful(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+[[nodiscard]] int32_t PdiFieldFaithful(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+[[nodiscard]] int32_t PdiTextControlFaithful(NapInput* in, const uint8_t* bytes,
                                              NapContext* ctx);
-[[nodiscard]] int32_t PdiEscapeStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx);
-[[nodiscard]] int32_t PdiGlCharacterStandard(NapInput* in, const uint8_t* bytes,
+[[nodiscard]] int32_t PdiEscapeFaithful(NapInput* in, const uint8_t* bytes, NapContext* ctx);
+[[nodiscard]] int32_t PdiGlCharacterFaithful(NapInput* in, const uint8_t* bytes,
                                              NapContext* ctx);
 // True when the G-set invoked into GL holds characters (not the PDI or macro set).
 [[nodiscard]] bool GlHoldsCharacters(const NapContext* ctx);
 
 // Text runs (text.cpp). Note the argument order of the original interface.
-[[nodiscard]] int32_t CollectText(NapContext* ctx, NapInput* in, const uint8_t* bytes);
+[[nodiscard]] int32_t CollectText(NapInput* in, const uint8_t* bytes, NapContext* ctx);
 // An 8-bit coded file's GL text: the run starts with the byte at readPosition itself.
-[[nodiscard]] int32_t CollectGlText(NapContext* ctx, NapInput* in, const uint8_t* bytes);
+[[nodiscard]] int32_t CollectGlText(NapInput* in, const uint8_t* bytes, NapContext* ctx);

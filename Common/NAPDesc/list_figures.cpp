@@ -18,11 +18,11 @@ constexpr CountedShape kSetPoly = {ListStart::kFirstOperand, ListRest::kRunningS
 
 }  // namespace
 
-int32_t PdiLineListStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx,
+int32_t PdiLineListFaithful(NapInput* in, const uint8_t* bytes, NapContext* ctx,
                             bool relative) {
   return RunCountedInstruction(in, bytes, ctx, relative ? kLineRel : kLineAbs);
 }
 
-int32_t PdiPolyStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool set) {
+int32_t PdiPolyFaithful(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool set) {
   return RunCountedInstruction(in, bytes, ctx, set ? kSetPoly : kPoly);
 }

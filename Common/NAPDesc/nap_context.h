@@ -18,23 +18,23 @@ struct TextAttributes {
   int32_t alignment;   // 0, 1 or 4 from TEXT's first operand byte
 };
 
-struct StandardState;   // standard_state.h: the faithful reading's own state
+struct FaithfulState;   // faithful_state.h: the faithful reading's own state
 struct NapDiagnostics;  // diagnostics.h: where findings go while a host listens
 struct NapObjectSink;   // object_sink.h: where the builders' records go
 
 // The two readings of a file. Compatible: the whole-number units, colour table and inert
 // RESET and POINT that this filter has always given. Faithful: NAPLPS as the standard and
-// period terminals drew it (standard_state.h).
+// period terminals drew it (faithful_state.h).
 constexpr int32_t kReadingCompatible = 0;
 constexpr int32_t kReadingFaithful = 1;
 
 // Which reception system a faithful page was made for; kProfileGuess decides from the bytes.
 constexpr int32_t kProfileGuess = 0;
-constexpr int32_t kProfileStandard = 1;
-constexpr int32_t kProfileProdigy = 2;
+constexpr int32_t kProfilePlain = 1;     // NAPLPS alone (NAP_PROFILE=plain, or standard)
+constexpr int32_t kProfileProdigy = 2;   // the Prodigy reception system
 
 // Entry bits of the faithful reading's colour map unless NAP_PALETTE_BITS offers more.
-constexpr int32_t kDefaultPaletteBits = 4;   // 16 entries, as a VGA screen held
+constexpr int32_t kMapEntryBits = 4;   // 16 entries, as a VGA screen held
 
 // One colour-map entry; all three 0 counts as undefined.
 struct ColorMapEntry {
@@ -66,12 +66,12 @@ struct NapContext {
   int32_t currentY;            // current drawing point, operand units
   int32_t fillNext;            // 1: the next fillable figure is filled
   int32_t pointCount;          // entries in points
-  int32_t paletteBits;         // entry bits of the faithful reading's colour map, set by the entry point
+  int32_t mapBits;             // entry bits of the faithful reading's colour map, set by the entry point
   VertexEntry* points;         // point list of the instruction in hand, or null
   uint32_t* colorMap;          // the defined entries (color_map.cpp), or null while colorMapCount is 0
   int32_t colorIndex;          // single-value operand decoded last, 0 or more
   int32_t colorMapCount;       // highest colour-map index defined so far; 0 without a map
-  DrawingHandle* vector;       // the drawing that receives the objects
+  DrawingHandle* drawing;      // the drawing that receives the objects
   int32_t penWidth;            // pen width handed to every object
   int32_t penWidthMode;        // pen width mode, always 1
   int32_t lineStyle;           // 0..3, from TEXTURE
@@ -83,9 +83,9 @@ struct NapContext {
   double centerY;              // of the arc in hand
   double startAngle;           // degrees
   double sweepAngle;           // degrees, signed
-  int32_t ownsVector;          // 1: the entry point created vector and releases it
+  int32_t ownsDrawing;         // 1: the entry point created the drawing and releases it
   int32_t profile;             // kProfile*, set by the entry point; faithful reading only
-  StandardState* standard;     // faithful reading during a parse, else null
+  FaithfulState* faithful;     // faithful reading during a parse, else null
   int32_t rasterWidth;         // pixels of a raster load's bitmap; 0 for other calls
   int32_t rasterHeight;        // pixels of a raster load's bitmap; 0 for other calls
   NapDiagnostics* diagnostics; // the walk's findings go here (diagnostics.h); null: nobody listens

@@ -85,7 +85,7 @@ int32_t CountOperands(const NapInput* in, const uint8_t* bytes) {
   return static_cast<int32_t>(pos - first);
 }
 
-OperandValue InWholeUnitsCarried(StandardState* s, OperandValue v, int32_t len) {
+OperandValue InWholeUnitsCarried(FaithfulState* s, OperandValue v, int32_t len) {
   const int32_t step = 1 << (3 * (len - kUnitOperandLength));   // 8 .. 4096
   auto carried = [step](int32_t value, int32_t* rest) {
     const int64_t fine = int64_t{value} + *rest;   // |value| < 2^23, 0 <= rest < step

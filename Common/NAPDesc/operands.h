@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "Common/NAPDesc/nap_context.h"
-#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/faithful_state.h"
 #include "Common/nap_input.h"
 
 // Number of operand bytes after readPosition. The run ends at HT, SO, SI, SUB, ESC, their 8-bit
@@ -130,20 +130,20 @@ inline constexpr OperandBitTable kOperandBits = MakeOperandBitTable();
 // operands before it left below a unit added first and what it leaves kept for the next
 // (operands.cpp): a run of displacements finer than a unit adds up as a period terminal's
 // did, where each one rounded alone lost its fraction.
-[[nodiscard]] OperandValue InWholeUnitsCarried(StandardState* s, OperandValue v, int32_t len);
+[[nodiscard]] OperandValue InWholeUnitsCarried(FaithfulState* s, OperandValue v, int32_t len);
 
 // An operand of length len in the units of the reading in force: as decoded in the
 // compatible reading; in the faithful one, 1/2048 of the unit screen whatever the length
-// (standard_state.h), exact for lengths up to 4, carried on below a unit for longer ones.
+// (faithful_state.h), exact for lengths up to 4, carried on below a unit for longer ones.
 [[nodiscard]] inline OperandValue InReadingUnits(const NapContext* ctx, OperandValue v,
                                                  int32_t len) {
-  if (ctx->standard == nullptr) return v;
+  if (ctx->faithful == nullptr) return v;
   constexpr int32_t kUnitLength = kUnitOperandLength;
   if (len <= kUnitLength) {
     const int32_t factor = 1 << (3 * (kUnitLength - len));
     return {v.dx * factor, v.dy * factor};   // |v| < 2^(3 len - 1), so no overflow
   }
-  return InWholeUnitsCarried(ctx->standard, v, len);
+  return InWholeUnitsCarried(ctx->faithful, v, len);
 }
 
 // A single-value operand of len bytes, 6 bits each, most significant first, from the run of

@@ -55,7 +55,7 @@ int32_t RunCountedInstruction(NapInput* in, const uint8_t* bytes, NapContext* ct
   const int32_t entries = shape.start == ListStart::kCurrentPoint ? n + 1 : n;
 
   auto* list = static_cast<VertexEntry*>(
-      DESC_ALLOC(static_cast<uint32_t>(entries), sizeof(VertexEntry)));
+      NAPDESC_ALLOC(static_cast<uint32_t>(entries), sizeof(VertexEntry)));
   if (list == nullptr) return kNapNoMemory;
 
   // The n operands lie inside the run, so inside the file: they are decoded in place, and
@@ -85,6 +85,6 @@ int32_t RunCountedInstruction(NapInput* in, const uint8_t* bytes, NapContext* ct
     ctx->points = nullptr;
     ctx->pointCount = 0;
   }
-  DESC_FREE(list);
+  NAPDESC_FREE(list);
   return result;
 }

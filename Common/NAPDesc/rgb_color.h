@@ -9,6 +9,3 @@ struct RgbColor {
   uint8_t green;
   uint8_t blue;
 };
-
-// The name Common/NAPDraw still spells; it goes when those files say RgbColor.
-using StandardColor = RgbColor;

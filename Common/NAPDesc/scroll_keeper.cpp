@@ -2,8 +2,8 @@
 // on; a screen clear empties the store, the clear's own box included.
 #include "Common/NAPDesc/scroll_keeper.h"
 
-#include "Common/NAPDesc/standard_state.h"
-#include "Common/NAPDesc/standard_text_scroll.h"
+#include "Common/NAPDesc/faithful_state.h"
+#include "Common/NAPDesc/faithful_text_scroll.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ bool KeeperFull(void* opaque, NapContext* ctx) {
 
 void OpenScrollKeeper(ScrollKeeper* keeper, NapContext* ctx) {
   keeper->open = 0;
-  if (ctx->standard == nullptr || ctx->standard->scrollsSeen != 1) return;
+  if (ctx->faithful == nullptr || ctx->faithful->scrollsSeen != 1) return;
   keeper->wrapped = ctx->objects;
   keeper->sink = {PutKeeper, ClearKeeper, KeeperFull, keeper, ObjectSinkOf(ctx)->display,
                   ObjectSinkOf(ctx)->shapes};

@@ -1,6 +1,6 @@
 // The scroll keeper (object_sink.h): on a page that scrolls, the draw walk runs with it over the
 // drawing's sink, and each object the builders emit is offered to the scroll store
-// (KeepDrawnObject, standard_text_scroll.h) before it goes on to the sink the keeper wraps. A
+// (KeepDrawnObject, faithful_text_scroll.h) before it goes on to the sink the keeper wraps. A
 // terminal's scroll moved whatever the area held, drawn before SCROLL ON or after.
 #pragma once
 
@@ -14,7 +14,7 @@ struct ScrollKeeper {
 };
 
 // Puts the keeper in force over ctx's sink when the walk that learnt the colour map met a
-// scroll (StandardState::scrollsSeen); otherwise leaves ctx as it is, and the page costs
+// scroll (FaithfulState::scrollsSeen); otherwise leaves ctx as it is, and the page costs
 // nothing more.
 void OpenScrollKeeper(ScrollKeeper* keeper, NapContext* ctx);
 

@@ -2,7 +2,7 @@
 // the builder emitted them (on whole pixels in a raster load) and the colour it is drawn in.
 #include "Common/NAPDesc/scroll_tee.h"
 
-#include "Common/NAPDesc/standard_text_scroll.h"
+#include "Common/NAPDesc/faithful_text_scroll.h"
 #include "platform/object_records.h"
 
 namespace {

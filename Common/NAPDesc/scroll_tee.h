@@ -1,5 +1,5 @@
 // The scroll tee (object_sink.h): while a character drawn in scroll mode is kept
-// (standard_text_scroll.h), each polygon the builders emit for it is noted in the scroll store
+// (faithful_text_scroll.h), each polygon the builders emit for it is noted in the scroll store
 // as well, and every record goes on to the sink the tee wraps.
 #pragma once
 

@@ -75,7 +75,7 @@ int32_t StoreCharacter(TextRun* run, uint8_t b) {
   const uint32_t room = run->count + 2;   // the new character and the terminating 0
   if (room > UINT32_MAX / sizeof(char16_t)) return kNapNoMemory;   // a run of 2^31 bytes
   auto* grown = static_cast<char16_t*>(
-      DESC_RESIZE(run->chars, room * static_cast<uint32_t>(sizeof(char16_t))));
+      NAPDESC_RESIZE(run->chars, room * static_cast<uint32_t>(sizeof(char16_t))));
   if (grown == nullptr) return kNapNoMemory;
   run->chars = grown;
   const char16_t c = MapTextByte(b);
@@ -105,20 +105,20 @@ void AdvancePastText(NapContext* ctx, const TextRun& run) {
 
 // Takes the run after readPosition; a GL run has already stored its first character. Adds the
 // object and moves the current point. See CollectText for the results.
-int32_t FinishRun(NapContext* ctx, NapInput* in, const uint8_t* bytes, TextRun* run,
+int32_t FinishRun(NapInput* in, const uint8_t* bytes, NapContext* ctx, TextRun* run,
                   RunStart start) {
   const bool* ends = TextRunEnds(in, start);
   for (;;) {
     const uint64_t pos = uint64_t{in->readPosition} + 1;
     if (!HasByte(in, pos)) {
       if (start == RunStart::kGlByte) break;   // no closing shift in the 8-bit code
-      DESC_FREE(run->chars);
+      NAPDESC_FREE(run->chars);
       return kNapIncomplete;
     }
     const uint8_t b = ByteAt(in, bytes, pos);
     if (ends[b]) break;
     if (StoreCharacter(run, b) != kNapOk) {
-      DESC_FREE(run->chars);
+      NAPDESC_FREE(run->chars);
       return kNapNoMemory;
     }
     in->readPosition += 1;
@@ -126,18 +126,18 @@ int32_t FinishRun(NapContext* ctx, NapInput* in, const uint8_t* bytes, TextRun* 
   run->chars[run->count] = 0;
 
   if (run->count == 0) {
-    DESC_FREE(run->chars);
+    NAPDESC_FREE(run->chars);
     return kNapOk;
   }
   const int32_t added = AddTextObject(ctx, run->chars);
   if (added == kNapOk) AdvancePastText(ctx, *run);
-  DESC_FREE(run->chars);
+  NAPDESC_FREE(run->chars);
   return added;
 }
 
 // The string of a new run: room for 2 characters, the first 0; chars is null on failure.
 TextRun NewRun() {
-  TextRun run{static_cast<char16_t*>(DESC_ALLOC(2, sizeof(char16_t))), 0, 0};
+  TextRun run{static_cast<char16_t*>(NAPDESC_ALLOC(2, sizeof(char16_t))), 0, 0};
   if (run.chars != nullptr) run.chars[0] = 0;
   return run;
 }
@@ -148,20 +148,20 @@ TextRun NewRun() {
 // (nothing added); -1 when the string cannot be allocated or grown; otherwise AddTextObject's
 // failure. The current point moves only after an object was added. readPosition rests on the
 // last character taken (on the starting byte when none was).
-int32_t CollectText(NapContext* ctx, NapInput* in, const uint8_t* bytes) {
+int32_t CollectText(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   TextRun run = NewRun();
   if (run.chars == nullptr) return kNapNoMemory;
-  return FinishRun(ctx, in, bytes, &run, RunStart::kShift);
+  return FinishRun(in, bytes, ctx, &run, RunStart::kShift);
 }
 
 // As CollectText, for a run whose first character is the GL byte at readPosition itself; the
 // run is kept when the file ends inside it. readPosition rests on the last character taken.
-int32_t CollectGlText(NapContext* ctx, NapInput* in, const uint8_t* bytes) {
+int32_t CollectGlText(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   TextRun run = NewRun();
   if (run.chars == nullptr) return kNapNoMemory;
   if (StoreCharacter(&run, ByteAt(in, bytes, in->readPosition)) != kNapOk) {
-    DESC_FREE(run.chars);
+    NAPDESC_FREE(run.chars);
     return kNapNoMemory;
   }
-  return FinishRun(ctx, in, bytes, &run, RunStart::kGlByte);
+  return FinishRun(in, bytes, ctx, &run, RunStart::kGlByte);
 }

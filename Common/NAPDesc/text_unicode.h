@@ -1,5 +1,5 @@
 // The Unicode character each code of the faithful reading's sets stands for, for the words a
-// page reports (standard_text_sink.h); the drawing never reads them.
+// page reports (faithful_text_sink.h); the drawing never reads them.
 #pragma once
 
 #include <cstdint>

@@ -5,8 +5,8 @@
 
 #include "Common/NAPDesc/diagnostics.h"
 #include "Common/NAPDesc/nap_context.h"
-#include "Common/NAPDesc/standard_macro.h"
-#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/faithful_macro.h"
+#include "Common/NAPDesc/faithful_state.h"
 
 // The work limit's bit is a finding's number too: it must not be one of the told bounds'.
 static_assert((kLimitWork & (kToldHatchBoxes | kToldPatternsPlain | kToldPatternBoxes |
@@ -19,7 +19,7 @@ WorkBudget WorkBudgetFor(uint32_t fileLength) {
 }
 
 bool ChargeWork(NapContext* ctx, int64_t units) {
-  StandardState* s = ctx->standard;
+  FaithfulState* s = ctx->faithful;
   if (s == nullptr) return true;
   if (units > s->work.left) {
     s->work.left = 0;

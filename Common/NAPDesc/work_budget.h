@@ -38,7 +38,7 @@ constexpr int64_t kWorkClear = 8192;      // a screen or a scrolled area cleared
                                           // filled box or stamped polygon its share of the
                                           // display besides
 
-// Bit of StandardState::limitsMet, beside the macros' and the DRCS bounds' (and apart from
+// Bit of FaithfulState::limitsMet, beside the macros' and the DRCS bounds' (and apart from
 // the bounds a listener is told of, diagnostics.h's kTold*, which share the finding's number).
 constexpr int32_t kLimitWork = 16384;
 

@@ -2,8 +2,8 @@
 // vertex copy. Memory comes from the imaging kernel, tagged NAPDraw.
 #include "Common/NAPDraw/builder_common.h"
 
-#include "Common/NAPDesc/standard_macro.h"
-#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/faithful_macro.h"
+#include "Common/NAPDesc/faithful_state.h"
 #include "Common/NAPDraw/builders.h"
 #include "Common/NAPDraw/draw_memory.h"
 #include "platform/corvane.h"
@@ -59,7 +59,7 @@ bool ConsumeFillNext(NapContext* ctx) {
 
 VertexEntry* CopyVertices(const NapContext* ctx) {
   auto* vertices = static_cast<VertexEntry*>(
-      DRAW_ALLOC(static_cast<uint32_t>(ctx->pointCount), sizeof(VertexEntry)));
+      NAPDRAW_ALLOC(static_cast<uint32_t>(ctx->pointCount), sizeof(VertexEntry)));
   if (vertices == nullptr) return nullptr;
   // Held in locals: stores into the copy might otherwise be taken to change ctx.
   const VertexEntry* points = ctx->points;
@@ -72,10 +72,10 @@ VertexEntry* CopyVertices(const NapContext* ctx) {
   return vertices;
 }
 
-void FreeVertexCopy(VertexEntry* vertices) { DRAW_FREE(vertices); }
+void FreeVertexCopy(VertexEntry* vertices) { NAPDRAW_FREE(vertices); }
 
 bool TakeObjectAllowance(NapContext* ctx) {
-  StandardState* s = ctx->standard;
+  FaithfulState* s = ctx->faithful;
   if (s == nullptr) return true;
   if (!ChargeWork(ctx, kWorkObject)) return false;   // the budget names itself
   if (s->objectsLeft <= 0) {

@@ -61,7 +61,7 @@ void WriteArcGeometry(Record* record, const NapContext* ctx) {
   record->sweepAngle = ctx->sweepAngle;
 }
 
-// The faithful reading's allowance of objects (standard_state.h): true, counting one, while the
+// The faithful reading's allowance of objects (faithful_state.h): true, counting one, while the
 // load may still add an object; false (the limit noted) once it is spent. Always true in the
 // compatible reading. The drawing's sink takes it (drawing_sink.cpp).
 [[nodiscard]] bool TakeObjectAllowance(NapContext* ctx);

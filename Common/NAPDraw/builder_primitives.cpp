@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "Common/NAPDesc/object_sink.h"
-#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/faithful_state.h"
 #include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builders.h"
 #include "Common/NAPDraw/draw_memory.h"
@@ -169,7 +169,7 @@ int32_t PelPixels(int32_t pel, int32_t pixelsAcross, double span) {
 }
 
 double StampSide(const NapContext* ctx, bool across) {
-  const int32_t pel = across ? ctx->standard->pelX : ctx->standard->pelY;
+  const int32_t pel = across ? ctx->faithful->pelX : ctx->faithful->pelY;
   const int32_t pixelsAcross = across ? ctx->rasterWidth : ctx->rasterHeight;
   if (pixelsAcross <= 0) return pel;
   const double span = across ? kUnitScreen : kDisplayHeight;
@@ -294,7 +294,7 @@ int32_t AddPelObject(NapContext* ctx, double x, double y) {
   return AddFilledBoxObject(ctx, x, y, x + w, y + h);
 }
 
-int32_t AddScreenClearObject(NapContext* ctx, StandardColor color) {
+int32_t AddScreenClearObject(NapContext* ctx, RgbColor color) {
   NapContext clear = *ctx;
   clear.red = color.red;
   clear.green = color.green;

@@ -36,8 +36,8 @@
 [[nodiscard]] int32_t AddPlainPolygon(NapContext* ctx);
 [[nodiscard]] int32_t AddSolidPolygonFill(NapContext* ctx);
 
-// The faithful reading's own objects, in units of standard_state.h: the primitives
-// (builder_primitives.cpp), the paths (builders_standard.cpp) and the rectangle
+// The faithful reading's own objects, in units of faithful_state.h: the primitives
+// (builder_primitives.cpp), the paths (builders_faithful.cpp) and the rectangle
 // (builders_fills.cpp).
 // Each adds nothing and returns 1 while the sink in force takes no shapes (the first walk,
 // which learns the colour map: object_sink.h).
@@ -91,7 +91,7 @@ void SnapVertex(const NapContext* ctx, VertexEntry* v);
 // The ellipse in pixels of the unit screen's circle (centre, radius in units) from
 // startDegrees through sweepDegrees (360 or more: whole), the pel stamped along its curve;
 // filled, a polygon closed by the chord with its edge stamped. The last failing result, else 1.
-[[nodiscard]] int32_t AddStandardEllipse(NapContext* ctx, double cx, double cy, double radius,
+[[nodiscard]] int32_t AddFaithfulEllipse(NapContext* ctx, double cx, double cy, double radius,
                                          double startDegrees, double sweepDegrees, bool filled);
 // A faithful raster load's outlined circle, outlined arc (the arc in hand, kept on the
 // intermediate point's side of its chord) and filled circle, pixel for pixel as a period screen
@@ -122,7 +122,7 @@ struct FillCircle {
 // to the shape on the row's middle line. On the whole pixels of a raster load the pattern takes
 // the pixels a solid fill of the shape takes: the pel stamped along its sides too (a period
 // screen laid the pattern over the pixels it filled). In the first walk only counts the boxes
-// (standard_state.h), and not once the count sink is full (count_sink.h); in the second, a
+// (faithful_state.h), and not once the count sink is full (count_sink.h); in the second, a
 // page whose pattern fills pass their allowance, or a fill of 65536 boxes or more, adds
 // nothing and sets *refused (the caller fills solid). The last failing result, else 1.
 // A circle's fill (circle given, pts its outline) on such pixels takes the solid pixel disc's.
@@ -198,7 +198,7 @@ void UseBackgroundColor(NapContext* ctx);
 // The screen cleared to color, as the sink in force clears it (object_sink.h): the drawing's
 // cuts a frame and fills the displayed part of the unit screen, a DEF DRCS body's clears its
 // character.
-[[nodiscard]] int32_t AddScreenClearObject(NapContext* ctx, StandardColor color);
+[[nodiscard]] int32_t AddScreenClearObject(NapContext* ctx, RgbColor color);
 // RECT in the faithful reading: filled (fillNext 1, consumed), the rectangle grown by the pel;
 // outlined, its four sides stamped with the pel.
 [[nodiscard]] int32_t AddStampedRectangle(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2,

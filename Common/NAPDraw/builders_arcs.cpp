@@ -5,9 +5,9 @@
 // reading are in arc_records.cpp.
 #include <cmath>
 
-#include "Common/NAPDesc/standard_pattern.h"
+#include "Common/NAPDesc/faithful_pattern.h"
 #include "Common/NAPDesc/object_sink.h"
-#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/faithful_state.h"
 #include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builders.h"
 #include "Common/nap_status.h"
@@ -45,7 +45,7 @@ int32_t AddPixelArc(NapContext* ctx) {
 
 // A circle is fillable like a rectangle: only fillNext == 1 fills it, and is consumed.
 // A sink without shapes (the first walk's) goes on only to count a pattern's boxes
-// (standard_state.h).
+// (faithful_state.h).
 int32_t AddCircleFigure(NapContext* ctx, double centerX, double centerY, double radius,
                         CircleForm form) {
   if (!SinkTakesShapes(ctx) && !(ctx->fillNext == 1 && FillsWithPattern(ctx))) return kNapOk;
@@ -69,7 +69,7 @@ int32_t AddCircleFigure(NapContext* ctx, double centerX, double centerY, double 
     return disc != kNapOk ? disc : rim;
   }
   if (DrawsEllipses(ctx)) {
-    return AddStandardEllipse(ctx, centerX, centerY, radius, 0.0, 360.0, ConsumeFillNext(ctx));
+    return AddFaithfulEllipse(ctx, centerX, centerY, radius, 0.0, 360.0, ConsumeFillNext(ctx));
   }
   CircleRecord record;
   const int32_t init = StartRecord(&record, kObjectCircle);
@@ -78,7 +78,7 @@ int32_t AddCircleFigure(NapContext* ctx, double centerX, double centerY, double 
   record.center.y = centerY;
   radius = SnapCircle(ctx, &record.center, radius);
   WritePen(&record.pen, ctx, ctx->lineStyle, PenWord60::kLeave);
-  if (ctx->fillNext == 1) record.pen.width = ctx->standard->fillPen;
+  if (ctx->fillNext == 1) record.pen.width = ctx->faithful->fillPen;
   WriteBrush(&record.brush, ctx, ConsumeFillNext(ctx), BrushWord4::kLeave);
   record.radius = radius;
   return EmitObject(ctx, kObjectCircle, &record);
@@ -147,7 +147,7 @@ int32_t AddFilledArcFigure(NapContext* ctx) {
   }
   if (DrawsEllipses(ctx)) {
     ctx->fillNext = 0;
-    return AddStandardEllipse(ctx, ctx->centerX, ctx->centerY, ctx->radius, ctx->startAngle,
+    return AddFaithfulEllipse(ctx, ctx->centerX, ctx->centerY, ctx->radius, ctx->startAngle,
                               ctx->sweepAngle, true);
   }
   FilledArcRecord record;
@@ -156,7 +156,7 @@ int32_t AddFilledArcFigure(NapContext* ctx) {
   WriteArcGeometry(&record, ctx);
   record.radius = SnapCircle(ctx, &record.center, record.radius);
   WritePen(&record.pen, ctx, ctx->lineStyle, PenWord60::kLeave);
-  record.pen.width = ctx->standard->fillPen;
+  record.pen.width = ctx->faithful->fillPen;
   WriteBrush(&record.brush, ctx, true, BrushWord4::kLeave);
   ctx->fillNext = 0;
   return EmitObject(ctx, kObjectFilledArc, &record);
@@ -180,7 +180,7 @@ int32_t AddHighlightCircle(const NapContext* ctx, double cx, double cy, double r
 int32_t AddHighlightArc(const NapContext* ctx) {
   NapContext outline = HighlightContext(ctx);
   const int32_t curve = DrawsEllipses(&outline)
-                            ? AddStandardEllipse(&outline, ctx->centerX, ctx->centerY,
+                            ? AddFaithfulEllipse(&outline, ctx->centerX, ctx->centerY,
                                                  ctx->radius, ctx->startAngle, ctx->sweepAngle,
                                                  false)
                             : AddScreenArc(&outline);

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "Common/NAPDesc/object_sink.h"
-#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/faithful_state.h"
 #include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builders.h"
 #include "Common/nap_status.h"
@@ -30,7 +30,7 @@ bool DrawsEllipses(const NapContext* ctx) {
   return ctx->rasterWidth > 0 && ctx->rasterHeight > 0;
 }
 
-int32_t AddStandardEllipse(NapContext* ctx, double cx, double cy, double radius,
+int32_t AddFaithfulEllipse(NapContext* ctx, double cx, double cy, double radius,
                            double startDegrees, double sweepDegrees, bool filled) {
   if (!SinkTakesShapes(ctx)) return kNapOk;
   const double sx = static_cast<double>(ctx->rasterWidth) / kUnitScreen;   // pixels per unit

@@ -3,9 +3,9 @@
 // for the next figure, while one whose vertex copy or ObjectAdd fails has used it up.
 #include <algorithm>
 
-#include "Common/NAPDesc/standard_pattern.h"
+#include "Common/NAPDesc/faithful_pattern.h"
 #include "Common/NAPDesc/object_sink.h"
-#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/faithful_state.h"
 #include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builders.h"
 #include "Common/nap_status.h"
@@ -43,7 +43,7 @@ int32_t AddSolidRectangle(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2, i
 int32_t AddRectangleFigure(NapContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   if (ConsumeFillNext(ctx)) {
     if (FillsWithEmptyPattern(ctx)) {   // no pel set: mode 2's background alone
-      if (ctx->standard->colorMode != 2) return kNapOk;
+      if (ctx->faithful->colorMode != 2) return kNapOk;
       NapContext under = *ctx;
       UseBackgroundColor(&under);
       return AddSolidRectangle(&under, x1, y1, x2, y2);
@@ -84,7 +84,7 @@ namespace {
 // stamped along the sides; a fill keeps its record, with the pel stamped along its sides in the
 // fill's colour.
 int32_t AddPolygonFigure(NapContext* ctx) {
-  if (!SinkTakesShapes(ctx)) {   // only a pattern's boxes are counted (standard_state.h)
+  if (!SinkTakesShapes(ctx)) {   // only a pattern's boxes are counted (faithful_state.h)
     if (ctx->fillNext != 1 || !FillsWithPattern(ctx) || ListBeyondDisplay(ctx)) return kNapOk;
     ctx->fillNext = 0;
     return AddHatchedFill(ctx, ctx->points, ctx->pointCount);

@@ -154,7 +154,7 @@ int32_t AddGridStrokes(NapContext* ctx, const GlyphField& f, const double* segs,
 }
 
 int32_t AddFieldPart(NapContext* ctx, const GlyphField& f, double u0, double v0, double u1,
-                     double v1, StandardColor color) {
+                     double v1, RgbColor color) {
   if (!SinkTakesShapes(ctx)) return kNapOk;
   NapContext painted = *ctx;
   painted.red = color.red;

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "Common/NAPDesc/nap_context.h"
-#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/faithful_state.h"
 
 // A character field on the display, in units: its corner that is the lower left at rotation
 // 0, its width edge (along the characters' baseline) and its height edge.
@@ -33,4 +33,4 @@ struct GlyphField {
 
 // The part of f from (u0, v0) to (u1, v1), fractions of its width and height, filled in color.
 [[nodiscard]] int32_t AddFieldPart(NapContext* ctx, const GlyphField& f, double u0, double v0,
-                                   double u1, double v1, StandardColor color);
+                                   double u1, double v1, RgbColor color);

@@ -5,15 +5,15 @@
 // ordinary rectangles that any painter shows; the pel stamped along the outline is hatched
 // alike (no solid outline). The shape's inside along a band is taken on the
 // band's middle line (even-odd rule), so a slanted edge is placed to within half a band.
-// A file's boxes are held to kHatchBoxesFixed and kHatchBoxesPerByte (standard_state.h): a
+// A file's boxes are held to kHatchBoxesFixed and kHatchBoxesPerByte (faithful_state.h): a
 // hatched shape of a few bytes can take up to 32 boxes a band.
 #include <algorithm>
 #include <cmath>
 
 #include "Common/NAPDesc/diagnostics.h"
-#include "Common/NAPDesc/standard_pattern.h"
+#include "Common/NAPDesc/faithful_pattern.h"
 #include "Common/NAPDesc/object_sink.h"
-#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/faithful_state.h"
 #include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builder_primitives.h"
 #include "Common/NAPDraw/builders.h"
@@ -28,7 +28,7 @@ int32_t AddHatchBands(NapContext* ctx, const VertexEntry* pts, int32_t n, bool c
 // One box of a band, while the file's allowance of hatch boxes lasts (1 with nothing added
 // once it is spent: the shape keeps its background and outline).
 int32_t AddHatchBox(NapContext* ctx, double x1, double y1, double x2, double y2) {
-  StandardState* s = ctx->standard;
+  FaithfulState* s = ctx->faithful;
   if (s->hatchBoxesLeft <= 0) {
     EmitLimitOnce(ctx, kToldHatchBoxes);
     return kNapOk;
@@ -166,7 +166,7 @@ int32_t AddBandByPixels(NapContext* ctx, const VertexEntry* pts, int32_t n, bool
 
 int32_t AddBands(NapContext* ctx, const VertexEntry* pts, int32_t n, bool vertical,
                  bool convex) {
-  const StandardState* s = ctx->standard;
+  const FaithfulState* s = ctx->faithful;
   const Band band = vertical ? BandOf(s->pelX, ctx->rasterWidth, kUnitScreen)
                              : BandOf(s->pelY, ctx->rasterHeight, kDisplayHeight);
   double lo = vertical ? pts[0].x : pts[0].y;
@@ -212,14 +212,14 @@ int32_t AddBands(NapContext* ctx, const VertexEntry* pts, int32_t n, bool vertic
 // Mode 2: the gaps take the background colour, a plain solid polygon under the bands.
 int32_t AddHatchBackground(NapContext* ctx, const VertexEntry* pts, int32_t n) {
   NapContext under = *ctx;
-  const StandardColor bg = EntryColor(ctx, ctx->standard->background);
+  const RgbColor bg = EntryColor(ctx, ctx->faithful->background);
   under.red = bg.red;
   under.green = bg.green;
   under.blue = bg.blue;
   under.points = const_cast<VertexEntry*>(pts);
   under.pointCount = n;
   under.fillNext = 1;
-  under.standard = nullptr;   // no hatching, no pel pen
+  under.faithful = nullptr;   // no hatching, no pel pen
   under.penWidth = 0;
   under.lineStyle = 0;
   return AddPlainPolygon(&under);
@@ -231,7 +231,7 @@ int32_t AddHatchBackground(NapContext* ctx, const VertexEntry* pts, int32_t n) {
 // screen stepped along the segment, and the pel's length after it.
 int32_t AddStampBands(NapContext* ctx, const VertexEntry& a, const VertexEntry& b, double w,
                       double h, bool vertical, bool gapsToo = false) {
-  const StandardState* s = ctx->standard;
+  const FaithfulState* s = ctx->faithful;
   const double sx = static_cast<double>(ctx->rasterWidth) / kUnitScreen;
   const double sy = static_cast<double>(ctx->rasterHeight) / kDisplayHeight;
   const Band band = vertical ? BandOf(s->pelX, ctx->rasterWidth, kUnitScreen)
@@ -261,7 +261,7 @@ int32_t AddStampBands(NapContext* ctx, const VertexEntry& a, const VertexEntry& 
 
 int32_t AddHatchedStamp(NapContext* ctx, VertexEntry a, VertexEntry b, const VertexEntry* hull,
                         int32_t n, bool background) {
-  const StandardState* s = ctx->standard;
+  const FaithfulState* s = ctx->faithful;
   const bool pixels =
       ctx->rasterWidth > 0 && ctx->rasterHeight > 0 && s->pelX >= 0 && s->pelY >= 0;
   if (background && (s->colorMode != 2 || n < 3)) return kNapOk;
@@ -277,7 +277,7 @@ int32_t AddHatchedStamp(NapContext* ctx, VertexEntry a, VertexEntry b, const Ver
   const double h = PelPixels(s->pelY, ctx->rasterHeight, kDisplayHeight);
   if (background) {   // the stamp's own pixels, not its hull: the fill keeps the rest
     NapContext under = *ctx;
-    const StandardColor bg = EntryColor(ctx, s->background);
+    const RgbColor bg = EntryColor(ctx, s->background);
     under.red = bg.red;
     under.green = bg.green;
     under.blue = bg.blue;
@@ -295,14 +295,14 @@ int32_t AddHatchedStamp(NapContext* ctx, VertexEntry a, VertexEntry b, const Ver
 }
 
 void UseBackgroundColor(NapContext* ctx) {
-  const StandardColor bg = EntryColor(ctx, ctx->standard->background);
+  const RgbColor bg = EntryColor(ctx, ctx->faithful->background);
   ctx->red = bg.red;
   ctx->green = bg.green;
   ctx->blue = bg.blue;
 }
 
 bool HatchesFills(const NapContext* ctx) {
-  const StandardState* s = ctx->standard;
+  const FaithfulState* s = ctx->faithful;
   return s != nullptr && ((s->fillPattern >= 1 && s->fillPattern <= 3) || FillsWithPattern(ctx) ||
                           FillsWithEmptyPattern(ctx));
 }
@@ -312,7 +312,7 @@ namespace {
 // The bands of the hatching in force over the outline through n points.
 int32_t AddHatchBands(NapContext* ctx, const VertexEntry* pts, int32_t n, bool convex) {
   int32_t result = kNapOk;
-  const int32_t pattern = ctx->standard->fillPattern;
+  const int32_t pattern = ctx->faithful->fillPattern;
   if (pattern == 1 || pattern == 3) {
     const int32_t r = AddBands(ctx, pts, n, true, convex);
     if (r != kNapOk) result = r;
@@ -329,7 +329,7 @@ int32_t AddHatchBands(NapContext* ctx, const VertexEntry* pts, int32_t n, bool c
 int32_t AddHatchedArea(NapContext* ctx, const VertexEntry* pts, int32_t n, bool convex) {
   if (!SinkTakesShapes(ctx) || n < (convex ? 1 : 3)) return kNapOk;
   int32_t result = kNapOk;
-  if (ctx->standard->colorMode == 2 && n >= 3) result = AddHatchBackground(ctx, pts, n);
+  if (ctx->faithful->colorMode == 2 && n >= 3) result = AddHatchBackground(ctx, pts, n);
   const int32_t r = AddHatchBands(ctx, pts, n, convex);
   return r != kNapOk ? r : result;
 }
@@ -340,7 +340,7 @@ namespace {
 // shape's own builder adds it). The vertices go to whole pixels in place, as a solid fill's
 // do. The polygon builder's result.
 int32_t AddSolidFillOf(NapContext* ctx, const VertexEntry* pts, int32_t n) {
-  StandardState* s = ctx->standard;
+  FaithfulState* s = ctx->faithful;
   const int32_t pattern = s->fillPattern;
   const int32_t highlight = s->highlight;
   s->fillPattern = 0;
@@ -358,7 +358,7 @@ int32_t AddSolidFillOf(NapContext* ctx, const VertexEntry* pts, int32_t n) {
 // Hatching along an axis whose logical pel is of no size there: the bands are spaced by the
 // pel, so a period screen filled such a shape solid (a pel of 3 units still hatches, a pixel
 // a band and a gap).
-bool HatchingFillsSolid(const StandardState* s) {
+bool HatchingFillsSolid(const FaithfulState* s) {
   const bool vertical = s->fillPattern == 1 || s->fillPattern == 3;
   const bool horizontal = s->fillPattern == 2 || s->fillPattern == 3;
   return (vertical && s->pelX == 0) || (horizontal && s->pelY == 0);
@@ -370,24 +370,24 @@ int32_t AddHatchedFill(NapContext* ctx, const VertexEntry* pts, int32_t n,
                        const FillCircle* circle) {
   if (n < 3) return kNapOk;
   if (FillsWithEmptyPattern(ctx)) {   // no pel set: mode 2's background, as a solid fill
-    if (!SinkTakesShapes(ctx) || ctx->standard->colorMode != 2) return kNapOk;
+    if (!SinkTakesShapes(ctx) || ctx->faithful->colorMode != 2) return kNapOk;
     NapContext under = *ctx;
     UseBackgroundColor(&under);
     return AddSolidFillOf(&under, pts, n);
   }
-  if (ctx->standard->fillPattern <= 3 && HatchingFillsSolid(ctx->standard)) {
+  if (ctx->faithful->fillPattern <= 3 && HatchingFillsSolid(ctx->faithful)) {
     if (!SinkTakesShapes(ctx)) return kNapOk;
     if (circle != nullptr && FillsCircleAsDisc(ctx)) {   // the solid disc, pixel for pixel
       return AddPixelCircleFill(ctx, circle->cx, circle->cy, circle->radius);
     }
     return AddSolidFillOf(ctx, pts, n);
   }
-  if (!SinkTakesShapes(ctx)) {   // the first walk's count: only a pattern's boxes (standard_state.h)
+  if (!SinkTakesShapes(ctx)) {   // the first walk's count: only a pattern's boxes (faithful_state.h)
     bool refused = false;
-    return ctx->standard->fillPattern >= 4 ? AddPatternBoxes(ctx, pts, n, &refused) : kNapOk;
+    return ctx->faithful->fillPattern >= 4 ? AddPatternBoxes(ctx, pts, n, &refused) : kNapOk;
   }
   int32_t result = AddHatchedArea(ctx, pts, n, false);
-  if (ctx->standard->fillPattern >= 4) {
+  if (ctx->faithful->fillPattern >= 4) {
     // A defined pattern: its boxes up to the edge, no solid outline (a period screen's
     // pattern runs on to the shape's edge). One that would pass the file's allowance of boxes
     // fills solid instead.

@@ -4,14 +4,14 @@
 // of a rectangle or polygon, a circle's or arc's curve with the outline pen (an arc closed by
 // its chord). It is always solid: the line texture is the lines', not the fill's.
 #include "Common/NAPDesc/object_sink.h"
-#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/faithful_state.h"
 #include "Common/NAPDraw/builders.h"
 #include "Common/nap_status.h"
 
 NapContext HighlightContext(const NapContext* ctx) {
   NapContext outline = *ctx;
-  const StandardState* s = ctx->standard;
-  const StandardColor c = EntryColor(ctx, s->colorMode == 2 ? s->background : kNominalBlack);
+  const FaithfulState* s = ctx->faithful;
+  const RgbColor c = EntryColor(ctx, s->colorMode == 2 ? s->background : kNominalBlack);
   outline.red = c.red;
   outline.green = c.green;
   outline.blue = c.blue;
@@ -21,7 +21,7 @@ NapContext HighlightContext(const NapContext* ctx) {
 }
 
 bool HighlightsFill(const NapContext* ctx, bool filled) {
-  return filled && ctx->standard->highlight == 1 &&
+  return filled && ctx->faithful->highlight == 1 &&
          SinkTakesShapes(ctx);
 }
 

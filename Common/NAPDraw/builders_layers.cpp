@@ -8,14 +8,14 @@
 // A host that knows nothing of frames still sees every object, in the order drawn.
 //
 // Bounds: after the drawing walk, a layer "Limit met: ..." names each bound of
-// standard_macro.h that stopped part of the file, so a host (and `nap info`) can tell a
+// faithful_macro.h that stopped part of the file, so a host (and `nap info`) can tell a
 // picture cut short from a whole one.
 #include "Common/NAPDraw/builders_layers.h"
 
-#include "Common/NAPDesc/standard_drcs.h"
-#include "Common/NAPDesc/standard_macro.h"
+#include "Common/NAPDesc/faithful_drcs.h"
+#include "Common/NAPDesc/faithful_macro.h"
 #include "Common/NAPDesc/object_sink.h"
-#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/faithful_state.h"
 #include "Common/NAPDesc/work_budget.h"
 #include "Common/nap_status.h"
 #include "platform/layer_names.h"
@@ -60,9 +60,9 @@ int32_t AddNamedLayer(NapContext* ctx, const char* prefix, const char* words, in
   LayerDescriptor layer{};
   NameLayer(&layer, prefix, words, number);
   LayerHandle handle = nullptr;
-  const int32_t added = LayerAdd(ctx->vector, &layer, &handle, 0);
+  const int32_t added = LayerAdd(ctx->drawing, &layer, &handle, 0);
   if (added != kNapOk || !select) return added;
-  return LayerSelect(ctx->vector, &handle);
+  return LayerSelect(ctx->drawing, &handle);
 }
 
 struct LimitName {
@@ -92,7 +92,7 @@ static_assert(NamesFit(), "a limit's name is cut short in its layer");
 }  // namespace
 
 int32_t CutFrame(NapContext* ctx, int32_t tenths) {
-  if (!SinkTakesShapes(ctx) || ctx->standard->repainting == 1) {
+  if (!SinkTakesShapes(ctx) || ctx->faithful->repainting == 1) {
     return kNapOk;   // a repaint walk draws into the frame its WAIT cut
   }
   if (!ChargeWork(ctx, kWorkFrame)) return kNapOk;   // the walk halts with the limit named
@@ -103,7 +103,7 @@ int32_t CutFrame(NapContext* ctx, int32_t tenths) {
 int32_t AddLimitLayers(NapContext* ctx) {
   int32_t result = kNapOk;
   for (const LimitName& l : kLimitNames) {
-    if ((ctx->standard->limitsMet & l.bit) == 0) continue;
+    if ((ctx->faithful->limitsMet & l.bit) == 0) continue;
     const int32_t r = AddNamedLayer(ctx, kLimitMetPrefix, l.name, -1, false);
     if (r != kNapOk) result = r;
   }

@@ -7,7 +7,7 @@
 // background colour. A pel without size along the line leaves it solid, as there is no step.
 #include <cmath>
 
-#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/faithful_state.h"
 #include "Common/NAPDraw/builders.h"
 #include "Common/nap_status.h"
 
@@ -28,7 +28,7 @@ constexpr Texture kTextures[4] = {
 
 // The pel's side in units, or in a raster load its stamp's whole pixels in units.
 double SteppedSide(const NapContext* ctx, bool across) {
-  const int32_t pel = across ? ctx->standard->pelX : ctx->standard->pelY;
+  const int32_t pel = across ? ctx->faithful->pelX : ctx->faithful->pelY;
   const int32_t pixels = across ? ctx->rasterWidth : ctx->rasterHeight;
   if (pel == 0 || ctx->rasterWidth <= 0 || ctx->rasterHeight <= 0) {
     return std::fabs(static_cast<double>(pel));
@@ -60,11 +60,11 @@ VertexEntry At(VertexEntry a, double ux, double uy, double t) {
 // One piece from step first to step last, on (drawing colour) or a gap.
 int32_t AddPiece(NapContext* ctx, VertexEntry a, double ux, double uy, double step,
                  int64_t first, int64_t last, bool on) {
-  const StandardState* s = ctx->standard;
+  const FaithfulState* s = ctx->faithful;
   if (!on && s->colorMode != 2) return kNapOk;   // a gap leaves what was there
   NapContext piece = *ctx;
   if (!on) {
-    const StandardColor c = EntryColor(ctx, s->background);
+    const RgbColor c = EntryColor(ctx, s->background);
     piece.red = c.red;
     piece.green = c.green;
     piece.blue = c.blue;
@@ -86,7 +86,7 @@ int32_t AddTexturedSegment(NapContext* ctx, VertexEntry a, VertexEntry b, bool a
   const double uy = dy / length;
   const double step = PelStep(ctx, ux, uy);
   if (step <= 0) return AddSolidSegment(ctx, a, b, asSide);
-  if (DrawsPixelLines(ctx) && ctx->standard->colorMode != 2) {
+  if (DrawsPixelLines(ctx) && ctx->faithful->colorMode != 2) {
     const Texture& screen = kTextures[style];   // stamps every pel's whole pixels along it
     return AddPixelTexturedLine(ctx, a, b, asSide, screen.on, screen.length, phase);
   }

@@ -1,7 +1,7 @@
 // Line and polyline objects: a pen and no brush; fillNext is neither read nor changed. The
 // compatible reading's are records of their own, the faithful reading's the pel stamped along
 // them (chosen by the reading's handlers).
-#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/faithful_state.h"
 #include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builders.h"
 #include "Common/nap_status.h"

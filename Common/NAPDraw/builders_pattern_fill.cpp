@@ -1,16 +1,16 @@
-// The fills with TEXTURE's defined patterns A to D (standard_pattern.h) in the faithful
+// The fills with TEXTURE's defined patterns A to D (faithful_pattern.h) in the faithful
 // reading: the pattern as the display shows it repeated from the screen's origin, a box per
-// run of set pels along each pel row, cut to the shape on the row's middle line (even-odd
+// run of set cells along each cell row, cut to the shape on the row's middle line (even-odd
 // rule). A fill of kMaxPatternBoxes or more, or a page whose pattern fills would pass the
-// object allowance, fills solid instead (standard_state.h).
+// object allowance, fills solid instead (faithful_state.h).
 #include <algorithm>
 #include <bit>
 #include <cmath>
 
 #include "Common/NAPDesc/diagnostics.h"
 #include "Common/NAPDesc/object_sink.h"
-#include "Common/NAPDesc/standard_pattern.h"
-#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/faithful_pattern.h"
+#include "Common/NAPDesc/faithful_state.h"
 #include "Common/NAPDraw/builders.h"
 #include "Common/NAPDraw/outline_crossings.h"
 #include "Common/nap_status.h"
@@ -19,7 +19,7 @@ namespace {
 
 constexpr int32_t kMaxPatternBoxes = 65536;   // boxes of one pattern fill; the rest are dropped
 
-// The period screen whose pixels bound a pattern's pels outside raster loads (640 by 480).
+// The period screen whose pixels bound a pattern's cells outside raster loads (640 by 480).
 constexpr double kPeriodColumns = 640.0;
 constexpr double kPeriodRows = 480.0;
 
@@ -37,21 +37,21 @@ double MaskPixels(double size, double pixel) {
 }
 
 // A mask up to kPatternSide pixels each way is laid on whole pixels (ShownPattern); a larger
-// one keeps the pattern's own pels, each mask / pels units.
+// one keeps the pattern's own cells, each mask / cells units.
 bool OnPixels(double across, double up) {
   return across <= kPatternSide && up <= kPatternSide;
 }
 
-// The painter fills a box to its far corner's pixel too: ending a box of pels just over half a
+// The painter fills a box to its far corner's pixel too: ending a box of cells just over half a
 // pixel short leaves it the pixels whose middles lie in it.
 constexpr double kPixelShort = 0.6;
 
-// The first of the shown pixels (of shown) that pel i of count pels takes.
+// The first of the shown pixels (of shown) that cell i of count cells takes.
 int32_t FirstPixel(int32_t i, int32_t count, int32_t shown) {
   return static_cast<int32_t>(int64_t{i} * shown / count);
 }
 
-// A cell of a pattern row: its index from x = 0 and its column in the row's pels.
+// A cell of a pattern row: its index from x = 0 and its column in the row's cells.
 struct PatternCell {
   int64_t k;
   int32_t column;
@@ -67,8 +67,8 @@ PatternCell NextCell(uint64_t want, int32_t columns, PatternCell at) {
   return {at.k + step, column >= columns ? column - columns : column};
 }
 
-// A defined pattern's boxes along one pel row from y0 to y1, inside [xa, xb]: a box per run of
-// set pels, the pattern repeating every mask width from x = 0. Counts them in *boxes, and adds
+// A defined pattern's boxes along one cell row from y0 to y1, inside [xa, xb]: a box per run of
+// set cells, the pattern repeating every mask width from x = 0. Counts them in *boxes, and adds
 // them only when add is true.
 int32_t AddPatternRow(NapContext* ctx, uint64_t bits, const FillPattern& p, double cell,
                       double xa, double xb, double y0, double y1, int64_t* boxes, bool add) {
@@ -83,7 +83,7 @@ int32_t AddPatternRow(NapContext* ctx, uint64_t bits, const FillPattern& p, doub
   while (at.k <= last && *boxes < kMaxPatternBoxes) {
     const PatternCell start = NextCell(set, p.columns, at);
     if (start.k > last) break;
-    // The run ends at the next clear pel, or at the row's end.
+    // The run ends at the next clear cell, or at the row's end.
     at = clear != 0 ? NextCell(clear, p.columns, start) : PatternCell{last + 1, 0};
     if (at.k > last) at.k = last + 1;
     const double x0 = std::max(xa, static_cast<double>(start.k) * cell);
@@ -103,12 +103,12 @@ int32_t AddPatternRow(NapContext* ctx, uint64_t bits, const FillPattern& p, doub
 
 // The pattern as the display can show it: its mask the nearest whole number of pixels of a
 // raster load, or of the period screen otherwise (as a period screen showed DEF TEXTURE's
-// patterns: a mask of 8 units is 3 pixels across and 2 up there), and each pel the pixels from
-// its own first one to the next pel's (a 2-pel row over 5 pixels: 2 and 3). Several pels on one
+// patterns: a mask of 8 units is 3 pixels across and 2 up there), and each cell the pixels from
+// its own first one to the next cell's (a 2-cell row over 5 pixels: 2 and 3). Several cells on one
 // pixel set it when any of them is set, as drawing the body into a mask a few pixels across
 // would set the pixels its lines cross.
 FillPattern ShownPattern(const NapContext* ctx, const FillPattern& p) {
-  const StandardState* s = ctx->standard;
+  const FaithfulState* s = ctx->faithful;
   const double across = MaskPixels(s->maskWidth, PixelAcross(ctx));
   const double up = MaskPixels(s->maskHeight, PixelUp(ctx));
   if (!OnPixels(across, up)) return p;
@@ -118,7 +118,7 @@ FillPattern ShownPattern(const NapContext* ctx, const FillPattern& p) {
   FillPattern shown{};
   shown.columns = columns;
   shown.rowCount = rowCount;
-  uint64_t bitsOf[kPatternSide];   // the shown pixels of each pel across, as bits
+  uint64_t bitsOf[kPatternSide];   // the shown pixels of each cell across, as bits
   for (int32_t c = 0; c < p.columns; ++c) {
     const int32_t first = FirstPixel(c, p.columns, columns);
     const int32_t end = std::max(first + 1, FirstPixel(c + 1, p.columns, columns));
@@ -126,7 +126,7 @@ FillPattern ShownPattern(const NapContext* ctx, const FillPattern& p) {
   }
   for (int32_t r = 0; r < p.rowCount; ++r) {
     uint64_t shownRow = 0;
-    for (uint64_t left = p.rows[r]; left != 0; left &= left - 1) {   // the set pels only
+    for (uint64_t left = p.rows[r]; left != 0; left &= left - 1) {   // the set cells only
       const int32_t c = std::countr_zero(left);
       if (c < p.columns) shownRow |= bitsOf[c];
     }
@@ -183,7 +183,7 @@ void JoinRowRuns(RowRuns* runs) {
 // within the pel's height below the row, rounded to whole pixels, and the pel's width after.
 void AddStampedSideRuns(const NapContext* ctx, const VertexEntry* pts, int32_t n, double row,
                         RowRuns* runs) {
-  const StandardState* s = ctx->standard;
+  const FaithfulState* s = ctx->faithful;
   const double sx = static_cast<double>(ctx->rasterWidth) / kUnitScreen;
   const double sy = static_cast<double>(ctx->rasterHeight) / kDisplayHeight;
   const double w = PelPixels(s->pelX, ctx->rasterWidth, kUnitScreen);
@@ -204,7 +204,7 @@ void AddStampedSideRuns(const NapContext* ctx, const VertexEntry* pts, int32_t n
 // True when a pattern fill of a raster load takes the pixels a solid fill of the shape would:
 // its inside and the pel stamped along its sides (whole pixels, a pel of no negative side).
 bool PatternTakesSides(const NapContext* ctx, bool pixels) {
-  const StandardState* s = ctx->standard;
+  const FaithfulState* s = ctx->faithful;
   return pixels && ctx->rasterWidth > 0 && ctx->rasterHeight > 0 && s->pelX >= 0 &&
          s->pelY >= 0;
 }
@@ -238,7 +238,7 @@ int32_t AddPatternPixels(NapContext* ctx, uint64_t bits, const FillPattern& p,
 // when add is true). The last failing result, else 1.
 int32_t PatternBoxes(NapContext* ctx, const FillPattern& p, const VertexEntry* pts, int32_t n,
                      int64_t* boxes, bool add) {
-  const StandardState* s = ctx->standard;
+  const FaithfulState* s = ctx->faithful;
   const bool pixels = OnPixels(MaskPixels(s->maskWidth, PixelAcross(ctx)),
                                MaskPixels(s->maskHeight, PixelUp(ctx)));   // ShownPattern's
   const double cellW = pixels ? PixelAcross(ctx) : static_cast<double>(s->maskWidth) / p.columns;
@@ -289,7 +289,7 @@ int32_t PatternBoxes(NapContext* ctx, const FillPattern& p, const VertexEntry* p
 
 int32_t AddPatternBoxes(NapContext* ctx, const VertexEntry* pts, int32_t n, bool* refused,
                         const FillCircle* circle) {
-  StandardState* s = ctx->standard;
+  FaithfulState* s = ctx->faithful;
   *refused = false;
   const FillPattern p = ShownPattern(ctx, s->patterns[s->fillPattern - 4]);
   int64_t boxes = 0;

@@ -16,8 +16,8 @@
 #include <cmath>
 
 #include "Common/NAPDesc/object_sink.h"
-#include "Common/NAPDesc/standard_pattern.h"
-#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/faithful_pattern.h"
+#include "Common/NAPDesc/faithful_state.h"
 #include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builders.h"
 #include "Common/NAPDraw/draw_memory.h"
@@ -204,14 +204,14 @@ int32_t AddOutline(NapContext* ctx, double cx, double cy, double radius,
   const int32_t rows = static_cast<int32_t>(
       std::min<int64_t>(2 * int64_t{ry} + 1, int64_t{g.height} + 2 * g.pelH + 1));
   const int32_t room = 2 * (columns + rows) + 4;
-  void* block = DRAW_ALLOC(room, sizeof(Pixel) + sizeof(PixelBox));
+  void* block = NAPDRAW_ALLOC(room, sizeof(Pixel) + sizeof(PixelBox));
   if (block == nullptr) return kNapNoMemory;
   auto* boxes = static_cast<PixelBox*>(block);
   auto* pixels = reinterpret_cast<Pixel*>(boxes + room);
   const int32_t n = OutlinePixels(g, col, row, rx, ry, side, pixels);
   const int32_t runs = StampedRuns(g, pixels, n, boxes);
   const int32_t result = AddMergedBoxes(ctx, g, boxes, runs);
-  DRAW_FREE(block);
+  NAPDRAW_FREE(block);
   return result;
 }
 
@@ -264,7 +264,7 @@ bool DrawsPixelCurves(const NapContext* ctx) {
 
 bool FillsCircleAsDisc(const NapContext* ctx) {
   if (!DrawsPixelCurves(ctx)) return false;
-  const StandardState* s = ctx->standard;
+  const FaithfulState* s = ctx->faithful;
   return PelPixels(s->pelX, ctx->rasterWidth, kUnitScreen) <= 1 &&
          PelPixels(s->pelY, ctx->rasterHeight, kDisplayHeight) <= 1;
 }
@@ -299,7 +299,7 @@ int32_t AddPixelPatternCircle(NapContext* ctx, double cx, double cy, double radi
   if (top > bottom) return kNapOk;
   const auto first = static_cast<int32_t>(top);
   const auto rows = static_cast<int32_t>(bottom) - first + 1;
-  auto* spans = static_cast<PixelBox*>(DRAW_ALLOC(static_cast<uint32_t>(rows), sizeof(PixelBox)));
+  auto* spans = static_cast<PixelBox*>(NAPDRAW_ALLOC(static_cast<uint32_t>(rows), sizeof(PixelBox)));
   if (spans == nullptr) return kNapNoMemory;
   for (int32_t y = first; y < first + rows; ++y) spans[y - first] = OutlineRowSpan(g, e, y);
   // The outline's pixels found column by column reach further along the rows near the top
@@ -333,6 +333,6 @@ int32_t AddPixelPatternCircle(NapContext* ctx, double cx, double cy, double radi
     run = span;
   }
   add(run);
-  DRAW_FREE(spans);
+  NAPDRAW_FREE(spans);
   return result;
 }

@@ -19,8 +19,8 @@
 #include <cstdlib>
 
 #include "Common/NAPDesc/object_sink.h"
-#include "Common/NAPDesc/standard_pattern.h"
-#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/faithful_pattern.h"
+#include "Common/NAPDesc/faithful_state.h"
 #include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builders.h"
 #include "Common/NAPDraw/draw_memory.h"
@@ -351,7 +351,7 @@ void CrossedRows(const Window& w, Pixel a, Pixel b, int32_t* first, int32_t* las
 // the vertices' pixels (v, n) by the even-odd rule: each side's crossings go to their rows'
 // buckets (counts[r] of them, from starts[r]), then each row's are paired off.
 int32_t MarkInside(NapContext* ctx, const Window& w, const Pixel* v, int32_t n) {
-  auto* starts = static_cast<int64_t*>(DRAW_ALLOC(int64_t{w.rows} + 1, sizeof(int64_t)));
+  auto* starts = static_cast<int64_t*>(NAPDRAW_ALLOC(int64_t{w.rows} + 1, sizeof(int64_t)));
   if (starts == nullptr) return kNapNoMemory;
   for (int32_t r = 0; r <= w.rows; ++r) starts[r] = 0;
   for (int32_t i = 0; i < n; ++i) {
@@ -363,11 +363,11 @@ int32_t MarkInside(NapContext* ctx, const Window& w, const Pixel* v, int32_t n) 
   const int64_t total = starts[w.rows];
   // Every crossing is a step of the scan: a polygon of many sides over many rows is charged.
   if (total == 0 || !ChargeWork(ctx, total / 4)) {
-    DRAW_FREE(starts);
+    NAPDRAW_FREE(starts);
     return kNapOk;
   }
-  auto* crossings = static_cast<double*>(DRAW_ALLOC(total, sizeof(double)));
-  auto* filled = static_cast<int64_t*>(DRAW_ALLOC(w.rows, sizeof(int64_t)));
+  auto* crossings = static_cast<double*>(NAPDRAW_ALLOC(total, sizeof(double)));
+  auto* filled = static_cast<int64_t*>(NAPDRAW_ALLOC(w.rows, sizeof(int64_t)));
   if (crossings != nullptr && filled != nullptr) {
     for (int32_t r = 0; r < w.rows; ++r) filled[r] = starts[r];
     for (int32_t i = 0; i < n; ++i) {
@@ -400,9 +400,9 @@ int32_t MarkInside(NapContext* ctx, const Window& w, const Pixel* v, int32_t n) 
     }
   }
   const int32_t result = crossings != nullptr && filled != nullptr ? kNapOk : kNapNoMemory;
-  if (crossings != nullptr) DRAW_FREE(crossings);
-  if (filled != nullptr) DRAW_FREE(filled);
-  DRAW_FREE(starts);
+  if (crossings != nullptr) NAPDRAW_FREE(crossings);
+  if (filled != nullptr) NAPDRAW_FREE(filled);
+  NAPDRAW_FREE(starts);
   return result;
 }
 
@@ -414,10 +414,10 @@ int32_t AddMarked(NapContext* ctx, const Grid& g, const Window& w) {
     for (int32_t c = 0; c < w.cols; ++c) count += line[c] != 0 && (c == 0 || line[c - 1] == 0);
   }
   if (count == 0) return kNapOk;
-  auto* spans = static_cast<Span*>(DRAW_ALLOC(count, sizeof(Span)));
-  auto* stack = static_cast<Span*>(DRAW_ALLOC(count, sizeof(Span)));
-  auto* used = static_cast<bool*>(DRAW_ALLOC(count, sizeof(bool)));
-  auto* scratch = static_cast<VertexEntry*>(DRAW_ALLOC(12 * count + 8, sizeof(VertexEntry)));
+  auto* spans = static_cast<Span*>(NAPDRAW_ALLOC(count, sizeof(Span)));
+  auto* stack = static_cast<Span*>(NAPDRAW_ALLOC(count, sizeof(Span)));
+  auto* used = static_cast<bool*>(NAPDRAW_ALLOC(count, sizeof(bool)));
+  auto* scratch = static_cast<VertexEntry*>(NAPDRAW_ALLOC(12 * count + 8, sizeof(VertexEntry)));
   int32_t result = kNapNoMemory;
   if (spans != nullptr && stack != nullptr && used != nullptr && scratch != nullptr) {
     int32_t k = 0;
@@ -432,17 +432,17 @@ int32_t AddMarked(NapContext* ctx, const Grid& g, const Window& w) {
     }
     result = AddSpans(ctx, g, spans, k, scratch, stack, used);
   }
-  if (spans != nullptr) DRAW_FREE(spans);
-  if (stack != nullptr) DRAW_FREE(stack);
-  if (used != nullptr) DRAW_FREE(used);
-  if (scratch != nullptr) DRAW_FREE(scratch);
+  if (spans != nullptr) NAPDRAW_FREE(spans);
+  if (stack != nullptr) NAPDRAW_FREE(stack);
+  if (used != nullptr) NAPDRAW_FREE(used);
+  if (scratch != nullptr) NAPDRAW_FREE(scratch);
   return result;
 }
 
 // The window's bitmap, cleared; false when it cannot be had.
 bool TakeBits(Window* w) {
   const int64_t size = int64_t{w->cols} * w->rows;
-  w->bits = static_cast<uint8_t*>(DRAW_ALLOC(size, 1));
+  w->bits = static_cast<uint8_t*>(NAPDRAW_ALLOC(size, 1));
   if (w->bits == nullptr) return false;
   (void)BlockFill(w->bits, 0, static_cast<uint32_t>(size));
   return true;
@@ -458,7 +458,7 @@ int32_t AddStampedSet(NapContext* ctx, const Grid& g, const Pixel* p, int32_t n)
   if (!TakeBits(&w)) return kNapNoMemory;
   MarkPixels(g, w, p, n);
   const int32_t result = AddMarked(ctx, g, w);
-  DRAW_FREE(w.bits);
+  NAPDRAW_FREE(w.bits);
   return result;
 }
 
@@ -467,10 +467,10 @@ int32_t AddStampedSet(NapContext* ctx, const Grid& g, const Pixel* p, int32_t n)
 int32_t AddStampedPixels(NapContext* ctx, const Grid& g, const Pixel* p, int32_t n) {
   if (n <= 0) return kNapOk;
   if (!OnePixelPel(g)) return AddStampedSet(ctx, g, p, n);
-  auto* scratch = static_cast<VertexEntry*>(DRAW_ALLOC(n + 2, sizeof(VertexEntry)));
+  auto* scratch = static_cast<VertexEntry*>(NAPDRAW_ALLOC(n + 2, sizeof(VertexEntry)));
   if (scratch == nullptr) return kNapNoMemory;
   const int32_t result = AddPixelRun(ctx, g, p, n, scratch);
-  DRAW_FREE(scratch);
+  NAPDRAW_FREE(scratch);
   return result;
 }
 
@@ -537,10 +537,10 @@ int32_t AddPixelLine(NapContext* ctx, VertexEntry a, VertexEntry b, bool asSide)
   const Grid g = GridOf(ctx);
   Pixel from, to;
   WalkedEnds(g, a, b, asSide, &from, &to);
-  auto* pixels = static_cast<Pixel*>(DRAW_ALLOC(ScreenSide(g), sizeof(Pixel)));
+  auto* pixels = static_cast<Pixel*>(NAPDRAW_ALLOC(ScreenSide(g), sizeof(Pixel)));
   if (pixels == nullptr) return kNapNoMemory;
   const int32_t result = AddStampedPixels(ctx, g, pixels, SidePixels(g, from, to, pixels));
-  DRAW_FREE(pixels);
+  NAPDRAW_FREE(pixels);
   return result;
 }
 
@@ -556,8 +556,8 @@ int32_t AddPixelTexturedLine(NapContext* ctx, VertexEntry a, VertexEntry b, bool
   const int64_t k = std::llabs(dx) >= std::llabs(dy) ? g.pelW : g.pelH;   // a stamp's steps
   auto lit = [&](int64_t s) { return on[(*phase + s) % length] != 0; };
   const int32_t room = ScreenSide(g);
-  auto* pixels = static_cast<Pixel*>(DRAW_ALLOC(room, sizeof(Pixel)));
-  auto* steps = static_cast<int64_t*>(DRAW_ALLOC(room, sizeof(int64_t)));
+  auto* pixels = static_cast<Pixel*>(NAPDRAW_ALLOC(room, sizeof(Pixel)));
+  auto* steps = static_cast<int64_t*>(NAPDRAW_ALLOC(room, sizeof(int64_t)));
   int32_t result = kNapNoMemory;
   if (pixels != nullptr && steps != nullptr) {
     const int32_t count = SidePixels(g, from, to, pixels, steps);
@@ -573,8 +573,8 @@ int32_t AddPixelTexturedLine(NapContext* ctx, VertexEntry a, VertexEntry b, bool
     }
     result = AddStampedSet(ctx, g, pixels, kept);
   }
-  if (pixels != nullptr) DRAW_FREE(pixels);
-  if (steps != nullptr) DRAW_FREE(steps);
+  if (pixels != nullptr) NAPDRAW_FREE(pixels);
+  if (steps != nullptr) NAPDRAW_FREE(steps);
   *phase = static_cast<int32_t>((*phase + n / k + 1) % length);
   return result;
 }
@@ -587,14 +587,14 @@ int32_t AddPixelPatternFill(NapContext* ctx, const VertexEntry* points, int32_t 
                             const FillPattern* shown) {
   if (!SinkTakesShapes(ctx) || count <= 0) return kNapOk;
   const Grid g = GridOf(ctx);
-  auto* v = static_cast<Pixel*>(DRAW_ALLOC(count, sizeof(Pixel)));
+  auto* v = static_cast<Pixel*>(NAPDRAW_ALLOC(count, sizeof(Pixel)));
   if (v == nullptr) return kNapNoMemory;
   for (int32_t i = 0; i < count; ++i) v[i] = PixelOf(g, points[i].x, points[i].y);
   Window w = WindowOver(g, v, count);   // the vertices' box, reached by the pel
   int32_t result = kNapOk;
   // The drawing's objects keep no vertices of it, but each side is walked.
   if (w.cols > 0 && ChargeWork(ctx, kWorkVertex * int64_t{count})) {
-    auto* pixels = static_cast<Pixel*>(DRAW_ALLOC(ScreenSide(g), sizeof(Pixel)));
+    auto* pixels = static_cast<Pixel*>(NAPDRAW_ALLOC(ScreenSide(g), sizeof(Pixel)));
     result = kNapNoMemory;
     if (pixels != nullptr && TakeBits(&w)) {
       for (int32_t i = 0; i < count; ++i) {
@@ -603,10 +603,10 @@ int32_t AddPixelPatternFill(NapContext* ctx, const VertexEntry* points, int32_t 
       result = MarkInside(ctx, w, v, count);
       if (shown != nullptr) KeepPatternPixels(g, w, *shown);
       if (result == kNapOk) result = shown != nullptr ? AddMarkedBoxes(ctx, g, w) : AddMarked(ctx, g, w);
-      DRAW_FREE(w.bits);
+      NAPDRAW_FREE(w.bits);
     }
-    if (pixels != nullptr) DRAW_FREE(pixels);
+    if (pixels != nullptr) NAPDRAW_FREE(pixels);
   }
-  DRAW_FREE(v);
+  NAPDRAW_FREE(v);
   return result;
 }

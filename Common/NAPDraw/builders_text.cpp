@@ -1,7 +1,7 @@
 // Text objects: the string is the caller's (CollectText frees it after this returns), so the
 // kernel copies it. Moving the current point after the run is the caller's work too.
 #include "Common/NAPDesc/object_sink.h"
-#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/faithful_state.h"
 #include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builders.h"
 #include "Common/nap_status.h"

@@ -1,7 +1,7 @@
 // The count sink (count_sink.h).
 #include "Common/NAPDraw/count_sink.h"
 
-#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/faithful_state.h"
 #include "Common/NAPDesc/work_budget.h"
 #include "Common/nap_status.h"
 
@@ -23,7 +23,7 @@ int32_t ClearCount(void* opaque, NapContext* ctx) {
 }
 
 bool CountFull(void* opaque, NapContext* ctx) {
-  const StandardState* s = ctx->standard;
+  const FaithfulState* s = ctx->faithful;
   return s != nullptr && s->patternBoxesWanted > static_cast<ObjectCount*>(opaque)->enoughBoxes;
 }
 

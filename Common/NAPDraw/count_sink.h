@@ -1,5 +1,5 @@
 // The count sink (object_sink.h): in force while the walk that learns the colour map runs
-// (standard_state.h). It adds nothing: it counts the records and the clears it is handed, and
+// (faithful_state.h). It adds nothing: it counts the records and the clears it is handed, and
 // it is full once the pattern fills have asked for more boxes than the draw walk may add
 // beside the rest of the picture, after which their count no longer matters (the draw walk
 // fills every one solid): a pattern fill then stops counting.

@@ -4,6 +4,6 @@
 
 #include "platform/corvane.h"
 
-#define DRAW_ALLOC(count, size) BlockAlloc((count), (size), __LINE__, u"NAPDraw")
+#define NAPDRAW_ALLOC(count, size) BlockAlloc((count), (size), __LINE__, u"NAPDraw")
 // The kernel's answer to a free is not needed: a block handed back is gone either way.
-#define DRAW_FREE(block) ((void)BlockFree((block), __LINE__, u"NAPDraw"))
+#define NAPDRAW_FREE(block) ((void)BlockFree((block), __LINE__, u"NAPDraw"))

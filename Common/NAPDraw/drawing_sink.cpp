@@ -2,7 +2,7 @@
 // ObjectAdd, within the faithful reading's allowance of objects, and a screen clear is a frame
 // cut and a filled box over the display.
 #include "Common/NAPDesc/object_sink.h"
-#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/faithful_state.h"
 #include "Common/NAPDesc/work_budget.h"
 #include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builders.h"
@@ -16,7 +16,7 @@ int32_t PutDrawing(void* /*opaque*/, NapContext* ctx, uint32_t type, void* recor
                    int64_t work) {
   if (!TakeObjectAllowance(ctx)) return kNapOk;   // the bound is named, the walk goes on
   if (work > 0 && !ChargeWork(ctx, work)) return kNapOk;   // the walk halts, the limit named
-  return ObjectAdd(ctx->vector, nullptr, type, record, 0);
+  return ObjectAdd(ctx->drawing, nullptr, type, record, 0);
 }
 
 int32_t ClearDrawing(void* /*opaque*/, NapContext* ctx) {
@@ -26,7 +26,7 @@ int32_t ClearDrawing(void* /*opaque*/, NapContext* ctx) {
 }
 
 bool DrawingFull(void* /*opaque*/, NapContext* ctx) {
-  const StandardState* s = ctx->standard;
+  const FaithfulState* s = ctx->faithful;
   if (s == nullptr || s->objectsLeft > 0) return false;
   (void)TakeObjectAllowance(ctx);   // false: it names the bound
   return true;

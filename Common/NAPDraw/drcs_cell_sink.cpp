@@ -88,7 +88,7 @@ double HalfPen(const PenBlock& pen) { return pen.width > 0 ? pen.width / 2.0 : 0
 // Copies the record's vertices (packed) to a block of their own: null when none or no memory.
 VertexEntry* CopyOf(const VertexEntry* v, int32_t n) {
   if (v == nullptr || n <= 0) return nullptr;
-  auto* copy = static_cast<VertexEntry*>(DRAW_ALLOC(static_cast<uint32_t>(n), sizeof(VertexEntry)));
+  auto* copy = static_cast<VertexEntry*>(NAPDRAW_ALLOC(static_cast<uint32_t>(n), sizeof(VertexEntry)));
   if (copy == nullptr) return nullptr;
   for (int32_t i = 0; i < n; ++i) copy[i] = {v[i].x, v[i].y, 0.0, 0};
   return copy;
@@ -99,7 +99,7 @@ int32_t CaptureVertices(NapContext* ctx, DrcsStore* d, const VertexEntry* v, int
   VertexEntry* copy = CopyOf(v, n);
   if (copy == nullptr) return n > 0 ? kNapNoMemory : kNapOk;
   const int32_t r = CaptureOutline(ctx, d, copy, n, closed, filled, halfPen);
-  DRAW_FREE(copy);
+  NAPDRAW_FREE(copy);
   return r;
 }
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "Common/NAPDesc/object_sink.h"
-#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/faithful_state.h"
 #include "Common/NAPDraw/builders.h"
 #include "Common/nap_status.h"
 
@@ -44,7 +44,7 @@ bool PartBeyondDisplay(const NapContext* ctx, const GlyphField& f, double u0, do
 }  // namespace
 
 int32_t AddDrcsCharacter(NapContext* ctx, const GlyphField& f, const DrcsGlyph& g,
-                         StandardColor ink) {
+                         RgbColor ink) {
   if (!SinkTakesShapes(ctx) || PartBeyondDisplay(ctx, f, 0, 0, 1, 1)) return kNapOk;
   int32_t result = kNapOk;
   for (int32_t r = 0; r < g.rowCount; ++r) {

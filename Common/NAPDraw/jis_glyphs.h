@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "Common/NAPDesc/standard_drcs.h"
+#include "Common/NAPDesc/faithful_drcs.h"
 
 // The bitmap of the code first, second (each 0x21..0x7E) as a DRCS bitmap of 16 by 16 cells;
 // false for a code outside the set or one that draws nothing (the ideographic space, codes the

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "Common/NAPDesc/nap_context.h"
-#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/faithful_state.h"
 #include "Common/NAPDraw/builders.h"
 
 struct PixelGrid {
@@ -20,14 +20,14 @@ struct PixelGrid {
   bool pelDown;   // and down
 };
 
-// The grid of ctx's raster load (ctx->standard set).
+// The grid of ctx's raster load (ctx->faithful set).
 inline PixelGrid PixelGridOf(const NapContext* ctx) {
   PixelGrid g;
   g.width = ctx->rasterWidth;
   g.height = ctx->rasterHeight;
   g.sx = static_cast<double>(g.width) / kUnitScreen;
   g.sy = static_cast<double>(g.height) / kDisplayHeight;
-  const StandardState* s = ctx->standard;
+  const FaithfulState* s = ctx->faithful;
   g.pelW = std::min(PelPixels(s->pelX, g.width, kUnitScreen), g.width + 1);
   g.pelH = std::min(PelPixels(s->pelY, g.height, kDisplayHeight), g.height + 1);
   g.pelLeft = s->pelX < 0;

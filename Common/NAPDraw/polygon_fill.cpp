@@ -2,7 +2,7 @@
 // modes (builders_hatch.cpp) and the polygon figure (builders_fills.cpp) both end here, so
 // neither calls the other back.
 #include "Common/NAPDesc/object_sink.h"
-#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/faithful_state.h"
 #include "Common/NAPDraw/builder_common.h"
 #include "Common/NAPDraw/builders.h"
 #include "Common/NAPDraw/draw_memory.h"
@@ -24,7 +24,7 @@ int32_t AddCutFill(NapContext* ctx, VertexEntry* cut, int32_t cutCount) {
   } else {
     (void)ConsumeFillNext(ctx);   // wholly beyond the cut: read, only its picture not shown
   }
-  DRAW_FREE(cut);
+  NAPDRAW_FREE(cut);
   return result;
 }
 

@@ -3,7 +3,7 @@
 // line (points on the line added where an edge crosses it).
 #include "Common/NAPDraw/screen_cut.h"
 
-#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/faithful_state.h"
 #include "Common/NAPDraw/draw_memory.h"
 
 namespace {
@@ -75,23 +75,23 @@ void CutFillToScreen(const NapContext* ctx, const VertexEntry* points, int32_t c
                             {0, kUnitScreen + kScreenCutMargin, true},
                             {1, -kScreenCutMargin, false},
                             {1, kDisplayHeight + kScreenCutMargin, true}};
-  auto* list = static_cast<VertexEntry*>(DRAW_ALLOC(static_cast<uint32_t>(count), sizeof(VertexEntry)));
+  auto* list = static_cast<VertexEntry*>(NAPDRAW_ALLOC(static_cast<uint32_t>(count), sizeof(VertexEntry)));
   if (list == nullptr) return;
   for (int32_t i = 0; i < count; ++i) list[i] = points[i];
   int32_t n = count;
   for (const CutSide& side : sides) {
     if (n > kMostCutVertices) {   // a list this long is drawn as it is
-      DRAW_FREE(list);
+      NAPDRAW_FREE(list);
       return;
     }
     auto* next = static_cast<VertexEntry*>(
-        DRAW_ALLOC(static_cast<uint32_t>(2 * n + 2), sizeof(VertexEntry)));
+        NAPDRAW_ALLOC(static_cast<uint32_t>(2 * n + 2), sizeof(VertexEntry)));
     if (next == nullptr) {
-      DRAW_FREE(list);
+      NAPDRAW_FREE(list);
       return;
     }
     n = CutBySide(list, n, side, next);
-    DRAW_FREE(list);
+    NAPDRAW_FREE(list);
     list = next;
     if (n == 0) break;
   }

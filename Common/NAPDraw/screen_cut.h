@@ -13,7 +13,7 @@
 inline constexpr double kScreenCutMargin = 128.0;
 
 // When the faithful reading draws a raster load and a vertex of the polygon at points lies
-// beyond the display and its margin, *cut is a new list (DRAW_FREE it) of the polygon cut to
+// beyond the display and its margin, *cut is a new list (NAPDRAW_FREE it) of the polygon cut to
 // them, with *cutCount vertices; *cut is null otherwise (nothing to cut, or no memory: the
 // polygon is then drawn as it is). Winding and parity inside the display are kept.
 void CutFillToScreen(const NapContext* ctx, const VertexEntry* points, int32_t count,

@@ -10,8 +10,8 @@
 #include "Common/nap_bytes.h"
 
 #include "Common/NAPDesc/handlers.h"
-#include "Common/NAPDesc/standard_state.h"
-#include "Common/NAPDesc/standard_pattern.h"
+#include "Common/NAPDesc/faithful_state.h"
+#include "Common/NAPDesc/faithful_pattern.h"
 #include "Common/NAPParser/dispatch_table.h"
 #include "Common/NAPParser/macro_run.h"
 #include "Common/NAPParser/shifted_sets.h"
@@ -33,7 +33,7 @@ uint8_t NextByte(const NapInput* in, const uint8_t* bytes) {
                                               NapContext* ctx) {
   switch (op) {
     case NapOp::kIgnore: break;
-    case NapOp::kTextRun: (void)CollectText(ctx, in, bytes); break;
+    case NapOp::kTextRun: (void)CollectText(in, bytes, ctx); break;
     case NapOp::kReset: (void)PdiReset(NextByte(in, bytes), ctx); break;
     case NapOp::kDomain:
       (void)PdiDomain(NextByte(in, bytes), ctx);
@@ -57,37 +57,37 @@ uint8_t NextByte(const NapInput* in, const uint8_t* bytes) {
     case NapOp::kField: (void)PdiField(in, bytes, ctx); break;
     case NapOp::kSetColor: (void)PdiSetColor(in, bytes, ctx); break;
     case NapOp::kSelectColor: (void)PdiSelectColor(in, bytes, ctx); break;
-    case NapOp::kResetStandard: (void)PdiResetStandard(in, bytes, ctx); break;
-    case NapOp::kTextureStandard: (void)PdiTextureWithMask(in, bytes, ctx); break;
-    case NapOp::kDomainStandard:
+    case NapOp::kResetFaithful: (void)PdiResetFaithful(in, bytes, ctx); break;
+    case NapOp::kTextureFaithful: (void)PdiTextureWithMask(in, bytes, ctx); break;
+    case NapOp::kDomainFaithful:
       (void)PdiDomain(NextByte(in, bytes), ctx);
       in->readPosition += 1;
-      (void)StandardPelSize(in, bytes, ctx);
+      (void)FaithfulPelSize(in, bytes, ctx);
       return false;
-    case NapOp::kPointAbs: (void)PdiPointStandard(in, bytes, ctx, false, true); break;
-    case NapOp::kPointRel: (void)PdiPointStandard(in, bytes, ctx, true, true); break;
-    case NapOp::kPointSetAbsStandard: (void)PdiPointStandard(in, bytes, ctx, false, false); break;
-    case NapOp::kPointSetRelStandard: (void)PdiPointStandard(in, bytes, ctx, true, false); break;
-    case NapOp::kSetColorStandard: (void)PdiSetColorStandard(in, bytes, ctx); break;
-    case NapOp::kSelectColorStandard: (void)PdiSelectColorStandard(in, bytes, ctx); break;
+    case NapOp::kPointAbs: (void)PdiPointFaithful(in, bytes, ctx, false, true); break;
+    case NapOp::kPointRel: (void)PdiPointFaithful(in, bytes, ctx, true, true); break;
+    case NapOp::kPointSetAbsFaithful: (void)PdiPointFaithful(in, bytes, ctx, false, false); break;
+    case NapOp::kPointSetRelFaithful: (void)PdiPointFaithful(in, bytes, ctx, true, false); break;
+    case NapOp::kSetColorFaithful: (void)PdiSetColorFaithful(in, bytes, ctx); break;
+    case NapOp::kSelectColorFaithful: (void)PdiSelectColorFaithful(in, bytes, ctx); break;
     case NapOp::kClearScreen: (void)PdiClearScreen(ctx); break;
-    case NapOp::kRectStandard: (void)PdiRectStandard(in, bytes, ctx, false); break;
-    case NapOp::kSetRectStandard: (void)PdiRectStandard(in, bytes, ctx, true); break;
-    case NapOp::kSetLineAbsStandard: (void)PdiSetLineStandard(in, bytes, ctx, false); break;
-    case NapOp::kSetLineRelStandard: (void)PdiSetLineStandard(in, bytes, ctx, true); break;
-    case NapOp::kLineAbsStandard: (void)PdiLineStandard(in, bytes, ctx, false); break;
-    case NapOp::kLineRelStandard: (void)PdiLineStandard(in, bytes, ctx, true); break;
-    case NapOp::kArcStandard: (void)PdiArcStandard(in, bytes, ctx); break;
-    case NapOp::kSetArcStandard: (void)PdiSetArcStandard(in, bytes, ctx); break;
-    case NapOp::kPolyStandard: (void)PdiPolyStandard(in, bytes, ctx, false); break;
-    case NapOp::kSetPolyStandard: (void)PdiPolyStandard(in, bytes, ctx, true); break;
+    case NapOp::kRectFaithful: (void)PdiRectFaithful(in, bytes, ctx, false); break;
+    case NapOp::kSetRectFaithful: (void)PdiRectFaithful(in, bytes, ctx, true); break;
+    case NapOp::kSetLineAbsFaithful: (void)PdiSetLineFaithful(in, bytes, ctx, false); break;
+    case NapOp::kSetLineRelFaithful: (void)PdiSetLineFaithful(in, bytes, ctx, true); break;
+    case NapOp::kLineAbsFaithful: (void)PdiLineFaithful(in, bytes, ctx, false); break;
+    case NapOp::kLineRelFaithful: (void)PdiLineFaithful(in, bytes, ctx, true); break;
+    case NapOp::kArcFaithful: (void)PdiArcFaithful(in, bytes, ctx); break;
+    case NapOp::kSetArcFaithful: (void)PdiSetArcFaithful(in, bytes, ctx); break;
+    case NapOp::kPolyFaithful: (void)PdiPolyFaithful(in, bytes, ctx, false); break;
+    case NapOp::kSetPolyFaithful: (void)PdiPolyFaithful(in, bytes, ctx, true); break;
     case NapOp::kNonSelectiveReset: (void)PdiNonSelectiveReset(in, bytes, ctx); break;
-    case NapOp::kTextStandard: (void)PdiTextStandard(in, bytes, ctx); break;
-    case NapOp::kFieldStandard: (void)PdiFieldStandard(in, bytes, ctx); break;
-    case NapOp::kTextControlStandard: (void)PdiTextControlStandard(in, bytes, ctx); break;
-    case NapOp::kEscapeStandard: (void)PdiEscapeStandard(in, bytes, ctx); break;
-    case NapOp::kWaitStandard: (void)PdiWaitStandard(in, bytes, ctx); break;
-    case NapOp::kBlinkStandard: (void)PdiBlinkStandard(in, bytes, ctx); break;
+    case NapOp::kTextFaithful: (void)PdiTextFaithful(in, bytes, ctx); break;
+    case NapOp::kFieldFaithful: (void)PdiFieldFaithful(in, bytes, ctx); break;
+    case NapOp::kTextControlFaithful: (void)PdiTextControlFaithful(in, bytes, ctx); break;
+    case NapOp::kEscapeFaithful: (void)PdiEscapeFaithful(in, bytes, ctx); break;
+    case NapOp::kWaitFaithful: (void)PdiWaitFaithful(in, bytes, ctx); break;
+    case NapOp::kBlinkFaithful: (void)PdiBlinkFaithful(in, bytes, ctx); break;
     case NapOp::kIncrementalPoint: (void)PdiIncrementalPoint(in, bytes, ctx); break;
     case NapOp::kIncrementalLine: (void)PdiIncrementalLine(in, bytes, ctx); break;
     case NapOp::kIncrementalPolygon: (void)PdiIncrementalPolygon(in, bytes, ctx); break;
@@ -119,13 +119,13 @@ void NoteGrWithTextInGl(NapInput* in, const uint8_t* bytes, const NapContext* ct
 }
 
 // The faithful reading's characters: GL bytes of an 8-bit coded file, and of a 7-bit one
-// while a character set is shifted into GL. Each is drawn at the cursor (standard_text.h).
-bool DispatchStandardCharacter(NapInput* in, const uint8_t* bytes, NapContext* ctx,
+// while a character set is shifted into GL. Each is drawn at the cursor (faithful_text.h).
+bool DispatchFaithfulCharacter(NapInput* in, const uint8_t* bytes, NapContext* ctx,
                                uint8_t b) {
   if (b < 0x20 || b > 0x7F) return false;
   const bool byShifts = in->glText == -1 || in->glText == kCodingReopened;
   if (in->glText != 1 && !(byShifts && GlHoldsCharacters(ctx))) return false;
-  (void)PdiGlCharacterStandard(in, bytes, ctx);   // a failed character never stops the walk
+  (void)PdiGlCharacterFaithful(in, bytes, ctx);   // a failed character never stops the walk
   in->readPosition += 1;
   return true;
 }
@@ -133,7 +133,7 @@ bool DispatchStandardCharacter(NapInput* in, const uint8_t* bytes, NapContext* c
 // The 8-bit code's own reading of GL bytes and ESC. True when the byte was handled here.
 bool DispatchEightBit(NapInput* in, const uint8_t* bytes, NapContext* ctx, uint8_t b) {
   if (b >= 0x20 && b <= 0x7F) {
-    (void)CollectGlText(ctx, in, bytes);   // a failed run never stops the walk
+    (void)CollectGlText(in, bytes, ctx);   // a failed run never stops the walk
     in->readPosition += 1;
     return true;
   }
@@ -150,26 +150,26 @@ bool PlacesDrawingPoint(NapOp op) {
   switch (op) {
     case NapOp::kPointAbs:
     case NapOp::kPointRel:
-    case NapOp::kPointSetAbsStandard:
-    case NapOp::kPointSetRelStandard:
+    case NapOp::kPointSetAbsFaithful:
+    case NapOp::kPointSetRelFaithful:
     case NapOp::kLineAbs:
     case NapOp::kLineRel:
-    case NapOp::kLineAbsStandard:
-    case NapOp::kLineRelStandard:
+    case NapOp::kLineAbsFaithful:
+    case NapOp::kLineRelFaithful:
     case NapOp::kSetLineAbs:
     case NapOp::kSetLineRel:
-    case NapOp::kSetLineAbsStandard:
-    case NapOp::kSetLineRelStandard:
+    case NapOp::kSetLineAbsFaithful:
+    case NapOp::kSetLineRelFaithful:
     case NapOp::kArc:
     case NapOp::kSetArc:
-    case NapOp::kArcStandard:
-    case NapOp::kSetArcStandard:
+    case NapOp::kArcFaithful:
+    case NapOp::kSetArcFaithful:
     case NapOp::kRect:
     case NapOp::kSetRect:
     case NapOp::kPoly:
     case NapOp::kSetPoly:
-    case NapOp::kPolyStandard:
-    case NapOp::kSetPolyStandard: return true;
+    case NapOp::kPolyFaithful:
+    case NapOp::kSetPolyFaithful: return true;
     default: return false;
   }
 }
@@ -178,7 +178,7 @@ bool PlacesDrawingPoint(NapOp op) {
 // and the handler, readPosition moved on unless the handler was DOMAIN's (true).
 [[gnu::always_inline]] inline bool RunEntry(DispatchEntry entry, uint8_t b, NapInput* in,
                                             const uint8_t* bytes, NapContext* ctx) {
-  if ((entry.op == NapOp::kSetArc || entry.op == NapOp::kSetArcStandard) &&
+  if ((entry.op == NapOp::kSetArc || entry.op == NapOp::kSetArcFaithful) &&
       IsSetArcFilledEscape(in, bytes, b)) {
     in->readPosition += 1;
     return false;
@@ -216,10 +216,10 @@ struct StepTaken {
 
 // A byte of the faithful reading: the definition controls, the macro set's and the shifted
 // sets' bytes, characters, else the byte's entry in the table.
-[[gnu::always_inline]] inline StepTaken StandardStep(NapInput* in, const uint8_t* bytes,
+[[gnu::always_inline]] inline StepTaken FaithfulStep(NapInput* in, const uint8_t* bytes,
                                                      NapContext* ctx) {
   const uint8_t b = bytes[in->readPosition];
-  const DispatchEntry entry = kStandardDispatchTable[b];
+  const DispatchEntry entry = kFaithfulDispatchTable[b];
   if (!ChargeWork(ctx, kWorkByte)) return {StepKind::kTaken, entry.op};   // the walk halts
   NoteCoding(in, bytes, b);
   NoteGrWithTextInGl(in, bytes, ctx, b);
@@ -227,7 +227,7 @@ struct StepTaken {
       TakeShiftedSetByte(in, bytes, ctx)) {
     return {StepKind::kTaken, entry.op};
   }
-  if (DispatchStandardCharacter(in, bytes, ctx, b)) return {StepKind::kCharacter, entry.op};
+  if (DispatchFaithfulCharacter(in, bytes, ctx, b)) return {StepKind::kCharacter, entry.op};
   if (RunEntry(entry, b, in, bytes, ctx) && PlacesDrawingPoint(entry.op)) {
     NoteDrawingPointSet(ctx);
   }
@@ -239,8 +239,8 @@ struct StepTaken {
 [[gnu::noinline]] void CheckedStep(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   const StepStart start = StartOfStep(in, ctx);
   const StepTaken taken =
-      ctx->standard == nullptr ? CompatibleStep(in, bytes, ctx) : StandardStep(in, bytes, ctx);
-  CheckStep(ctx, in, bytes, start, taken.kind, taken.op);
+      ctx->faithful == nullptr ? CompatibleStep(in, bytes, ctx) : FaithfulStep(in, bytes, ctx);
+  CheckStep(in, bytes, ctx, start, taken.kind, taken.op);
 }
 
 }  // namespace
@@ -256,9 +256,9 @@ void WalkCompatible(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
 void DispatchByte(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   if (ctx->diagnostics != nullptr) {
     CheckedStep(in, bytes, ctx);
-  } else if (ctx->standard == nullptr) {
+  } else if (ctx->faithful == nullptr) {
     (void)CompatibleStep(in, bytes, ctx);
   } else {
-    (void)StandardStep(in, bytes, ctx);
+    (void)FaithfulStep(in, bytes, ctx);
   }
 }

@@ -28,36 +28,36 @@ enum class NapOp : uint8_t {
   kSetColor,
   kSelectColor,
   // The faithful reading's own entries, where it differs from the compatible one.
-  kResetStandard,
-  kTextureStandard,
-  kDomainStandard,
+  kResetFaithful,
+  kTextureFaithful,
+  kDomainFaithful,
   kPointAbs,
   kPointRel,
-  kPointSetAbsStandard,
-  kPointSetRelStandard,
-  kSetColorStandard,
-  kSelectColorStandard,
+  kPointSetAbsFaithful,
+  kPointSetRelFaithful,
+  kSetColorFaithful,
+  kSelectColorFaithful,
   kClearScreen,
   kNonSelectiveReset,
-  kTextStandard,          // TEXT, FIELD, the text controls and ESC of the faithful reading
-  kFieldStandard,
-  kTextControlStandard,
-  kEscapeStandard,
-  kWaitStandard,
-  kBlinkStandard,
+  kTextFaithful,          // TEXT, FIELD, the text controls and ESC of the faithful reading
+  kFieldFaithful,
+  kTextControlFaithful,
+  kEscapeFaithful,
+  kWaitFaithful,
+  kBlinkFaithful,
   kIncrementalPoint,
   kIncrementalLine,
   kIncrementalPolygon,
-  kRectStandard,
-  kSetRectStandard,
-  kSetLineAbsStandard,
-  kSetLineRelStandard,
-  kLineAbsStandard,
-  kLineRelStandard,
-  kArcStandard,
-  kSetArcStandard,
-  kPolyStandard,
-  kSetPolyStandard,
+  kRectFaithful,
+  kSetRectFaithful,
+  kSetLineAbsFaithful,
+  kSetLineRelFaithful,
+  kLineAbsFaithful,
+  kLineRelFaithful,
+  kArcFaithful,
+  kSetArcFaithful,
+  kPolyFaithful,
+  kSetPolyFaithful,
 };
 
 struct DispatchEntry {
@@ -102,52 +102,52 @@ constexpr std::array<DispatchEntry, 256> BuildTable() {
 
 // The faithful reading: the same table with its own entries where the standard's behaviour
 // differs from the compatible reading's.
-inline constexpr Row kStandardRows[] = {
-    {0x20, NapOp::kResetStandard, false},     {0x21, NapOp::kDomainStandard, false},
-    {0x23, NapOp::kTextureStandard, false},
-    {0x24, NapOp::kPointSetAbsStandard, false},
-    {0x25, NapOp::kPointSetRelStandard, false},
+inline constexpr Row kFaithfulRows[] = {
+    {0x20, NapOp::kResetFaithful, false},     {0x21, NapOp::kDomainFaithful, false},
+    {0x23, NapOp::kTextureFaithful, false},
+    {0x24, NapOp::kPointSetAbsFaithful, false},
+    {0x25, NapOp::kPointSetRelFaithful, false},
     {0x26, NapOp::kPointAbs, false},          {0x27, NapOp::kPointRel, false},
-    {0x3C, NapOp::kSetColorStandard, false},  {0x3E, NapOp::kSelectColorStandard, false},
-    {0x3D, NapOp::kWaitStandard, false},      {0x38, NapOp::kFieldStandard, false},
-    {0x3F, NapOp::kBlinkStandard, false},
+    {0x3C, NapOp::kSetColorFaithful, false},  {0x3E, NapOp::kSelectColorFaithful, false},
+    {0x3D, NapOp::kWaitFaithful, false},      {0x38, NapOp::kFieldFaithful, false},
+    {0x3F, NapOp::kBlinkFaithful, false},
     {0x39, NapOp::kIncrementalPoint, false},  {0x3A, NapOp::kIncrementalLine, false},
     {0x3B, NapOp::kIncrementalPolygon, false},
-    {0x30, NapOp::kRectStandard, false},      {0x31, NapOp::kRectStandard, true},
-    {0x32, NapOp::kSetRectStandard, false},   {0x33, NapOp::kSetRectStandard, true},
-    {0x28, NapOp::kLineAbsStandard, false},   {0x29, NapOp::kLineRelStandard, false},
-    {0x2A, NapOp::kSetLineAbsStandard, false},
-    {0x2B, NapOp::kSetLineRelStandard, false},
-    {0x2C, NapOp::kArcStandard, false},      {0x2D, NapOp::kArcStandard, true},
-    {0x2E, NapOp::kSetArcStandard, false},    {0x2F, NapOp::kSetArcStandard, true},
-    {0x34, NapOp::kPolyStandard, false},      {0x35, NapOp::kPolyStandard, true},
-    {0x36, NapOp::kSetPolyStandard, false},   {0x37, NapOp::kSetPolyStandard, true},
+    {0x30, NapOp::kRectFaithful, false},      {0x31, NapOp::kRectFaithful, true},
+    {0x32, NapOp::kSetRectFaithful, false},   {0x33, NapOp::kSetRectFaithful, true},
+    {0x28, NapOp::kLineAbsFaithful, false},   {0x29, NapOp::kLineRelFaithful, false},
+    {0x2A, NapOp::kSetLineAbsFaithful, false},
+    {0x2B, NapOp::kSetLineRelFaithful, false},
+    {0x2C, NapOp::kArcFaithful, false},      {0x2D, NapOp::kArcFaithful, true},
+    {0x2E, NapOp::kSetArcFaithful, false},    {0x2F, NapOp::kSetArcFaithful, true},
+    {0x34, NapOp::kPolyFaithful, false},      {0x35, NapOp::kPolyFaithful, true},
+    {0x36, NapOp::kSetPolyFaithful, false},   {0x37, NapOp::kSetPolyFaithful, true},
 };
 
-constexpr std::array<DispatchEntry, 256> BuildStandardTable() {
+constexpr std::array<DispatchEntry, 256> BuildFaithfulTable() {
   std::array<DispatchEntry, 256> table = BuildTable();
-  for (const Row& r : kStandardRows) {
+  for (const Row& r : kFaithfulRows) {
     table[r.sevenBit] = {r.op, r.filled};
     table[r.sevenBit + 0x80] = {r.op, r.filled};
   }
   table[0x0C] = {NapOp::kClearScreen, false};
   table[0x1F] = {NapOp::kNonSelectiveReset, false};
-  for (uint8_t b : {0x22, 0xA2}) table[b] = {NapOp::kTextStandard, false};
-  for (uint8_t b : {0x38, 0xB8}) table[b] = {NapOp::kFieldStandard, false};
+  for (uint8_t b : {0x22, 0xA2}) table[b] = {NapOp::kTextFaithful, false};
+  for (uint8_t b : {0x38, 0xB8}) table[b] = {NapOp::kFieldFaithful, false};
   // Cursor moves, shifts, and the C1 text controls (sizes, REPEAT, video, wrap, underline).
   for (uint8_t b : {0x08, 0x09, 0x0A, 0x0B, 0x0D, 0x0E, 0x0F, 0x19, 0x1C, 0x1D, 0x1E}) {
-    table[b] = {NapOp::kTextControlStandard, false};
+    table[b] = {NapOp::kTextControlFaithful, false};
   }
   for (int b = 0x86; b <= 0x9A; ++b) {
     if (b != 0x8E && b != 0x90 && (b < 0x91 || b > 0x94)) {
-      table[b] = {NapOp::kTextControlStandard, false};
+      table[b] = {NapOp::kTextControlFaithful, false};
     }
   }
-  table[0x1B] = {NapOp::kEscapeStandard, false};
+  table[0x1B] = {NapOp::kEscapeFaithful, false};
   return table;
 }
 }  // namespace dispatch_detail
 
 inline constexpr std::array<DispatchEntry, 256> kDispatchTable = dispatch_detail::BuildTable();
-inline constexpr std::array<DispatchEntry, 256> kStandardDispatchTable =
-    dispatch_detail::BuildStandardTable();
+inline constexpr std::array<DispatchEntry, 256> kFaithfulDispatchTable =
+    dispatch_detail::BuildFaithfulTable();

@@ -2,9 +2,9 @@
 #include "Common/NAPParser/drcs_run.h"
 
 #include "Common/NAPDesc/operands.h"
-#include "Common/NAPDesc/standard_drcs.h"
-#include "Common/NAPDesc/standard_macro.h"
-#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/faithful_drcs.h"
+#include "Common/NAPDesc/faithful_macro.h"
+#include "Common/NAPDesc/faithful_state.h"
 #include "Common/NAPDraw/drcs_cell_sink.h"
 #include "Common/NAPParser/dispatch.h"
 #include "Common/nap_status.h"
@@ -21,17 +21,17 @@ struct DisplayPlace {
   int32_t fieldY;
   int32_t fieldWidth;
   int32_t fieldHeight;
-  StandardText text;
+  FaithfulText text;
 };
 
 DisplayPlace PlaceOf(const NapContext* ctx) {
-  const StandardState* s = ctx->standard;
+  const FaithfulState* s = ctx->faithful;
   return {ctx->currentX, ctx->currentY, ctx->rasterWidth, ctx->rasterHeight, s->fieldX,
           s->fieldY,     s->fieldWidth, s->fieldHeight,   s->text};
 }
 
 void RestorePlace(NapContext* ctx, const DisplayPlace& p) {
-  StandardState* s = ctx->standard;
+  FaithfulState* s = ctx->faithful;
   ctx->currentX = p.currentX;
   ctx->currentY = p.currentY;
   ctx->rasterWidth = p.rasterWidth;
@@ -46,8 +46,8 @@ void RestorePlace(NapContext* ctx, const DisplayPlace& p) {
 // The body's own unit screen: the drawing point, the cursor, the active field and the text
 // area at its lower left and over it; no raster, so nothing is put on the display's pixels.
 void EnterBitmap(NapContext* ctx, const DrcsStore* d) {
-  StandardState* s = ctx->standard;
-  StandardText* t = &s->text;
+  FaithfulState* s = ctx->faithful;
+  FaithfulText* t = &s->text;
   ctx->currentX = 0;
   ctx->currentY = 0;
   ctx->rasterWidth = 0;
@@ -69,9 +69,9 @@ void EnterBitmap(NapContext* ctx, const DrcsStore* d) {
 
 }  // namespace
 
-int32_t DrcsCodeAt(NapContext* ctx, const NapInput* in, const uint8_t* bytes, uint64_t pos,
+int32_t DrcsCodeAt(const NapInput* in, const uint8_t* bytes, NapContext* ctx, uint64_t pos,
                    bool* takesByte) {
-  const DrcsStore* d = ctx->standard != nullptr ? ctx->standard->drcs : nullptr;
+  const DrcsStore* d = ctx->faithful != nullptr ? ctx->faithful->drcs : nullptr;
   if (d != nullptr && d->open == 1 && d->lastCode >= kFirstDrcsCode) {
     *takesByte = false;
     const int32_t next = d->lastCode + 1;
@@ -82,7 +82,7 @@ int32_t DrcsCodeAt(NapContext* ctx, const NapInput* in, const uint8_t* bytes, ui
   return code >= kFirstDrcsCode ? code : -1;
 }
 
-void RunDrcsDefinition(NapContext* ctx, NapInput* in, const uint8_t* bytes, int32_t code,
+void RunDrcsDefinition(NapInput* in, const uint8_t* bytes, NapContext* ctx, int32_t code,
                        uint64_t begin, uint64_t end) {
   DrcsStore* d = DrcsStoreFor(ctx);
   if (d == nullptr) return;
@@ -109,6 +109,6 @@ void RunDrcsDefinition(NapContext* ctx, NapInput* in, const uint8_t* bytes, int3
 }
 
 void CloseDrcsDefinitions(NapContext* ctx) {
-  DrcsStore* d = ctx->standard != nullptr ? ctx->standard->drcs : nullptr;
+  DrcsStore* d = ctx->faithful != nullptr ? ctx->faithful->drcs : nullptr;
   if (d != nullptr) d->open = 0;
 }

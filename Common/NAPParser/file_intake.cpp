@@ -38,7 +38,7 @@ void NoteObjectFraming(NapContext* ctx, uint32_t declared, uint32_t fileLength) 
 uint8_t* ReadWholeFile(FileHandle file, NapInput* in) {
   in->fileHandle = file;
   in->fileLength = MeasureFile(file);
-  auto* bytes = static_cast<uint8_t*>(PARSER_ALLOC(in->fileLength, 1));
+  auto* bytes = static_cast<uint8_t*>(NAPPARSER_ALLOC(in->fileLength, 1));
   if (bytes != nullptr) (void)FileRead(file, bytes, in->fileLength);
   return bytes;
 }

@@ -1,12 +1,12 @@
 // Macro definitions, invocations and CAN as the driver meets them (macro_run.h); the store
-// and its bounds are Common/NAPDesc/standard_macro.h.
+// and its bounds are Common/NAPDesc/faithful_macro.h.
 #include "Common/NAPParser/macro_run.h"
 #include "Common/nap_bytes.h"
 
 #include "Common/NAPDesc/diagnostics.h"
-#include "Common/NAPDesc/standard_macro.h"
-#include "Common/NAPDesc/standard_pattern.h"
-#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/faithful_macro.h"
+#include "Common/NAPDesc/faithful_pattern.h"
+#include "Common/NAPDesc/faithful_state.h"
 #include "Common/NAPParser/dispatch.h"
 #include "Common/NAPParser/drcs_run.h"
 #include "Common/nap_status.h"
@@ -22,7 +22,7 @@ constexpr int32_t kDefTexture = 4;
 constexpr int32_t kEnd = 5;
 
 MacroStore* StoreOf(const NapContext* ctx) {
-  return ctx->standard != nullptr ? ctx->standard->macros : nullptr;
+  return ctx->faithful != nullptr ? ctx->faithful->macros : nullptr;
 }
 
 // The definition control at pos and its length in *len, or -1.
@@ -69,26 +69,26 @@ void EndRecording(NapContext* ctx, const uint8_t* bytes, uint64_t end) {
 uint8_t NameOf(uint8_t b) { return static_cast<uint8_t>(b & 0x7F); }
 
 // The file ends inside a definition's body: no END or other control closes it.
-void NoteUnterminated(NapContext* ctx, const NapInput* in, int32_t code, uint64_t end) {
+void NoteUnterminated(const NapInput* in, NapContext* ctx, int32_t code, uint64_t end) {
   if (end < in->fileLength) return;
-  Emit(ctx, in, kRuleUnterminatedDefinition, in->readPosition,
+  Emit(in, ctx, kRuleUnterminatedDefinition, in->readPosition,
        in->fileLength - in->readPosition, 0x80 + code, code);
 }
 
 // A definition's name: a character 0x20-0x7F (or its GR twin); DEF TEXTURE's one of A-D.
-void CheckDefinitionName(NapContext* ctx, const NapInput* in, const uint8_t* bytes,
+void CheckDefinitionName(const NapInput* in, const uint8_t* bytes, NapContext* ctx,
                          int32_t code, uint64_t pos) {
   if (ctx->diagnostics == nullptr) return;
   const int32_t name = HasByte(in, pos) ? ByteAt(in, bytes, pos) : -1;
   const int32_t base = name & 0x7F;
   const bool bad = name < 0 || base < kFirstMacroName ||
                    (code == kDefTexture && (base < 0x41 || base > 0x44));
-  if (bad) Emit(ctx, in, kRuleBadDefinition, in->readPosition, 1, 0x80 + code, name, code);
+  if (bad) Emit(in, ctx, kRuleBadDefinition, in->readPosition, 1, 0x80 + code, name, code);
 }
 
 }  // namespace
 
-int32_t InvokeMacro(NapContext* ctx, NapInput* in, uint8_t name) {
+int32_t InvokeMacro(NapInput* in, NapContext* ctx, uint8_t name) {
   MacroStore* m = StoreOf(ctx);
   if (m == nullptr || m->recordingName == NameOf(name) || DefpRunning(ctx, NameOf(name))) {
     return kNapOk;   // a DEFP macro does not run inside itself
@@ -98,7 +98,7 @@ int32_t InvokeMacro(NapContext* ctx, NapInput* in, uint8_t name) {
   if (body == nullptr) {
     // Every reader calls with readPosition past the name byte.
     const uint32_t at = in->readPosition > 0 ? in->readPosition - 1 : 0;
-    Emit(ctx, in, kRuleUndefinedMacro, at, 1, name, NameOf(name));
+    Emit(in, ctx, kRuleUndefinedMacro, at, 1, name, NameOf(name));
     return kNapOk;
   }
   if (m->depth >= kMacroDepthLimit) {
@@ -136,11 +136,11 @@ bool TakeDefinitionControl(NapInput* in, const uint8_t* bytes, NapContext* ctx) 
   uint64_t pos = uint64_t{in->readPosition} + len;
   if (code == kDefDrcs) {
     bool takesByte = false;
-    const int32_t drcsCode = DrcsCodeAt(ctx, in, bytes, pos, &takesByte);
+    const int32_t drcsCode = DrcsCodeAt(in, bytes, ctx, pos, &takesByte);
     if (takesByte) ++pos;
     const uint64_t bodyEnd = BodyEnd(in, bytes, pos);
-    NoteUnterminated(ctx, in, code, bodyEnd);
-    RunDrcsDefinition(ctx, in, bytes, drcsCode, pos, bodyEnd);
+    NoteUnterminated(in, ctx, code, bodyEnd);
+    RunDrcsDefinition(in, bytes, ctx, drcsCode, pos, bodyEnd);
     in->readPosition = static_cast<uint32_t>(bodyEnd);   // the ending control is dispatched next
     return true;
   }
@@ -150,7 +150,7 @@ bool TakeDefinitionControl(NapInput* in, const uint8_t* bytes, NapContext* ctx) 
     return true;
   }
   const uint8_t name = ByteAt(in, bytes, pos);
-  CheckDefinitionName(ctx, in, bytes, code, pos);
+  CheckDefinitionName(in, bytes, ctx, code, pos);
   pos = HasByte(in, pos) ? pos + 1 : pos;
   if (code == kDefpMacro) {
     m->recordingName = name;   // the body is dispatched as it arrives
@@ -159,7 +159,7 @@ bool TakeDefinitionControl(NapInput* in, const uint8_t* bytes, NapContext* ctx) 
     return true;
   }
   const uint64_t end = BodyEnd(in, bytes, pos);
-  NoteUnterminated(ctx, in, code, end);
+  NoteUnterminated(in, ctx, code, end);
   if (code == kDefMacro || code == kDeftMacro) {
     (void)DefineMacro(ctx, name, bytes + pos, static_cast<uint32_t>(end - pos));   // noted
   }
@@ -179,22 +179,22 @@ bool TakeMacroSetBytes(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
     in->readPosition += 1;
     return true;
   }
-  // The G-sets are the text reader's: its designations (standard_text_controls.cpp) and
+  // The G-sets are the text reader's: its designations (faithful_text_controls.cpp) and
   // resets say which holds the macro set.
   const int32_t g = b == kSingleShift2 ? 2 : b == kSingleShift3 ? 3 : -1;
   const uint64_t at = uint64_t{in->readPosition} + 1;
-  if (g < 0 || ctx->standard->text.g[g] != kSetMacro || !HasByte(in, at)) return false;
+  if (g < 0 || ctx->faithful->text.g[g] != kSetMacro || !HasByte(in, at)) return false;
   const uint8_t name = ByteAt(in, bytes, at);
   if (NameOf(name) < kFirstMacroName) return false;   // a control: the shift is spent on it
   in->readPosition = static_cast<uint32_t>(at + 1);
-  (void)InvokeMacro(ctx, in, name);   // bounds met are noted in limitsMet
+  (void)InvokeMacro(in, ctx, name);   // bounds met are noted in limitsMet
   return true;
 }
 
 void FinishDefinitions(const NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   MacroStore* m = StoreOf(ctx);
   if (m != nullptr && m->recordingName >= 0) {
-    Emit(ctx, in, kRuleUnterminatedDefinition, m->recordingStart,
+    Emit(in, ctx, kRuleUnterminatedDefinition, m->recordingStart,
          in->fileLength - m->recordingStart, 0x80 + kDefpMacro, kDefpMacro);
     EndRecording(ctx, bytes, in->fileLength);
   }

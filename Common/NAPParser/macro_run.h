@@ -13,7 +13,7 @@
 // single shifts, a text run): an undefined name, the name of the DEFP body arriving now or of
 // a DEFP macro running now, or a call deeper than kMacroDepthLimit does nothing. 1, or 0 when
 // a bound was met.
-[[nodiscard]] int32_t InvokeMacro(NapContext* ctx, NapInput* in, uint8_t name);
+[[nodiscard]] int32_t InvokeMacro(NapInput* in, NapContext* ctx, uint8_t name);
 
 // At file level, a DEF control (DEF MACRO, DEFP MACRO, DEFT MACRO, DEF DRCS, DEF TEXTURE) or
 // END, as one byte 0x80-0x85 or ESC 0x40-0x45: a macro's body is recorded, DEFP's as it is

@@ -14,7 +14,7 @@ int32_t TakeObjectStream(NapInput* in, uint8_t** bytes, PresentationSpans* taken
     return 0;
   }
   // A block of at least one byte, so that an object without presentation data still has one.
-  auto* stream = static_cast<uint8_t*>(PARSER_ALLOC(spans.total > 0 ? spans.total : 1, 1));
+  auto* stream = static_cast<uint8_t*>(NAPPARSER_ALLOC(spans.total > 0 ? spans.total : 1, 1));
   if (stream == nullptr) return kNapNoMemory;
   uint32_t at = 0;
   for (int32_t i = 0; i < spans.count; ++i) {
@@ -22,7 +22,7 @@ int32_t TakeObjectStream(NapInput* in, uint8_t** bytes, PresentationSpans* taken
     at += spans.length[i];
   }
   if (taken != nullptr) *taken = spans;
-  PARSER_FREE(*bytes);
+  NAPPARSER_FREE(*bytes);
   *bytes = stream;
   in->fileLength = spans.total;
   return 1;

@@ -1,6 +1,6 @@
 // ParseNap: takes the whole file into one block (file_intake.h), sets the drawing defaults,
 // adds and selects the default layer, then walks every byte through the dispatch table. The
-// faithful reading walks the file twice (standard_walk.h): once to learn the final colour map,
+// faithful reading walks the file twice (faithful_walk.h): once to learn the final colour map,
 // once to draw.
 #include "Common/NAPParser/parse_nap.h"
 
@@ -9,7 +9,7 @@
 #include "Common/NAPParser/file_intake.h"
 #include "Common/NAPParser/parser_memory.h"
 #include "Common/NAPParser/profile_guess.h"
-#include "Common/NAPParser/standard_walk.h"
+#include "Common/NAPParser/faithful_walk.h"
 #include "Common/nap_input.h"
 #include "Common/nap_status.h"
 #include "platform/corvane.h"
@@ -29,8 +29,8 @@ void AddDefaultLayer(NapContext* ctx) {
   layer.word140 = 0;
   LayerHandle handle = nullptr;
   // Neither result matters: objects added later name no layer.
-  (void)LayerAdd(ctx->vector, &layer, &handle, 0);
-  (void)LayerSelect(ctx->vector, &handle);
+  (void)LayerAdd(ctx->drawing, &layer, &handle, 0);
+  (void)LayerSelect(ctx->drawing, &handle);
 }
 
 int32_t ParseWithSink(FileHandle file, NapContext* ctx);
@@ -59,22 +59,22 @@ int32_t ParseNap(FileHandle file, NapContext* ctx) {
 namespace {
 
 int32_t ParseWithSink(FileHandle file, NapContext* ctx) {
-  auto* in = static_cast<NapInput*>(PARSER_ALLOC(sizeof(NapInput), 1));
+  auto* in = static_cast<NapInput*>(NAPPARSER_ALLOC(sizeof(NapInput), 1));
   if (in == nullptr) return kNapNoMemory;
   (void)BlockFill(in, 0, sizeof(NapInput));
 
-  ctx->text = static_cast<TextAttributes*>(PARSER_ALLOC(sizeof(TextAttributes), 1));
+  ctx->text = static_cast<TextAttributes*>(NAPPARSER_ALLOC(sizeof(TextAttributes), 1));
   if (ctx->text == nullptr) {
-    PARSER_FREE(in);
+    NAPPARSER_FREE(in);
     return kNapNoMemory;
   }
   (void)BlockFill(ctx->text, 0, sizeof(TextAttributes));
 
   uint8_t* bytes = ReadWholeFile(file, in);
   if (bytes == nullptr) {
-    PARSER_FREE(ctx->text);
+    NAPPARSER_FREE(ctx->text);
     ctx->text = nullptr;
-    PARSER_FREE(in);
+    NAPPARSER_FREE(in);
     return kNapNoMemory;
   }
 
@@ -82,25 +82,25 @@ int32_t ParseWithSink(FileHandle file, NapContext* ctx) {
   int32_t why = kGuessAsked;
   const int32_t profile = ctx->reading == kReadingFaithful
                               ? ProfileForPage(ctx->profile, bytes, in->fileLength, &why)
-                              : kProfileStandard;
+                              : kProfilePlain;
   PresentationSpans spans{};   // the diagnostics sink reads them to the walk's end
   if (ctx->reading == kReadingFaithful && profile == kProfileProdigy) {
     const int32_t object = TakeProdigyStream(ctx, in, &bytes, &spans);
     if (object == kNapNoMemory) {
-      PARSER_FREE(bytes);
-      PARSER_FREE(ctx->text);
+      NAPPARSER_FREE(bytes);
+      NAPPARSER_FREE(ctx->text);
       ctx->text = nullptr;
-      PARSER_FREE(in);
+      NAPPARSER_FREE(in);
       return kNapNoMemory;
     }
   }
 
   if (ctx->reading == kReadingFaithful) {
-    if (NewStandardState(ctx) != kNapOk) {
-      PARSER_FREE(bytes);
-      PARSER_FREE(ctx->text);
+    if (NewFaithfulState(ctx) != kNapOk) {
+      NAPPARSER_FREE(bytes);
+      NAPPARSER_FREE(ctx->text);
       ctx->text = nullptr;
-      PARSER_FREE(in);
+      NAPPARSER_FREE(in);
       return kNapNoMemory;
     }
   }
@@ -108,17 +108,17 @@ int32_t ParseWithSink(FileHandle file, NapContext* ctx) {
   SetDrawingDefaults(ctx);
   AddDefaultLayer(ctx);
 
-  if (ctx->standard != nullptr) {
-    WalkStandard(in, bytes, ctx, profile, why);
-    FreeStandardState(ctx);
+  if (ctx->faithful != nullptr) {
+    WalkFaithful(in, bytes, ctx, profile, why);
+    FreeFaithfulState(ctx);
   } else {
     WalkCompatible(in, bytes, ctx);
   }
 
-  PARSER_FREE(bytes);
-  PARSER_FREE(ctx->text);
+  NAPPARSER_FREE(bytes);
+  NAPPARSER_FREE(ctx->text);
   ctx->text = nullptr;
-  PARSER_FREE(in);
+  NAPPARSER_FREE(in);
   return kNapOk;
 }
 

@@ -4,6 +4,6 @@
 
 #include "platform/corvane.h"
 
-#define PARSER_ALLOC(count, size) BlockAlloc((count), (size), __LINE__, u"NAPParser")
+#define NAPPARSER_ALLOC(count, size) BlockAlloc((count), (size), __LINE__, u"NAPParser")
 // The kernel's answer to a free is not needed: a block handed back is gone either way.
-#define PARSER_FREE(block) ((void)BlockFree((block), __LINE__, u"NAPParser"))
+#define NAPPARSER_FREE(block) ((void)BlockFree((block), __LINE__, u"NAPParser"))

@@ -25,7 +25,8 @@ int32_t Guessed(const uint8_t* bytes, uint32_t length) {
 int32_t ProfileNamed(const char* word) {
   if (word == nullptr) return kProfileGuess;
   if (std::strcmp(word, "prodigy") == 0) return kProfileProdigy;
-  if (std::strcmp(word, "standard") == 0) return kProfileStandard;
+  if (std::strcmp(word, "plain") == 0) return kProfilePlain;
+  if (std::strcmp(word, "standard") == 0) return kProfilePlain;   // its old name
   return kProfileGuess;
 }
 
@@ -33,5 +34,5 @@ int32_t ProfileForPage(int32_t asked, const uint8_t* bytes, uint32_t length, int
   const int32_t reason = asked == kProfileGuess ? Guessed(bytes, length) : kGuessAsked;
   if (why != nullptr) *why = reason;
   if (asked != kProfileGuess) return asked;
-  return reason == kGuessNoProdigySigns ? kProfileStandard : kProfileProdigy;
+  return reason == kGuessNoProdigySigns ? kProfilePlain : kProfileProdigy;
 }

@@ -5,14 +5,14 @@
 
 #include <cstdint>
 
-// The profile a word names: "standard" kProfileStandard, "prodigy" kProfileProdigy, anything
-// else (or null) kProfileGuess.
+// The profile a word names: "plain" (or its old name "standard") kProfilePlain,
+// "prodigy" kProfileProdigy, anything else (or null) kProfileGuess.
 [[nodiscard]] int32_t ProfileNamed(const char* word);
 
-// kProfileProdigy or kProfileStandard for the page bytes[0, length) when asked is one of
+// kProfileProdigy or kProfilePlain for the page bytes[0, length) when asked is one of
 // kProfile* (nap_context.h). kProfileGuess decides from the bytes: a Prodigy object, an
 // element recipe (prodigy_object.h, element_recipe.h) or a page that opens as Prodigy's pages
-// do (prodigy_page.h) is Prodigy's, any other the standard's. *why, when why is not null, is
+// do (prodigy_page.h) is Prodigy's, any other plain. *why, when why is not null, is
 // kGuessAsked or the kGuess* reason that decided (platform/nap_findings.h).
 [[nodiscard]] int32_t ProfileForPage(int32_t asked, const uint8_t* bytes, uint32_t length,
                                      int32_t* why);

@@ -5,7 +5,7 @@
 
 #include "Common/NAPDesc/diagnostics.h"
 #include "Common/NAPDesc/operands.h"
-#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/faithful_state.h"
 #include "Common/NAPParser/instruction_table.h"
 
 namespace {
@@ -38,10 +38,10 @@ bool IsDrawnSet(uint8_t final) {
 }
 
 // ESC at start: a sequence cut off, a designation of the empty set or of a set not drawn.
-void CheckEscape(NapContext* ctx, const NapInput* in, const uint8_t* bytes, uint32_t start) {
+void CheckEscape(const NapInput* in, const uint8_t* bytes, NapContext* ctx, uint32_t start) {
   const uint64_t next = uint64_t{start} + 1;
   if (!HasByte(in, next)) {
-    Emit(ctx, in, kRuleTruncatedEscape, start, 1, kEscape);
+    Emit(in, ctx, kRuleTruncatedEscape, start, 1, kEscape);
     return;
   }
   const uint8_t first = ByteAt(in, bytes, next);
@@ -51,7 +51,7 @@ void CheckEscape(NapContext* ctx, const NapInput* in, const uint8_t* bytes, uint
   if (!hasFinal) {
     const bool intermediates = end > start + 1;
     if (intermediates || !HasByte(in, end)) {
-      Emit(ctx, in, kRuleTruncatedEscape, start, end - start, kEscape);
+      Emit(in, ctx, kRuleTruncatedEscape, start, end - start, kEscape);
     }
     return;
   }
@@ -60,23 +60,23 @@ void CheckEscape(NapContext* ctx, const NapInput* in, const uint8_t* bytes, uint
   const bool designation = first == 0x24 || (first >= 0x28 && first <= 0x2F);
   if (!designation) return;
   if (final == 0x7E) {
-    Emit(ctx, in, kRuleNullDesignation, start, length, kEscape, final);
+    Emit(in, ctx, kRuleNullDesignation, start, length, kEscape, final);
   } else if (first == 0x24 || !IsDrawnSet(final)) {
-    Emit(ctx, in, kRuleSetNotDrawn, start, length, kEscape, final, first == 0x24 ? 1 : 0);
+    Emit(in, ctx, kRuleSetNotDrawn, start, length, kEscape, final, first == 0x24 ? 1 : 0);
   }
 }
 
 // A single shift with nothing to shift: the file ends, or a control follows.
-void CheckSingleShift(NapContext* ctx, const NapInput* in, const uint8_t* bytes,
+void CheckSingleShift(const NapInput* in, const uint8_t* bytes, NapContext* ctx,
                       uint32_t start, uint8_t b) {
   const uint64_t next = uint64_t{start} + 1;
   if (!HasByte(in, next) || (ByteAt(in, bytes, next) & 0x7F) < 0x20) {
-    Emit(ctx, in, kRuleDanglingShift, start, 1, b);
+    Emit(in, ctx, kRuleDanglingShift, start, 1, b);
   }
 }
 
 // The first operand's point is absolute: negative x or y lie off the unit screen.
-void CheckAbsolute(NapContext* ctx, const NapInput* in, const uint8_t* bytes, uint32_t start,
+void CheckAbsolute(const NapInput* in, const uint8_t* bytes, NapContext* ctx, uint32_t start,
                    uint8_t b, const InstructionInfo& info, int32_t run, int32_t len) {
   const int32_t whole = run / len;
   const int32_t checked = info.absolute == Absolute::kAll ? whole : (whole > 0 ? 1 : 0);
@@ -84,7 +84,7 @@ void CheckAbsolute(NapContext* ctx, const NapInput* in, const uint8_t* bytes, ui
     const uint32_t at = start + 1 + static_cast<uint32_t>(i * len);
     const OperandValue v = DecodeOperandOfLength(bytes + at, len);
     if (v.dx < 0 || v.dy < 0) {
-      Emit(ctx, in, kRuleOffScreen, at, static_cast<uint32_t>(len), b, v.dx, v.dy);
+      Emit(in, ctx, kRuleOffScreen, at, static_cast<uint32_t>(len), b, v.dx, v.dy);
       return;   // one a instruction
     }
   }
@@ -95,18 +95,18 @@ bool IsPointSet(uint8_t b) { return (b & 0x7F) == 0x24 || (b & 0x7F) == 0x25; }
 
 // A picture instruction's operands: a run cut inside an operand or short of what it needs, and
 // the file's end inside it.
-void CheckOperands(NapContext* ctx, const NapInput* in, const uint8_t* bytes, StepStart start,
+void CheckOperands(const NapInput* in, const uint8_t* bytes, NapContext* ctx, StepStart start,
                    uint8_t b, int32_t run) {
   const InstructionInfo& info = kInstructionTable[b];
   const bool atEnd = uint64_t{start.position} + 1 + static_cast<uint64_t>(run) >= in->fileLength;
   if ((b & 0x7F) == 0x23 && !atEnd && (run == 0 || (run > 1 && run < 1 + start.multiLength))) {
-    Emit(ctx, in, kRuleBadTexture, start.position, static_cast<uint32_t>(run) + 1, b,
+    Emit(in, ctx, kRuleBadTexture, start.position, static_cast<uint32_t>(run) + 1, b,
          run == 0 ? -1 : run);
   }
   if (info.shape != OperandShape::kMulti) {
     // An instruction that takes operands, and the file ends before the first.
     if (info.shape != OperandShape::kNone && run == 0 && atEnd && (b & 0x7F) != 0x20) {
-      Emit(ctx, in, kRuleEndsInsideInstruction, start.position, 1, b, 0, 1);
+      Emit(in, ctx, kRuleEndsInsideInstruction, start.position, 1, b, 0, 1);
     }
     return;
   }
@@ -114,51 +114,51 @@ void CheckOperands(NapContext* ctx, const NapInput* in, const uint8_t* bytes, St
   const bool broken = run % len != 0 || run < info.minimum * len;
   if (run == 0 && info.minimum > 0 && (!atEnd || IsPointSet(b))) {
     // Nothing is lost: it does nothing, and a POINT SET at the end draws nothing after it.
-    Emit(ctx, in, kRuleNoOperands, start.position, 1, b);
+    Emit(in, ctx, kRuleNoOperands, start.position, 1, b);
   } else if (broken) {
-    Emit(ctx, in, atEnd ? kRuleEndsInsideInstruction : kRuleTruncatedInstruction,
+    Emit(in, ctx, atEnd ? kRuleEndsInsideInstruction : kRuleTruncatedInstruction,
          start.position, static_cast<uint32_t>(run) + 1, b, run, len);
   }
   if (info.absolute != Absolute::kNone && run >= len) {
-    CheckAbsolute(ctx, in, bytes, start.position, b, info, run, len);
+    CheckAbsolute(in, bytes, ctx, start.position, b, info, run, len);
   }
 }
 
 // A byte of the table's that the reading passes over.
-void CheckIgnored(NapContext* ctx, const NapInput* in, StepStart start, uint8_t b) {
+void CheckIgnored(const NapInput* in, NapContext* ctx, StepStart start, uint8_t b) {
   NapDiagnostics* d = ctx->diagnostics;
   if (IsPictureOpcode(b) && d->quietUntil > start.position) {
-    Emit(ctx, in, kRuleNotInReading, start.position, d->quietUntil - start.position, b);
+    Emit(in, ctx, kRuleNotInReading, start.position, d->quietUntil - start.position, b);
     return;
   }
   if (start.position < d->quietUntil || IsFill(b)) return;
   if (IsOperandByte(b, in->glText)) {
-    Emit(ctx, in, kRuleOperandsWithoutOpcode, start.position, 1, -1, 1);
+    Emit(in, ctx, kRuleOperandsWithoutOpcode, start.position, 1, -1, 1);
     return;
   }
-  Emit(ctx, in, kRulePassedOver, start.position, 1, b, 1);
+  Emit(in, ctx, kRulePassedOver, start.position, 1, b, 1);
 }
 
-bool IsTop(const NapContext* ctx, const NapInput* in) {
-  return ctx->standard == nullptr || ctx->standard->topInput == in;
+bool IsTop(const NapInput* in, const NapContext* ctx) {
+  return ctx->faithful == nullptr || ctx->faithful->topInput == in;
 }
 
 // An instruction's record spans its opcode and operand run (handlers leave the read position
 // anywhere in it); other steps span the bytes they took.
-void ListStep(NapContext* ctx, const NapInput* in, StepStart start, StepKind kind, uint8_t b,
+void ListStep(const NapInput* in, NapContext* ctx, StepStart start, StepKind kind, uint8_t b,
               uint32_t runEnd) {
   uint32_t end = in->readPosition < in->fileLength ? in->readPosition : in->fileLength;
   if (runEnd > start.position) end = runEnd;
   const uint32_t length = end > start.position ? end - start.position : 1;
   const int32_t a = kind == StepKind::kCharacter ? kTextRecord : start.multiLength;
-  Emit(ctx, in, kRuleListed, start.position, length, b, a, start.singleLength);
+  Emit(in, ctx, kRuleListed, start.position, length, b, a, start.singleLength);
 }
 
 }  // namespace
 
-void CheckStep(NapContext* ctx, const NapInput* in, const uint8_t* bytes, StepStart start,
+void CheckStep(const NapInput* in, const uint8_t* bytes, NapContext* ctx, StepStart start,
                StepKind kind, NapOp op) {
-  if (!IsTop(ctx, in) || start.position >= in->fileLength) return;
+  if (!IsTop(in, ctx) || start.position >= in->fileLength) return;
   const uint8_t b = ByteAt(in, bytes, start.position);
   NapDiagnostics* d = ctx->diagnostics;
   // A picture instruction's operand run is its own, surplus operands included: the bytes
@@ -174,19 +174,19 @@ void CheckStep(NapContext* ctx, const NapInput* in, const uint8_t* bytes, StepSt
   // A byte of the run before, met again (handlers leave the read position inside their
   // runs), is listed with its instruction.
   const bool ownRun = start.position < d->quietUntil && op == NapOp::kIgnore;
-  if (d->listing == 1 && !ownRun) ListStep(ctx, in, start, kind, b, runEnd);
+  if (d->listing == 1 && !ownRun) ListStep(in, ctx, start, kind, b, runEnd);
   if (runEnd > 0 && op != NapOp::kIgnore) {
-    CheckOperands(ctx, in, bytes, start, b, run);
+    CheckOperands(in, bytes, ctx, start, b, run);
   }
   if (runEnd > 0) d->quietUntil = runEnd;
   if (b == kEscape) {
-    CheckEscape(ctx, in, bytes, start.position);
+    CheckEscape(in, bytes, ctx, start.position);
     return;
   }
-  if (ctx->standard != nullptr && (b == kSingleShift2 || b == kSingleShift3)) {
-    CheckSingleShift(ctx, in, bytes, start.position, b);
+  if (ctx->faithful != nullptr && (b == kSingleShift2 || b == kSingleShift3)) {
+    CheckSingleShift(in, bytes, ctx, start.position, b);
     return;
   }
   if (kind != StepKind::kEntry) return;
-  if (op == NapOp::kIgnore) CheckIgnored(ctx, in, start, b);
+  if (op == NapOp::kIgnore) CheckIgnored(in, ctx, start, b);
 }

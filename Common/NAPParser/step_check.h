@@ -31,5 +31,5 @@ struct StepStart {
 }
 
 // After the step (ctx->diagnostics not null): the findings the step shows.
-void CheckStep(NapContext* ctx, const NapInput* in, const uint8_t* bytes, StepStart start,
+void CheckStep(const NapInput* in, const uint8_t* bytes, NapContext* ctx, StepStart start,
                StepKind kind, NapOp op);

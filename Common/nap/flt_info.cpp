@@ -65,15 +65,15 @@ extern "C" int32_t NAP_CDECL fltInfo(InfoRequest* request) {
     NAP_FREE(ctx);
     return settled;
   }
-  if (ctx->ownsVector == 1) (void)DrawingAfterInit(ctx->vector);   // no result to act on
+  if (ctx->ownsDrawing == 1) (void)DrawingAfterInit(ctx->drawing);   // no result to act on
 
   (void)ParseNap(request->fileHandle, ctx);   // the picture information does not depend on it
-  (void)RunViewCalls(ctx->vector);
+  (void)RunViewCalls(ctx->drawing);
 
   int32_t width = request->width < 1 ? kDefaultSide : request->width;
   int32_t height = request->height < 1 ? kDefaultSide : request->height;
   if (request->sizeMode != 1) {
-    (void)PictureSizeAdjust(ctx->vector, request->sizeMode, &width, &height);
+    (void)PictureSizeAdjust(ctx->drawing, request->sizeMode, &width, &height);
   }
   FillPictureInfo(request, width, height);
 

@@ -53,7 +53,7 @@ extern "C" int32_t NAP_CDECL fltLoad(LoadRequest* request) {
       ReadHandleOpen(request->fileHandle, kReadHandleBufferSize, kReadHandleFlags);
   const int32_t parsed = ParseNap(readHandle, ctx);
   if (parsed != kNapOk) return Finish(ctx, readHandle, parsed);
-  const int32_t viewed = RunViewCalls(ctx->vector);
+  const int32_t viewed = RunViewCalls(ctx->drawing);
   if (mode == kLoadModeVector) return Finish(ctx, readHandle, viewed);
   return Finish(ctx, readHandle, RenderRaster(request, ctx));
 }

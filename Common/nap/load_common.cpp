@@ -16,11 +16,11 @@ NapContext* NewDrawingState() {
 
 int32_t SettleDrawing(NapContext* ctx, DrawingHandle* callers) {
   if (callers != nullptr) {
-    ctx->vector = callers;
-    ctx->ownsVector = 0;
+    ctx->drawing = callers;
+    ctx->ownsDrawing = 0;
     return kNapOk;
   }
-  ctx->ownsVector = 1;
+  ctx->ownsDrawing = 1;
   auto* own = static_cast<DrawingHandle*>(NAP_ALLOC(sizeof(DrawingHandle), 1));
   if (own == nullptr) return kNapNoMemory;
   const int32_t init = DrawingInit(own);
@@ -28,7 +28,7 @@ int32_t SettleDrawing(NapContext* ctx, DrawingHandle* callers) {
     NAP_FREE(own);
     return init;
   }
-  ctx->vector = own;
+  ctx->drawing = own;
   return kNapOk;
 }
 
@@ -40,10 +40,10 @@ int32_t RunViewCalls(DrawingHandle* drawing) {
 }
 
 void ReleaseOwnDrawing(NapContext* ctx) {
-  if (ctx->ownsVector != 1 || ctx->vector == nullptr) return;
-  (void)DrawingFree(ctx->vector);
-  NAP_FREE(ctx->vector);
-  ctx->vector = nullptr;
+  if (ctx->ownsDrawing != 1 || ctx->drawing == nullptr) return;
+  (void)DrawingFree(ctx->drawing);
+  NAP_FREE(ctx->drawing);
+  ctx->drawing = nullptr;
 }
 
 void ReleaseDrawingState(NapContext* ctx) {

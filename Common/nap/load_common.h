@@ -9,8 +9,8 @@
 // A zero-filled drawing state of kNapContextBytes with the call's reading chosen, or null.
 [[nodiscard]] NapContext* NewDrawingState();
 
-// Borrows the caller's drawing (ownsVector 0), or allocates and initialises one of our own
-// (ownsVector 1). Returns 1, -1 when the record cannot be allocated, or DrawingInit's result;
+// Borrows the caller's drawing (ownsDrawing 0), or allocates and initialises one of our own
+// (ownsDrawing 1). Returns 1, -1 when the record cannot be allocated, or DrawingInit's result;
 // on failure nothing of the drawing is left allocated (the drawing state is the caller's).
 [[nodiscard]] int32_t SettleDrawing(NapContext* ctx, DrawingHandle* callers);
 

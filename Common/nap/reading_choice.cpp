@@ -20,7 +20,7 @@ int32_t PaletteBits(const char* value) {
   if (value != nullptr && value[0] >= '4' && value[0] <= '8' && value[1] == '\0') {
     return value[0] - '0';
   }
-  return kDefaultPaletteBits;
+  return kMapEntryBits;
 }
 
 }  // namespace
@@ -29,5 +29,5 @@ void ChooseReading(NapContext* ctx) {
   ctx->reading = Is(std::getenv("NAP_READING"), "faithful") ? kReadingFaithful
                                                              : kReadingCompatible;
   ctx->profile = ProfileNamed(std::getenv("NAP_PROFILE"));
-  ctx->paletteBits = PaletteBits(std::getenv("NAP_PALETTE_BITS"));
+  ctx->mapBits = PaletteBits(std::getenv("NAP_PALETTE_BITS"));
 }

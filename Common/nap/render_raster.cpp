@@ -50,12 +50,12 @@ void CopyHostOptions(const LoadRequest* request) {
 int32_t PaintDrawing(const LoadRequest* request, NapContext* ctx, DeviceContext surface,
                      RenderBitmap* record, int32_t width, int32_t height) {
   (void)BitmapPrepare(record, 0);       // prepares the bitmap; nothing to act on
-  (void)ViewPrepThird(ctx->vector, 0);  // settles the view once more before painting
-  (void)SetRect(&ctx->vector->viewRect, 0, 0, width, height);
+  (void)ViewPrepThird(ctx->drawing, 0);  // settles the view once more before painting
+  (void)SetRect(&ctx->drawing->viewRect, 0, 0, width, height);
   const int32_t origin[2] = {0, 0};
-  (void)ViewPrepPoint(ctx->vector, origin);
-  if (request->paintOption == 1) ctx->vector->paintFlag = 1;
-  const int32_t painted = DrawingPaint(surface, ctx->vector, 1);
+  (void)ViewPrepPoint(ctx->drawing, origin);
+  if (request->paintOption == 1) ctx->drawing->paintFlag = 1;
+  const int32_t painted = DrawingPaint(surface, ctx->drawing, 1);
   (void)SurfaceClose(surface);   // the surface is ours alone; nothing to act on
   return painted;
 }

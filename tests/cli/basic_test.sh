@@ -113,7 +113,7 @@ expect_true "render of a non-ASCII name" [ "$(png_size "$WORK/ä.png")" = "40 30
 # The reading: faithful by default, --reading on every command, NAP_READING without it;
 # info names the reading and, in the faithful reading, the profile.
 run info "$SAMPLE"
-expect_stdout "reading    faithful, profile standard" "info names nap's default reading"
+expect_stdout "reading    faithful, profile plain" "info names nap's default reading"
 run info --reading compatible "$SAMPLE"
 expect_stdout "reading    compatible" "info --reading compatible"
 NAP_READING=compatible "$NAP" info "$SAMPLE" >"$WORK/stdout" 2>"$WORK/stderr"
@@ -129,8 +129,12 @@ expect_true "a page opening with NSR and an 8-bit POINT SET is Prodigy's" grep -
 printf '\x18\xbe\xc4' >"$WORK/other8.nap"
 run info --json "$WORK/other8.nap"
 expect_true "an 8-bit page opening with CAN is not" grep -qF '"profile":"standard"' "$WORK/stdout"
-run info --json --profile standard "$WORK/prodigy.nap"
+run info --json --profile plain "$WORK/prodigy.nap"
 expect_true "--profile overrides the guess" grep -qF '"profile":"standard"' "$WORK/stdout"
+run info --profile standard "$WORK/prodigy.nap"
+expect_stdout "reading    faithful, profile plain" "--profile standard, plain's old name, is taken"
+NAP_PROFILE=standard "$NAP" info "$WORK/prodigy.nap" >"$WORK/stdout" 2>"$WORK/stderr"
+expect_stdout "reading    faithful, profile plain" "NAP_PROFILE=standard is taken too"
 # A Prodigy object: an 18-byte header (name, type 08, length 32), presentation data, a record.
 printf 'ABCDEFGHXYZ\x00\x08\x20\x00\x00\x01\x00\x51\x08\x00\x01\x26\x48\x48\x48\x04\x06\x00\x0cAB' \
   >"$WORK/object.nap"

@@ -220,7 +220,7 @@ complete_words() {   # complete_words WORD...: what the completion offers after 
 }
 expect_true "completion after --reading" [ "$(complete_words render --reading "")" = "faithful compatible" ]
 expect_true "completion after --format" [ "$(complete_words render --format "")" = "png webp svg" ]
-expect_true "completion after --profile" [ "$(complete_words info --profile "")" = "standard prodigy" ]
+expect_true "completion after --profile" [ "$(complete_words info --profile "")" = "plain prodigy" ]
 expect_true "no file names after --size" [ -z "$(complete_words render --size "")" ]
 run objects --help
 expect_stdout "/usr/share/nap/schema" "the help says where the schemas are installed"

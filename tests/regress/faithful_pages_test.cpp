@@ -315,8 +315,8 @@ TEST(FaithfulPages, ProdigyPagesToldFromTheirOpening) {
   for (const Opening& o : openings) {
     SCOPED_TRACE(o.name);
     const std::string guessed = VectorLoadIn("faithful", o.hex).dump;
-    EXPECT_EQ(guessed, VectorLoadIn("faithful", o.hex, o.prodigy ? "prodigy" : "standard").dump);
-    EXPECT_NE(guessed, VectorLoadIn("faithful", o.hex, o.prodigy ? "standard" : "prodigy").dump);
+    EXPECT_EQ(guessed, VectorLoadIn("faithful", o.hex, o.prodigy ? "prodigy" : "plain").dump);
+    EXPECT_NE(guessed, VectorLoadIn("faithful", o.hex, o.prodigy ? "plain" : "prodigy").dump);
   }
 }
 

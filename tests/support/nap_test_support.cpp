@@ -87,7 +87,7 @@ namespace {
 NapContext* NewContext(DrawingHandle* drawing) {
   auto* ctx = static_cast<NapContext*>(BlockAlloc(kNapContextBytes, 1, __LINE__, u"tests"));
   if (ctx == nullptr) throw std::runtime_error("no memory for the drawing state");
-  ctx->vector = drawing;
+  ctx->drawing = drawing;
   return ctx;
 }
 void FreeContext(NapContext* ctx) {

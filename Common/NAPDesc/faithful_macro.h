@@ -13,7 +13,7 @@
 // arrive only in the file itself (a body cannot hold a DEF control or END), so no body is
 // replaced while one runs, and deletion (RESET, an empty body) only forgets names.
 //
-// Bounds, each met at most once per walk and recorded in limitsMet (standard_state.h):
+// Bounds, each met at most once per walk and recorded in limitsMet (faithful_state.h):
 // - kMacroBodyLimit bytes in one body: a longer body is not kept (its name is forgotten);
 // - kMacroStoreLimit bytes in all bodies: a body that would pass it is not kept;
 // - kMacroDepthLimit macros running inside one another: a deeper invocation does nothing;
@@ -32,12 +32,12 @@ constexpr uint32_t kMacroStoreLimit = 65536;     // bytes of all bodies together
 constexpr int32_t kMacroDepthLimit = 16;         // macros running inside one another
 constexpr uint32_t kExpansionLimit = 4000000;    // bytes processed from bodies per walk
 
-// Bits of StandardState::limitsMet.
+// Bits of FaithfulState::limitsMet.
 constexpr int32_t kLimitMacroBody = 1;
 constexpr int32_t kLimitMacroStore = 2;
 constexpr int32_t kLimitMacroDepth = 4;
 constexpr int32_t kLimitExpansion = 8;
-constexpr int32_t kLimitObjects = 16;   // the draw walk's objects (standard_state.h)
+constexpr int32_t kLimitObjects = 16;   // the draw walk's objects (faithful_state.h)
 
 constexpr uint32_t kNoDefinition = 0xFFFFFFFFu;
 

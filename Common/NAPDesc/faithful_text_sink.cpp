@@ -1,6 +1,6 @@
-// Reports of the faithful reading's words (standard_text_sink.h): each is one record handed
+// Reports of the faithful reading's words (faithful_text_sink.h): each is one record handed
 // to the sink's put, which copies it.
-#include "Common/NAPDesc/standard_text_sink.h"
+#include "Common/NAPDesc/faithful_text_sink.h"
 
 #include <cmath>
 
@@ -32,7 +32,7 @@ SinkOfCall FindSinkOf() {
 // True when a report is to be made: somebody listens and the walk draws onto the screen for
 // good (not into a DRCS character's bitmap, not past the allowance of objects).
 bool Listening(const NapContext* ctx) {
-  const StandardState* s = ctx->standard;
+  const FaithfulState* s = ctx->faithful;
   return s != nullptr && s->textSink.put != nullptr && SinkTakesShapes(ctx) &&
          SinkIsDisplay(ctx) && s->repainting == 0 && s->objectsLeft > 0;
 }
@@ -68,10 +68,10 @@ uint32_t ColorWord(RgbColor c) {
 
 void Put(NapContext* ctx, TextEventRecord* r) {
   r->recordSize = kTextEventRecordBytes;
-  ctx->standard->textSink.put(ctx->standard->textSink.opaque, r);
+  ctx->faithful->textSink.put(ctx->faithful->textSink.opaque, r);
 }
 
-void TakeArea(const StandardText* t, TextEventRecord* r) {
+void TakeArea(const FaithfulText* t, TextEventRecord* r) {
   r->box[0] = t->areaLeft;
   r->box[1] = t->areaBottom;
   r->box[2] = t->areaRight;
@@ -94,17 +94,17 @@ void FieldBounds(const GlyphField& f, double lo[2], double hi[2]) {
 }
 
 void TakeTextSink(NapContext* ctx) {
-  StandardState* s = ctx->standard;
+  FaithfulState* s = ctx->faithful;
   s->textSink.put = nullptr;
   s->textSink.opaque = nullptr;
   const SinkOfCall sinkOf = FindSinkOf();
-  if (sinkOf != nullptr && ctx->vector != nullptr) (void)sinkOf(ctx->vector, &s->textSink);
+  if (sinkOf != nullptr && ctx->drawing != nullptr) (void)sinkOf(ctx->drawing, &s->textSink);
 }
 
 void EmitTextCharacter(NapContext* ctx, const GlyphField& f, int32_t set, int32_t code,
                        int32_t accent, RgbColor ink, bool scrolls) {
   if (!Listening(ctx)) return;
-  const StandardText* t = &ctx->standard->text;
+  const FaithfulText* t = &ctx->faithful->text;
   TextEventRecord r{};
   r.kind = kTextEventCharacter;
   r.codepoint = UnicodeOf(set, code, accent, &r.mark);
@@ -146,6 +146,6 @@ void EmitTextScroll(NapContext* ctx, double dx, double dy) {
   r.kind = kTextEventScroll;
   r.x = dx;
   r.y = dy;
-  TakeArea(&ctx->standard->text, &r);
+  TakeArea(&ctx->faithful->text, &r);
   Put(ctx, &r);
 }

@@ -7,7 +7,7 @@
 // corners of a list of boxes would draw bars across the page.
 #include "Common/NAPDesc/handlers.h"
 #include "Common/NAPDesc/operands.h"
-#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/faithful_state.h"
 #include "Common/NAPDraw/builders.h"
 #include "Common/nap_status.h"
 
@@ -27,7 +27,7 @@ int32_t SizedRectangle(NapContext* ctx, int32_t filled) {
 
 }  // namespace
 
-int32_t PdiRectStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool set) {
+int32_t PdiRectFaithful(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool set) {
   const int32_t n = CountOperands(in, bytes) / ctx->multiValueLength;
   if (n == 0) return kNapNoOperands;
   if (set && n == 1) {   // the set point alone: the point moves, nothing is drawn

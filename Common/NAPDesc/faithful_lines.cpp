@@ -13,7 +13,7 @@
 #include "Common/NAPDraw/builders.h"
 #include "Common/nap_status.h"
 
-int32_t PdiSetLineStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool relative) {
+int32_t PdiSetLineFaithful(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool relative) {
   const int32_t n = CountOperands(in, bytes) / ctx->multiValueLength;
   if (n == 0) return kNapNoOperands;
   int32_t result = kNapOk;
@@ -33,9 +33,9 @@ int32_t PdiSetLineStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx, 
   return result;
 }
 
-int32_t PdiLineStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool relative) {
+int32_t PdiLineFaithful(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool relative) {
   if (CountOperands(in, bytes) > 0) {
-    return PdiLineListStandard(in, bytes, ctx, relative);
+    return PdiLineListFaithful(in, bytes, ctx, relative);
   }
   const int32_t x = ctx->currentX;
   const int32_t y = ctx->currentY;

@@ -5,7 +5,7 @@
 #include "Common/NAPDesc/handlers.h"
 #include "Common/NAPDesc/diagnostics.h"
 #include "Common/NAPDesc/operands.h"
-#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/faithful_state.h"
 #include "Common/nap_bytes.h"
 #include "Common/nap_status.h"
 
@@ -76,7 +76,7 @@ RgbColor DecodeColorOperand(const uint8_t* bytes, uint64_t first, int32_t count,
 
 }  // namespace
 
-void LoadDefaultMap(StandardState* s) {
+void LoadDefaultMap(FaithfulState* s) {
   const int32_t half = s->mapEntries / 2;
   for (int32_t e = 0; e < s->mapEntries; ++e) {
     if (s->prodigy == 1) {
@@ -88,7 +88,7 @@ void LoadDefaultMap(StandardState* s) {
   for (uint32_t& word : s->usedEntries) word = 0;
 }
 
-void StandardPowerUp(StandardState* s) {
+void FaithfulPowerUp(FaithfulState* s) {
   s->colorMode = 0;
   s->foreground = NominalWhite(s);   // white, for a later mode 1 without a selection
   s->background = 0;
@@ -110,14 +110,14 @@ void StandardPowerUp(StandardState* s) {
 }
 
 RgbColor EntryColor(const NapContext* ctx, int32_t e) {
-  const StandardState* s = ctx->standard;
+  const FaithfulState* s = ctx->faithful;
   const int32_t i = e & (s->mapEntries - 1);
   if (s->walk != kWalkDraw) return s->map[i];
   return s->phaseMapOn == 1 ? s->phaseMap[i] : s->stillMap[i];
 }
 
 void ApplyDrawingColor(NapContext* ctx) {
-  const StandardState* s = ctx->standard;
+  const FaithfulState* s = ctx->faithful;
   const RgbColor c = EntryColor(ctx, s->colorMode == 0 ? s->directEntry : s->foreground);
   ctx->red = c.red;
   ctx->green = c.green;
@@ -144,8 +144,8 @@ int32_t NextEntry(int32_t e, int32_t bits) {
 // colour and each further colour the entry after the one before (not on Prodigy, whose
 // palette is fixed). Without operands the drawing colour is black (the transparent colour,
 // which has nothing to show through here). readPosition moves over the run. Always 1.
-int32_t PdiSetColorStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
-  StandardState* s = ctx->standard;
+int32_t PdiSetColorFaithful(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
+  FaithfulState* s = ctx->faithful;
   const int32_t n = CountOperands(in, bytes);
   const int32_t len = ctx->multiValueLength;
   const uint64_t first = uint64_t{in->readPosition} + 1;
@@ -178,20 +178,20 @@ namespace {
 
 // A colour index finer than the map: its bits below the map's entry bits select an entry the
 // map does not have, and the terminal draws the entry above it.
-void NoteBeyondMap(NapContext* ctx, const NapInput* in, int32_t value, int32_t len) {
+void NoteBeyondMap(const NapInput* in, NapContext* ctx, int32_t value, int32_t len) {
   const int32_t width = 6 * len;
-  const int32_t bits = ctx->standard->mapBits;
+  const int32_t bits = ctx->faithful->mapBits;
   if (ctx->diagnostics == nullptr || width <= bits) return;
   if ((value & ((1 << (width - bits)) - 1)) != 0) {
-    Emit(ctx, in, kRuleColorBeyondMap, in->readPosition, static_cast<uint32_t>(len) + 1,
+    Emit(in, ctx, kRuleColorBeyondMap, in->readPosition, static_cast<uint32_t>(len) + 1,
          -1, value, 1 << bits);
   }
 }
 
 }  // namespace
 
-int32_t PdiSelectColorStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
-  StandardState* s = ctx->standard;
+int32_t PdiSelectColorFaithful(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
+  FaithfulState* s = ctx->faithful;
   const int32_t n = CountOperands(in, bytes);
   const int32_t len = ctx->singleValueLength;
   const uint64_t first = uint64_t{in->readPosition} + 1;
@@ -201,7 +201,7 @@ int32_t PdiSelectColorStandard(NapInput* in, const uint8_t* bytes, NapContext* c
     s->colorMode = n > len ? 2 : 1;
     const int32_t value = DecodeSingleInRun(bytes, first, n, len);
     s->foreground = EntryOfSingleValue(value, len, s->mapBits);
-    NoteBeyondMap(ctx, in, value, len);
+    NoteBeyondMap(in, ctx, value, len);
     MarkEntryUsed(s, s->foreground);
     if (n > len) {
       const int32_t rest = n - len;

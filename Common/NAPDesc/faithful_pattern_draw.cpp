@@ -1,4 +1,4 @@
-// A DEF TEXTURE body drawn into its pattern's grid of pels (standard_pattern.h): the body's
+// A DEF TEXTURE body drawn into its pattern's grid of cells (faithful_pattern.h): the body's
 // picture instructions draw as on a screen whose unit screen is the mask, but each pel they
 // stamp sets a cell of the grid. The drawing point is (0, 0) when the body begins, and the
 // body's drawing leaves the file's drawing point where it was.
@@ -8,15 +8,15 @@
 // a group of bits that is 0 lays nothing) and CS, which clears the grid. A filled rectangle
 // reaches one pel further right and up, as on the screen; a filled polygon sets the cells
 // whose middles lie inside it (even-odd rule) and its stamped sides. Colour instructions and
-// the rest are passed over with their operands: a pattern keeps which pels are drawn, not
+// the rest are passed over with their operands: a pattern keeps which cells are drawn, not
 // their colour, and arcs, text and DOMAIN inside a body are not drawn.
 #include <algorithm>
 #include <cmath>
 
 #include "Common/NAPDesc/operands.h"
 #include "Common/NAPDesc/diagnostics.h"
-#include "Common/NAPDesc/standard_pattern.h"
-#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/faithful_pattern.h"
+#include "Common/NAPDesc/faithful_state.h"
 #include "Common/nap_bytes.h"
 #include "Common/nap_status.h"
 
@@ -28,7 +28,7 @@ constexpr int32_t kMaxLineSteps = 4 * kPatternSide;
 
 struct PatternPen {
   FillPattern* pattern;
-  double cellW;     // units of the mask's unit screen across one pel of the grid
+  double cellW;     // units of the mask's unit screen across one cell of the grid
   double cellH;
   double x;         // the body's drawing point, units
   double y;
@@ -205,7 +205,7 @@ void RunInstruction(PatternPen* pen, uint8_t op, const Operands& o, NapContext* 
 
 bool DrawPatternBody(NapContext* ctx, FillPattern* p, const uint8_t* body, uint32_t length,
                      int32_t eightBit, bool pdiInGl) {
-  const StandardState* s = ctx->standard;
+  const FaithfulState* s = ctx->faithful;
   const double w = s->maskWidth > 0 ? s->maskWidth : 1;
   const double h = s->maskHeight > 0 ? s->maskHeight : 1;
   const double longer = std::max(w, h);

@@ -24,7 +24,7 @@ constexpr int32_t kSetDrcs = 5;            // 0x7B
 constexpr int32_t kSetUnknown = 6;         // any other, and the other multi-byte sets
 constexpr int32_t kSetJis = 7;             // ESC 0x24 with final 0x40 or 0x42: JIS X 0208
 
-struct StandardText {
+struct FaithfulText {
   int32_t spacing;        // 0, 1, 2: 1, 5/4, 3/2 field widths between characters; 3 proportional
   int32_t path;           // 0 right, 1 left, 2 up, 3 down
   int32_t rotation;       // quarter turns counter-clockwise, 0..3
@@ -55,17 +55,17 @@ struct StandardText {
 
 // Sets and shifts at power-up and after NSR: G0 primary, G1 PDI, G2 supplementary, G3 mosaic;
 // G0 in GL, G1 in GR.
-void StandardTextPowerUp(StandardText* t);
+void FaithfulTextPowerUp(FaithfulText* t);
 
 // TEXT's attributes, the text area and the C1 attributes back to their defaults (RESET's
 // text bit, NSR, power-up).
-void StandardTextDefaults(StandardText* t);
+void FaithfulTextDefaults(FaithfulText* t);
 
 // Draws the character code (0x20..0x7F) of the set in G-set g at the cursor and advances it.
 // The last failing object result, else 1.
 [[nodiscard]] int32_t DrawTextCharacter(NapContext* ctx, int32_t set, int32_t code);
 
-// Cursor moves (standard_text_cursor.cpp): APB, APF, APD, APU, APR, APH, and APS's row and
+// Cursor moves (faithful_text_cursor.cpp): APB, APF, APD, APU, APR, APH, and APS's row and
 // column (from the top left, in character fields of the size in force).
 void CursorBack(NapContext* ctx);
 void CursorForward(NapContext* ctx);

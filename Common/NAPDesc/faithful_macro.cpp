@@ -1,18 +1,18 @@
 // The macro store of the faithful reading: recording, forgetting and looking up bodies within
-// their bounds (standard_macro.h).
-#include "Common/NAPDesc/standard_macro.h"
+// their bounds (faithful_macro.h).
+#include "Common/NAPDesc/faithful_macro.h"
 
 #include "Common/NAPDesc/diagnostics.h"
 
 #include "Common/NAPDesc/desc_memory.h"
 #include "Common/NAPDesc/nap_context.h"
-#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/faithful_state.h"
 #include "Common/nap_status.h"
 
 namespace {
 
 MacroStore* StoreOf(const NapContext* ctx) {
-  return ctx->standard != nullptr ? ctx->standard->macros : nullptr;
+  return ctx->faithful != nullptr ? ctx->faithful->macros : nullptr;
 }
 
 uint32_t KeptBytes(const MacroStore* m) {
@@ -47,7 +47,7 @@ void CompactBodies(MacroStore* m) {
 }  // namespace
 
 void ReleaseMacroBytes(MacroStore* m) {
-  if (m->bytes != nullptr) DESC_FREE(m->bytes);
+  if (m->bytes != nullptr) NAPDESC_FREE(m->bytes);
   m->bytes = nullptr;
 }
 
@@ -94,7 +94,7 @@ int32_t DefineMacro(NapContext* ctx, uint8_t name, const uint8_t* body, uint32_t
     return kNapIncomplete;
   }
   if (m->bytes == nullptr) {
-    m->bytes = static_cast<uint8_t*>(DESC_ALLOC(kMacroStoreLimit, 1));
+    m->bytes = static_cast<uint8_t*>(NAPDESC_ALLOC(kMacroStoreLimit, 1));
     if (m->bytes == nullptr) return kNapNoMemory;
   }
   if (length > kMacroStoreLimit - m->used) CompactBodies(m);
@@ -146,15 +146,15 @@ void NoteRunning(NapContext* ctx, uint8_t name, uint8_t running) {
 }
 
 void NoteLimit(NapContext* ctx, int32_t limit) {
-  if (ctx->standard == nullptr) return;
-  if ((ctx->standard->limitsMet & limit) == 0) {
+  if (ctx->faithful == nullptr) return;
+  if ((ctx->faithful->limitsMet & limit) == 0) {
     EmitHere(ctx, limit == kLimitMacroDepth ? kRuleMacroTooDeep : kRuleLimitMet, -1, limit, 0);
   }
-  ctx->standard->limitsMet |= limit;
+  ctx->faithful->limitsMet |= limit;
 }
 
 bool WalkHalted(const NapContext* ctx) {
-  const StandardState* s = ctx->standard;
+  const FaithfulState* s = ctx->faithful;
   if (s == nullptr) return false;
   // Once the draw walk's objects are spent nothing more it does can be kept.
   const int32_t halting =

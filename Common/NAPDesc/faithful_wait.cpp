@@ -5,7 +5,7 @@
 
 #include "Common/NAPDesc/handlers.h"
 #include "Common/NAPDesc/operands.h"
-#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/faithful_state.h"
 #include "Common/nap_status.h"
 
 namespace {
@@ -13,7 +13,7 @@ constexpr uint8_t kWaitMark = 0x5C;   // without it the instruction is ignored
 }  // namespace
 
 // readPosition on the last operand byte. The frame's result; 1 without the mark.
-int32_t PdiWaitStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
+int32_t PdiWaitFaithful(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   const int32_t count = CountOperands(in, bytes);
   int64_t tenths = 0;
   for (int32_t k = 2; k <= count; ++k) tenths += FixedByte(in, bytes, count, k) & 0x3F;

@@ -1,5 +1,5 @@
 // The frames a WAIT cuts in the faithful reading's draw walk while entries blink
-// (CutWaitFrames, standard_state.h).
+// (CutWaitFrames, faithful_state.h).
 //
 // A replay shows the phases where the file waits: a WAIT that holds while entries blink cuts a
 // frame at every change of the colours they show (each at its nearest tenth of WAIT), and each such frame draws the picture so far
@@ -8,15 +8,15 @@
 // recoloured in place). At the WAIT's end the picture is drawn once more in the still
 // picture's colours, so the drawing goes on in them. A page cuts at most kBlinkPhaseFrames of
 // them, and only while its allowance of objects can still take two more copies of the picture
-// and the repaints' walks stay within kRepaintBytes (standard_state.h).
+// and the repaints' walks stay within kRepaintBytes (faithful_state.h).
 #include <cstdint>
 
 #include "Common/NAPDesc/diagnostics.h"
 #include "Common/NAPDesc/handlers.h"
 #include "Common/NAPDesc/object_sink.h"
-#include "Common/NAPDesc/standard_blink.h"
-#include "Common/NAPDesc/standard_macro.h"
-#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/faithful_blink.h"
+#include "Common/NAPDesc/faithful_macro.h"
+#include "Common/NAPDesc/faithful_state.h"
 #include "Common/NAPDraw/builders_layers.h"
 #include "Common/nap_status.h"
 
@@ -33,14 +33,14 @@ bool SameMap(const RgbColor* a, const RgbColor* b) {
 
 // The bytes a repaint to here processes: the file up to the draw walk's place and the macro
 // bytes it has run so far.
-int64_t RepaintCost(const StandardState* s) {
+int64_t RepaintCost(const FaithfulState* s) {
   const int64_t file = s->topInput != nullptr ? int64_t{s->topInput->readPosition} + 1 : 0;
   return file + (s->macros != nullptr ? int64_t{s->macros->expanded} : 0);
 }
 
 // Room for a repaint: the picture so far, twice more, within what the load may still add, and
 // its walk within the bytes the repaints may still process.
-bool RoomForRepaint(const StandardState* s) {
+bool RoomForRepaint(const FaithfulState* s) {
   const int64_t used = s->objectsAllowed - s->objectsLeft;
   return s->phaseFramesLeft > 0 && s->objectsLeft >= 2 * used + 2 &&
          RepaintCost(s) <= s->repaintBytesLeft;
@@ -48,7 +48,7 @@ bool RoomForRepaint(const StandardState* s) {
 
 // The picture so far drawn again in the colours of map.
 int32_t Repaint(NapContext* ctx, const RgbColor* map) {
-  StandardState* s = ctx->standard;
+  FaithfulState* s = ctx->faithful;
   for (int32_t e = 0; e < kMostMapEntries; ++e) s->phaseMap[e] = map[e];
   s->phaseMapOn = SameMap(map, s->stillMap) ? 0 : 1;
   s->repaintBytesLeft -= RepaintCost(s);   // the last one may pass what is left once
@@ -65,7 +65,7 @@ int32_t TenthsBetween(int64_t a, int64_t b) {
 }  // namespace
 
 int32_t CutWaitFrames(NapContext* ctx, int32_t tenths) {
-  StandardState* s = ctx->standard;
+  FaithfulState* s = ctx->faithful;
   s->waits += 1;
   if (s->repainting == 1) {
     if (s->waits >= s->repaintStop) s->repaintHalted = 1;

@@ -1,17 +1,17 @@
-// The faithful reading's two walks over a file (standard_walk.h): the first learns the final
+// The faithful reading's two walks over a file (faithful_walk.h): the first learns the final
 // colour map and adds nothing, the second draws in the final colours.
-#include "Common/NAPParser/standard_walk.h"
+#include "Common/NAPParser/faithful_walk.h"
 
 #include <algorithm>
 
 #include "Common/NAPDesc/diagnostics.h"
 #include "Common/NAPDesc/handlers.h"
 #include "Common/NAPDesc/scroll_keeper.h"
-#include "Common/NAPDesc/standard_drcs.h"
-#include "Common/NAPDesc/standard_macro.h"
-#include "Common/NAPDesc/standard_state.h"
-#include "Common/NAPDesc/standard_text_scroll.h"
-#include "Common/NAPDesc/standard_text_sink.h"
+#include "Common/NAPDesc/faithful_drcs.h"
+#include "Common/NAPDesc/faithful_macro.h"
+#include "Common/NAPDesc/faithful_state.h"
+#include "Common/NAPDesc/faithful_text_scroll.h"
+#include "Common/NAPDesc/faithful_text_sink.h"
 #include "Common/NAPDesc/work_budget.h"
 #include "Common/NAPDraw/builders_layers.h"
 #include "Common/NAPDraw/count_sink.h"
@@ -19,7 +19,7 @@
 #include "Common/NAPParser/macro_run.h"
 #include "Common/NAPParser/parse_nap.h"
 #include "Common/NAPParser/parser_memory.h"
-#include "Common/NAPParser/standard_repaint.h"
+#include "Common/NAPParser/faithful_repaint.h"
 #include "Common/nap_status.h"
 
 namespace {
@@ -27,8 +27,8 @@ namespace {
 // Which profile the walk draws for, and why (a finding, as a note).
 void NoteProfile(NapContext* ctx, const NapInput* in, int32_t why) {
   if (ctx->diagnostics == nullptr) return;
-  const int32_t profile = ctx->standard->prodigy == 1 ? kProfileProdigy : kProfileStandard;
-  Emit(ctx, in, kRuleProfileGuessed, 0, 0, -1, profile, why);
+  const int32_t profile = ctx->faithful->prodigy == 1 ? kProfileProdigy : kProfilePlain;
+  Emit(in, ctx, kRuleProfileGuessed, 0, 0, -1, profile, why);
 }
 
 }  // namespace
@@ -38,24 +38,24 @@ void WalkToEnd(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
 }
 
 // Both walks start from the same state: the file's first byte, power-up, no text field.
-void StartStandardWalk(NapInput* in, NapContext* ctx, int32_t walk) {
+void StartFaithfulWalk(NapInput* in, NapContext* ctx, int32_t walk) {
   in->readPosition = 0;
   in->glText = 0;
   in->controlsEnd = 1;
   SetDrawingDefaults(ctx);
   (void)BlockFill(ctx->text, 0, sizeof(TextAttributes));
-  ctx->standard->walk = walk;
-  ctx->standard->limitsMet = 0;
-  ctx->standard->blinkCount = 0;
-  ctx->standard->lastBlinkStart = -1;
-  ctx->standard->clock = 0;
-  ctx->standard->lineDelay = 0;
-  ctx->standard->waits = 0;
-  ClearMacros(ctx->standard->macros);
+  ctx->faithful->walk = walk;
+  ctx->faithful->limitsMet = 0;
+  ctx->faithful->blinkCount = 0;
+  ctx->faithful->lastBlinkStart = -1;
+  ctx->faithful->clock = 0;
+  ctx->faithful->lineDelay = 0;
+  ctx->faithful->waits = 0;
+  ClearMacros(ctx->faithful->macros);
   ForgetScrolledText(ctx);
-  ClearDrcs(ctx->standard->drcs);
-  StandardPowerUp(ctx->standard);
-  StandardDefaults(ctx);
+  ClearDrcs(ctx->faithful->drcs);
+  FaithfulPowerUp(ctx->faithful);
+  FaithfulDefaults(ctx);
 }
 
 namespace {
@@ -66,7 +66,7 @@ namespace {
 // A call of its own (never inlined), so that bench/instructions.sh can count it apart.
 [[gnu::noinline]] void LearnColorMap(NapInput* in, const uint8_t* bytes, NapContext* ctx,
                                      int64_t allowed) {
-  StandardState* s = ctx->standard;
+  FaithfulState* s = ctx->faithful;
   NapDiagnostics* const diagnostics = ctx->diagnostics;
   ctx->diagnostics = nullptr;
   ObjectCount counted{};
@@ -74,7 +74,7 @@ namespace {
   NapObjectSink count = CountSink(&counted, false);
   NapObjectSink* const drawing = ctx->objects;
   ctx->objects = &count;
-  StartStandardWalk(in, ctx, kWalkLearnMap);
+  StartFaithfulWalk(in, ctx, kWalkLearnMap);
   s->topInput = in;   // the page's clock reads the file's place
   s->patternBoxesWanted = 0;
   s->patternsSolid = 0;
@@ -89,20 +89,20 @@ namespace {
 
 }  // namespace
 
-// profile: kProfileProdigy or kProfileStandard, decided for the reason why (profile_guess.h).
-void WalkStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx, int32_t profile,
+// profile: kProfileProdigy or kProfilePlain, decided for the reason why (profile_guess.h).
+void WalkFaithful(NapInput* in, const uint8_t* bytes, NapContext* ctx, int32_t profile,
                   int32_t why) {
-  StandardState* s = ctx->standard;
+  FaithfulState* s = ctx->faithful;
   s->prodigy = profile == kProfileProdigy ? 1 : 0;
   // Prodigy's palette is its fixed sixteen colours, whatever map a viewer could offer.
-  s->mapBits = s->prodigy == 1 ? kMapEntryBits : ctx->paletteBits;
+  s->mapBits = s->prodigy == 1 ? kMapEntryBits : ctx->mapBits;
   s->mapEntries = 1 << s->mapBits;
   NoteProfile(ctx, in, why);
   const int64_t allowed =
       std::min(kObjectsMax, kObjectsFixed + kObjectsPerByte * int64_t{in->fileLength});
   s->scrollsSeen = 0;
   LearnColorMap(in, bytes, ctx, allowed);
-  StartStandardWalk(in, ctx, kWalkDraw);
+  StartFaithfulWalk(in, ctx, kWalkDraw);
   s->patternsSolid = s->patternBoxesWanted > allowed - kObjectsBesidePatterns ? 1 : 0;
   s->hatchBoxesLeft = kHatchBoxesFixed + kHatchBoxesPerByte * int64_t{in->fileLength};
   s->objectsLeft = allowed;
@@ -123,37 +123,37 @@ void WalkStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx, int32_t p
   (void)AddLimitLayers(ctx);   // a layer refused leaves the picture as drawn
 }
 
-int32_t NewStandardState(NapContext* ctx) {
-  ctx->standard = static_cast<StandardState*>(PARSER_ALLOC(sizeof(StandardState), 1));
-  if (ctx->standard == nullptr) return kNapNoMemory;
-  (void)BlockFill(ctx->standard, 0, sizeof(StandardState));
-  auto* macros = static_cast<MacroStore*>(PARSER_ALLOC(sizeof(MacroStore), 1));
+int32_t NewFaithfulState(NapContext* ctx) {
+  ctx->faithful = static_cast<FaithfulState*>(NAPPARSER_ALLOC(sizeof(FaithfulState), 1));
+  if (ctx->faithful == nullptr) return kNapNoMemory;
+  (void)BlockFill(ctx->faithful, 0, sizeof(FaithfulState));
+  auto* macros = static_cast<MacroStore*>(NAPPARSER_ALLOC(sizeof(MacroStore), 1));
   if (macros == nullptr) {
-    PARSER_FREE(ctx->standard);
-    ctx->standard = nullptr;
+    NAPPARSER_FREE(ctx->faithful);
+    ctx->faithful = nullptr;
     return kNapNoMemory;
   }
   (void)BlockFill(macros, 0, sizeof(MacroStore));
-  ctx->standard->macros = macros;
-  auto* scratch = static_cast<RepaintScratch*>(PARSER_ALLOC(sizeof(RepaintScratch), 1));
+  ctx->faithful->macros = macros;
+  auto* scratch = static_cast<RepaintScratch*>(NAPPARSER_ALLOC(sizeof(RepaintScratch), 1));
   if (scratch == nullptr) {
-    PARSER_FREE(macros);
-    PARSER_FREE(ctx->standard);
-    ctx->standard = nullptr;
+    NAPPARSER_FREE(macros);
+    NAPPARSER_FREE(ctx->faithful);
+    ctx->faithful = nullptr;
     return kNapNoMemory;
   }
   (void)BlockFill(scratch, 0, sizeof(RepaintScratch));
-  ctx->standard->scratch = scratch;
+  ctx->faithful->scratch = scratch;
   TakeTextSink(ctx);
   return kNapOk;
 }
 
-void FreeStandardState(NapContext* ctx) {
-  ReleaseMacroBytes(ctx->standard->macros);
-  FreeTextScrollStore(ctx->standard);
-  ReleaseDrcs(ctx->standard);
-  PARSER_FREE(ctx->standard->macros);
-  PARSER_FREE(ctx->standard->scratch);
-  PARSER_FREE(ctx->standard);
-  ctx->standard = nullptr;
+void FreeFaithfulState(NapContext* ctx) {
+  ReleaseMacroBytes(ctx->faithful->macros);
+  FreeTextScrollStore(ctx->faithful);
+  ReleaseDrcs(ctx->faithful);
+  NAPPARSER_FREE(ctx->faithful->macros);
+  NAPPARSER_FREE(ctx->faithful->scratch);
+  NAPPARSER_FREE(ctx->faithful);
+  ctx->faithful = nullptr;
 }

@@ -3,7 +3,7 @@
 // colour or selection had claimed since the map was loaded, defined to it; once the map was
 // full, the nearest colour the map held. Redefining that entry later recolours what was drawn
 // with it, as it did on the screen.
-#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/faithful_state.h"
 
 namespace {
 
@@ -19,18 +19,18 @@ int32_t Distance(RgbColor a, RgbColor b) {
   return r * r + g * g + bl * bl;
 }
 
-bool Used(const StandardState* s, int32_t e) {
+bool Used(const FaithfulState* s, int32_t e) {
   return (s->usedEntries[e / 32] & (uint32_t{1} << (e % 32))) != 0;
 }
 
-int32_t HoldingEntry(const StandardState* s, RgbColor c) {
+int32_t HoldingEntry(const FaithfulState* s, RgbColor c) {
   for (int32_t e = 0; e < s->mapEntries; ++e) {
     if (Same(s->map[e], c)) return e;
   }
   return -1;
 }
 
-int32_t FreeEntry(const StandardState* s) {
+int32_t FreeEntry(const FaithfulState* s) {
   if (s->prodigy == 1) return -1;   // a fixed palette is never loaded
   for (int32_t e = 0; e < s->mapEntries; ++e) {
     if (e == kNominalBlack || e == NominalWhite(s)) continue;
@@ -39,7 +39,7 @@ int32_t FreeEntry(const StandardState* s) {
   return -1;
 }
 
-int32_t NearestEntry(const StandardState* s, RgbColor c) {
+int32_t NearestEntry(const FaithfulState* s, RgbColor c) {
   int32_t best = 0;
   for (int32_t e = 1; e < s->mapEntries; ++e) {
     if (Distance(s->map[e], c) < Distance(s->map[best], c)) best = e;
@@ -49,12 +49,12 @@ int32_t NearestEntry(const StandardState* s, RgbColor c) {
 
 }  // namespace
 
-void MarkEntryUsed(StandardState* s, int32_t e) {
+void MarkEntryUsed(FaithfulState* s, int32_t e) {
   const int32_t i = e & (s->mapEntries - 1);
   s->usedEntries[i / 32] |= uint32_t{1} << (i % 32);
 }
 
-void SelectDirectColor(StandardState* s, RgbColor c) {
+void SelectDirectColor(FaithfulState* s, RgbColor c) {
   s->direct = c;
   int32_t e = HoldingEntry(s, c);
   if (e < 0) {

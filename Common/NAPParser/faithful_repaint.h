@@ -1,17 +1,17 @@
-// The repaint walk of a blink phase (standard_state.h's RepaintWalk): the state saved while it
+// The repaint walk of a blink phase (faithful_state.h's RepaintWalk): the state saved while it
 // runs and given back after it.
 #pragma once
 
 #include <cstdint>
 
 #include "Common/NAPDesc/nap_context.h"
-#include "Common/NAPDesc/standard_macro.h"
-#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/faithful_macro.h"
+#include "Common/NAPDesc/faithful_state.h"
 
 // The records a repaint walk needs beside the drawing's own, allocated with the faithful
 // state: the state saved while it runs, the text attributes, and a macro store of its own.
 struct RepaintScratch {
-  StandardState saved;
+  FaithfulState saved;
   TextAttributes text;
   MacroStore macros;
 };

@@ -1,7 +1,7 @@
-// BLINK in the faithful reading, and the blinks' timeline on the page's clock (standard_blink.h).
+// BLINK in the faithful reading, and the blinks' timeline on the page's clock (faithful_blink.h).
 //
 // BLINK: groups of a single value (the entry blinked to) and three fixed bytes (ON, OFF and a
-// start delay, in tenths of BLINK: two ticks of the PC timer, standard_state.h). The selected
+// start delay, in tenths of BLINK: two ticks of the PC timer, faithful_state.h). The selected
 // entry shows the blinked-to entry's colour for ON, then its own for OFF, over and over; a
 // further group concerns the next entry in the standard's order. The delay counts from the
 // later of the start of the blink defined last and the instruction itself (blinks a timer tick
@@ -9,18 +9,18 @@
 // operands, ends the selected entry's blinking; RESET can stop them all. In colour mode 0 no
 // entry is selected: nothing.
 //
-// Time is the page's clock (standard_state.h): the line's time for the bytes so far and the
+// Time is the page's clock (faithful_state.h): the line's time for the bytes so far and the
 // WAITs. The still picture is the screen a minute after the first byte (15 s after the last
 // for a longer page), every blink in its phase at that moment (a period terminal never showed
 // all of an animation's poses at once, nor none of them). How a WAIT shows the phases is
-// standard_wait_frames.cpp's.
-#include "Common/NAPDesc/standard_blink.h"
+// faithful_wait_frames.cpp's.
+#include "Common/NAPDesc/faithful_blink.h"
 
 #include <cstdint>
 
 #include "Common/NAPDesc/handlers.h"
 #include "Common/NAPDesc/operands.h"
-#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/faithful_state.h"
 #include "Common/nap_status.h"
 
 namespace {
@@ -31,7 +31,7 @@ bool OnAt(const BlinkRecord& b, int64_t t) {
   return (t - b.start) % period < b.on;
 }
 
-void StopBlink(StandardState* s, int32_t entry) {
+void StopBlink(FaithfulState* s, int32_t entry) {
   int32_t kept = 0;
   for (int32_t i = 0; i < s->blinkCount; ++i) {
     if (s->blinks[i].entry != entry) s->blinks[kept++] = s->blinks[i];
@@ -44,18 +44,18 @@ int64_t LineMicros(int64_t bytes) {
 }
 
 // The clock once the first bytes of the file have come in.
-int64_t ClockAfter(const StandardState* s, int64_t bytes) {
+int64_t ClockAfter(const FaithfulState* s, int64_t bytes) {
   const int64_t line = LineMicros(bytes) + s->lineDelay;
   return (line > s->clock ? line : s->clock) + kShownAfterMicros;
 }
 
-int64_t BytesReceived(const StandardState* s) {
+int64_t BytesReceived(const FaithfulState* s) {
   return s->topInput != nullptr ? int64_t{s->topInput->readPosition} + 1 : 0;
 }
 
 }  // namespace
 
-void PhaseMapAt(const StandardState* s, int64_t t, RgbColor* out) {
+void PhaseMapAt(const FaithfulState* s, int64_t t, RgbColor* out) {
   for (int32_t e = 0; e < kMostMapEntries; ++e) out[e] = s->finalMap[e];
   for (int32_t i = 0; i < s->blinkCount; ++i) {
     const BlinkRecord& b = s->blinks[i];
@@ -71,15 +71,15 @@ int64_t NextBlinkChange(const BlinkRecord& b, int64_t t) {
   return t < base + b.on ? base + b.on : base + period;
 }
 
-void HoldLineFor(StandardState* s, int64_t begin, int64_t micros) {
+void HoldLineFor(FaithfulState* s, int64_t begin, int64_t micros) {
   s->clock = begin - kShownAfterMicros + micros;
   const int64_t held = s->clock - LineMicros(BytesReceived(s) + kLineBufferBytes);
   if (held > s->lineDelay) s->lineDelay = held;
 }
 
-int64_t PageClock(const StandardState* s) { return ClockAfter(s, BytesReceived(s)); }
+int64_t PageClock(const FaithfulState* s) { return ClockAfter(s, BytesReceived(s)); }
 
-void SetStillMap(StandardState* s, uint32_t length) {
+void SetStillMap(FaithfulState* s, uint32_t length) {
   const int64_t last = ClockAfter(s, int64_t{length});
   const int64_t at = last + kStillAfterLastMicros > kStillAfterFirstMicros
                          ? last + kStillAfterLastMicros
@@ -87,8 +87,8 @@ void SetStillMap(StandardState* s, uint32_t length) {
   PhaseMapAt(s, at, s->stillMap);
 }
 
-int32_t PdiBlinkStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
-  StandardState* s = ctx->standard;
+int32_t PdiBlinkFaithful(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
+  FaithfulState* s = ctx->faithful;
   const int32_t count = CountOperands(in, bytes);
   const int32_t sv = ctx->singleValueLength;
   const uint64_t first = uint64_t{in->readPosition} + 1;

@@ -1,20 +1,20 @@
 // The DRCS store of the faithful reading: its bitmaps, the cells of the body's unit screen,
-// and INCREMENTAL POINT laid into a bitmap (standard_drcs.h).
-#include "Common/NAPDesc/standard_drcs.h"
+// and INCREMENTAL POINT laid into a bitmap (faithful_drcs.h).
+#include "Common/NAPDesc/faithful_drcs.h"
 
 #include <cmath>
 
 #include "Common/NAPDesc/desc_memory.h"
 #include "Common/NAPDesc/operands.h"
-#include "Common/NAPDesc/standard_macro.h"
-#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/faithful_macro.h"
+#include "Common/NAPDesc/faithful_state.h"
 #include "Common/nap_status.h"
 
 namespace {
 
 // The walk's DRCS store; none outside the faithful reading or before it is made.
 DrcsStore* DrcsOf(const NapContext* ctx) {
-  return ctx->standard != nullptr ? ctx->standard->drcs : nullptr;
+  return ctx->faithful != nullptr ? ctx->faithful->drcs : nullptr;
 }
 
 DrcsGlyph* Recorded(DrcsStore* d) {
@@ -61,18 +61,18 @@ void SetPelCells(NapContext* ctx, DrcsStore* d, double x, double y, double w, do
 }  // namespace
 
 DrcsStore* DrcsStoreFor(NapContext* ctx) {
-  StandardState* s = ctx->standard;
+  FaithfulState* s = ctx->faithful;
   if (s == nullptr) return nullptr;
   if (s->drcs == nullptr) {
-    s->drcs = static_cast<DrcsStore*>(DESC_ALLOC(sizeof(DrcsStore), 1));
+    s->drcs = static_cast<DrcsStore*>(NAPDESC_ALLOC(sizeof(DrcsStore), 1));
     if (s->drcs == nullptr) return nullptr;
     ClearDrcs(s->drcs);
   }
   return s->drcs;
 }
 
-void ReleaseDrcs(StandardState* s) {
-  if (s->drcs != nullptr) DESC_FREE(s->drcs);
+void ReleaseDrcs(FaithfulState* s) {
+  if (s->drcs != nullptr) NAPDESC_FREE(s->drcs);
   s->drcs = nullptr;
 }
 
@@ -194,9 +194,9 @@ void SetDrcsCell(DrcsStore* d, int32_t c, int32_t r) {
 
 int32_t LayDrcsPels(NapContext* ctx, const uint8_t* bytes, uint64_t first, uint64_t end,
                     int32_t bits) {
-  DrcsStore* d = ctx->standard->drcs;
-  const double w = ctx->standard->pelX == 0 ? 1.0 : std::fabs(double(ctx->standard->pelX));
-  const double h = ctx->standard->pelY == 0 ? 1.0 : std::fabs(double(ctx->standard->pelY));
+  DrcsStore* d = ctx->faithful->drcs;
+  const double w = ctx->faithful->pelX == 0 ? 1.0 : std::fabs(double(ctx->faithful->pelX));
+  const double h = ctx->faithful->pelY == 0 ? 1.0 : std::fabs(double(ctx->faithful->pelY));
   OperandBits r{bytes, first, end, 0};
   double x = 0;
   double y = 0;

@@ -5,7 +5,7 @@
 #include "Common/NAPDesc/point_list.h"
 #include "Common/nap_status.h"
 
-int32_t PdiSetArcStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
+int32_t PdiSetArcFaithful(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   if (HasWholeOperands(in, bytes, ctx, 2) || !HasWholeOperands(in, bytes, ctx, 1)) {
     return PdiSetArcWith(in, bytes, ctx, kScreenArcFigures);
   }

@@ -5,11 +5,11 @@
 
 #include "Common/NAPDesc/handlers.h"
 #include "Common/NAPDesc/operands.h"
-#include "Common/NAPDesc/standard_drcs.h"
-#include "Common/NAPDesc/standard_macro.h"
-#include "Common/NAPDesc/standard_state.h"
-#include "Common/NAPDesc/standard_text_scroll.h"
-#include "Common/NAPDesc/standard_text_sink.h"
+#include "Common/NAPDesc/faithful_drcs.h"
+#include "Common/NAPDesc/faithful_macro.h"
+#include "Common/NAPDesc/faithful_state.h"
+#include "Common/NAPDesc/faithful_text_scroll.h"
+#include "Common/NAPDesc/faithful_text_sink.h"
 #include "Common/NAPDraw/builders.h"
 #include "Common/nap_status.h"
 
@@ -20,11 +20,11 @@ namespace {
 // pages assume its own 3/128 by 5/128.
 void DefaultTextAttributes(NapContext* ctx) {
   if (ctx->text == nullptr) return;
-  ctx->text->charWidth = ctx->standard->prodigy == 1 ? kUnitScreen * 3.0 / 128.0
+  ctx->text->charWidth = ctx->faithful->prodigy == 1 ? kUnitScreen * 3.0 / 128.0
                                                      : kUnitScreen / 40.0;
   ctx->text->charHeight = kUnitScreen * 5.0 / 128.0;
   ctx->text->alignment = 0;
-  StandardTextDefaults(&ctx->standard->text);
+  FaithfulTextDefaults(&ctx->faithful->text);
 }
 
 // The cursor's home: the top left character field of the display.
@@ -38,14 +38,14 @@ void HomeCursor(NapContext* ctx) {
 void DefaultDomain(NapContext* ctx) {
   ctx->singleValueLength = 1;
   ctx->multiValueLength = 3;
-  ctx->standard->pelX = 0;
-  ctx->standard->pelY = 0;
+  ctx->faithful->pelX = 0;
+  ctx->faithful->pelY = 0;
   NotePelPen(ctx);
 }
 
 // RESET's colour bits (b3 b2 of its first byte).
 void ResetColor(NapContext* ctx, int32_t bits) {
-  StandardState* s = ctx->standard;
+  FaithfulState* s = ctx->faithful;
   if (bits == 0) return;
   LoadDefaultMap(s);
   if (bits == 1) {
@@ -81,7 +81,7 @@ bool IsPositionByte(uint8_t b) { return b >= 0x40 && b <= 0x7F; }
 void NotePelPen(NapContext* ctx) {
   // The painter's mode-1 width is 3/4 of a unit per step (the compatible reading scales the
   // pel by 96/72), so a width of u units is 4u/3 steps.
-  StandardState* s = ctx->standard;
+  FaithfulState* s = ctx->faithful;
   const int32_t px = s->pelX < 0 ? -s->pelX : s->pelX;
   const int32_t py = s->pelY < 0 ? -s->pelY : s->pelY;
   const double side = px > py ? px : py;
@@ -99,8 +99,8 @@ void NotePelPen(NapContext* ctx) {
   ctx->penWidthMode = 1;
 }
 
-void StandardDefaults(NapContext* ctx) {
-  StandardTextPowerUp(&ctx->standard->text);
+void FaithfulDefaults(NapContext* ctx) {
+  FaithfulTextPowerUp(&ctx->faithful->text);
   DefaultTextAttributes(ctx);
   CursorPowerUp(ctx);
   NotePelPen(ctx);
@@ -111,7 +111,7 @@ void StandardDefaults(NapContext* ctx) {
 // texture attributes, blinking, the macros and the DRCS characters. Protection has nothing to
 // reset here.
 // readPosition on the last of the (at most two) bytes read. The screen clear's result, else 1.
-int32_t PdiResetStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
+int32_t PdiResetFaithful(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   const int32_t count = CountOperands(in, bytes);
   const uint8_t first = FixedByte(in, bytes, count, 1);
   const uint8_t second = FixedByte(in, bytes, count, 2);
@@ -122,13 +122,13 @@ int32_t PdiResetStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
     DefaultTextAttributes(ctx);
     HomeCursor(ctx);
   }
-  if ((second & 0x02) != 0) ctx->standard->blinkCount = 0;   // every blink stopped
+  if ((second & 0x02) != 0) ctx->faithful->blinkCount = 0;   // every blink stopped
   if ((second & 0x08) != 0) {
     ctx->lineStyle = 0;
-    ctx->standard->fillPattern = 0;
-    ctx->standard->highlight = 0;
-    ctx->standard->maskWidth = kUnitScreen / 40;
-    ctx->standard->maskHeight = kUnitScreen * 5 / 128;
+    ctx->faithful->fillPattern = 0;
+    ctx->faithful->highlight = 0;
+    ctx->faithful->maskWidth = kUnitScreen / 40;
+    ctx->faithful->maskHeight = kUnitScreen * 5 / 128;
   }
   if ((second & 0x10) != 0) DeleteAllMacros(ctx);
   if ((second & 0x20) != 0) DeleteAllDrcs(ctx);
@@ -138,11 +138,11 @@ int32_t PdiResetStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
 
 // The fill pattern in bits b6 b5 b4 of the first byte, highlight in b3; the line texture as
 // ever. A following mask size is read by PdiTextureWithMask. Always 1.
-int32_t PdiTextureStandard(uint8_t firstOperand, NapContext* ctx) {
+int32_t PdiTextureFaithful(uint8_t firstOperand, NapContext* ctx) {
   (void)PdiTexture(firstOperand, ctx);   // always 1
   const bool operand = firstOperand >= 0x40;
-  ctx->standard->fillPattern = operand ? (firstOperand >> 3) & 7 : 0;
-  ctx->standard->highlight = operand ? (firstOperand >> 2) & 1 : 0;
+  ctx->faithful->fillPattern = operand ? (firstOperand >> 3) & 7 : 0;
+  ctx->faithful->highlight = operand ? (firstOperand >> 2) & 1 : 0;
   return kNapOk;
 }
 
@@ -153,14 +153,14 @@ int32_t PdiTextureStandard(uint8_t firstOperand, NapContext* ctx) {
 // right after NSR were swallowed, not drawn. After an SO, NSR reopens the file's coding: its
 // G0 in GL is read as characters, and a picture opcode in GR marks 8-bit coding. Always 1.
 int32_t PdiNonSelectiveReset(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
-  StandardTextPowerUp(&ctx->standard->text);
+  FaithfulTextPowerUp(&ctx->faithful->text);
   DefaultDomain(ctx);
   DefaultTextAttributes(ctx);
   ctx->lineStyle = 0;
-  ctx->standard->fillPattern = 0;
-  ctx->standard->highlight = 0;
-  ctx->standard->colorMode = 0;
-  SelectDirectColor(ctx->standard, {255, 255, 255});
+  ctx->faithful->fillPattern = 0;
+  ctx->faithful->highlight = 0;
+  ctx->faithful->colorMode = 0;
+  SelectDirectColor(ctx->faithful, {255, 255, 255});
   ApplyDrawingColor(ctx);
   HomeCursor(ctx);
   if (in->glText == -1) in->glText = kCodingReopened;
@@ -181,7 +181,7 @@ int32_t PdiNonSelectiveReset(NapInput* in, const uint8_t* bytes, NapContext* ctx
 // CS: the display cleared to nominal black (mode 2: to the background entry), the cursor
 // home. The clear's result.
 int32_t PdiClearScreen(NapContext* ctx) {
-  const StandardState* s = ctx->standard;
+  const FaithfulState* s = ctx->faithful;
   const int32_t e = s->colorMode == 2 ? s->background : kNominalBlack;
   HomeCursor(ctx);
   ForgetScrolledText(ctx);
@@ -193,15 +193,15 @@ int32_t PdiClearScreen(NapContext* ctx) {
 // DOMAIN's logical pel, called as LogicalPelSize is (readPosition on DOMAIN's first operand
 // byte). A short operand has zeros for its missing bytes; none at all is the smallest pel.
 // Always 1.
-int32_t StandardPelSize(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
+int32_t FaithfulPelSize(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   const int32_t count = CountOperands(in, bytes);
   const int32_t len = ctx->multiValueLength;
   const int32_t taken = count < len ? count : len;
   uint8_t operand[8] = {};   // len <= 8
   CopyShortOperand(in, bytes, taken, len, operand);
   DecodeMultiValueBytes(operand, len, ctx);
-  ctx->standard->pelX = ctx->deltaX;
-  ctx->standard->pelY = ctx->deltaY;
+  ctx->faithful->pelX = ctx->deltaX;
+  ctx->faithful->pelY = ctx->deltaY;
   NotePelPen(ctx);
   in->readPosition += static_cast<uint32_t>(taken);
   return kNapOk;
@@ -209,7 +209,7 @@ int32_t StandardPelSize(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
 
 // POINT SET ABS/REL and POINT ABS/REL: for each whole operand, move there (or by it), and for
 // POINT draw one pel. The last failing result, 1, or -506 without a whole operand.
-int32_t PdiPointStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool relative,
+int32_t PdiPointFaithful(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool relative,
                          bool draw) {
   const int32_t n = CountOperands(in, bytes) / ctx->multiValueLength;
   if (n == 0) return kNapNoOperands;

@@ -10,9 +10,9 @@
 #include <cmath>
 
 #include "Common/NAPDesc/operands.h"
-#include "Common/NAPDesc/standard_state.h"
-#include "Common/NAPDesc/standard_text.h"
-#include "Common/NAPDesc/standard_text_scroll.h"
+#include "Common/NAPDesc/faithful_state.h"
+#include "Common/NAPDesc/faithful_text.h"
+#include "Common/NAPDesc/faithful_text_scroll.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ struct Dir {
   double y;
 };
 
-StandardText* TextOf(NapContext* ctx) { return &ctx->standard->text; }
-const StandardText* TextOf(const NapContext* ctx) { return &ctx->standard->text; }
+FaithfulText* TextOf(NapContext* ctx) { return &ctx->faithful->text; }
+const FaithfulText* TextOf(const NapContext* ctx) { return &ctx->faithful->text; }
 
 double FieldWidth(const NapContext* ctx) { return ctx->text != nullptr ? ctx->text->charWidth : 0; }
 double FieldHeight(const NapContext* ctx) {
@@ -74,7 +74,7 @@ Span FieldSpan(const NapContext* ctx, Dir d) {
 }
 
 // The text area along an axis-parallel unit direction d.
-Span AreaSpan(const StandardText* t, Dir d) {
+Span AreaSpan(const FaithfulText* t, Dir d) {
   if (d.x > 0.5) return {t->areaLeft, t->areaRight};
   if (d.x < -0.5) return {-t->areaRight, -t->areaLeft};
   if (d.y > 0.5) return {t->areaBottom, t->areaTop};
@@ -82,7 +82,7 @@ Span AreaSpan(const StandardText* t, Dir d) {
 }
 
 // Moves the cursor along d so that d . cursor becomes at.
-void SetAlong(StandardText* t, Dir d, double at) {
+void SetAlong(FaithfulText* t, Dir d, double at) {
   const double now = t->cursorX * d.x + t->cursorY * d.y;
   t->cursorX += (at - now) * d.x;
   t->cursorY += (at - now) * d.y;
@@ -90,7 +90,7 @@ void SetAlong(StandardText* t, Dir d, double at) {
 
 // The drawing point follows the cursor unless the cursor leads alone or they are apart.
 void NoteCursor(NapContext* ctx) {
-  StandardText* t = TextOf(ctx);
+  FaithfulText* t = TextOf(ctx);
   if (t->coupling == 0 || t->coupling == 2) {
     ctx->currentX = TruncateToInt32(std::floor(t->cursorX + 0.5));
     ctx->currentY = TruncateToInt32(std::floor(t->cursorY + 0.5));
@@ -113,7 +113,7 @@ double FirstRow(const NapContext* ctx) {
 
 // True when the field at the cursor lies in the text area's rows (across the path).
 bool InsideAreaAcross(const NapContext* ctx) {
-  const StandardText* t = TextOf(ctx);
+  const FaithfulText* t = TextOf(ctx);
   const Dir n = RowDir(ctx);
   const Span field = FieldSpan(ctx, n);
   const Span area = AreaSpan(t, n);
@@ -126,11 +126,11 @@ bool InsideAreaAcross(const NapContext* ctx) {
 // a Prodigy page anywhere after the line's start (Prodigy's button labels cross the end of the
 // FIELD their page's lines keep to, as polaroid-ad's LOOK does).
 bool PlacedLineStaysPut(const NapContext* ctx) {
-  const StandardText* t = TextOf(ctx);
+  const FaithfulText* t = TextOf(ctx);
   const Dir p = PathDir(ctx);
   const double start = t->cursorX * p.x + t->cursorY * p.y + FieldSpan(ctx, p).lo;
   const Span area = AreaSpan(t, p);
-  if (ctx->standard->prodigy == 1) return start > area.lo + kSlack;
+  if (ctx->faithful->prodigy == 1) return start > area.lo + kSlack;
   return start >= area.hi - kSlack;
 }
 
@@ -139,7 +139,7 @@ bool PlacedLineStaysPut(const NapContext* ctx) {
 void NoteDrawingPointSet(NapContext* ctx) { TextOf(ctx)->pointSet = 1; }
 
 void SyncCursor(NapContext* ctx) {
-  StandardText* t = TextOf(ctx);
+  FaithfulText* t = TextOf(ctx);
   if (t->coupling == 3 || t->coupling == 1) return;   // the cursor keeps its own place
   const bool placed = ctx->currentX != t->syncedX || ctx->currentY != t->syncedY ||
                       t->pointSet == 1;
@@ -152,7 +152,7 @@ void SyncCursor(NapContext* ctx) {
 }
 
 void MoveCursorBy(NapContext* ctx, double dx, double dy) {
-  StandardText* t = TextOf(ctx);
+  FaithfulText* t = TextOf(ctx);
   t->cursorX += dx;
   t->cursorY += dy;
   NoteCursor(ctx);
@@ -168,7 +168,7 @@ double FixedAdvance(const NapContext* ctx) {
 // line's start, or by the drawing point past its end; see PlacedLineStaysPut) is drawn where
 // it is.
 bool PastLineEnd(NapContext* ctx, double advance) {
-  const StandardText* t = TextOf(ctx);
+  const FaithfulText* t = TextOf(ctx);
   if (!InsideAreaAcross(ctx) || t->placedFree == 1) return false;
   const Dir p = PathDir(ctx);
   const Span field = FieldSpan(ctx, p);
@@ -182,7 +182,7 @@ bool PastLineEnd(NapContext* ctx, double advance) {
 
 void CursorLineStart(NapContext* ctx) {
   SyncCursor(ctx);
-  StandardText* t = TextOf(ctx);
+  FaithfulText* t = TextOf(ctx);
   t->placedFree = 0;
   const Dir p = PathDir(ctx);
   SetAlong(t, p, AreaSpan(t, p).lo - FieldSpan(ctx, p).lo);
@@ -190,10 +190,10 @@ void CursorLineStart(NapContext* ctx) {
 }
 
 // Past the last row the cursor returns to the first, or in scroll mode stays on the last row
-// while the text area's contents move a row back towards the first (standard_text_scroll.h).
+// while the text area's contents move a row back towards the first (faithful_text_scroll.h).
 void CursorDown(NapContext* ctx) {
   SyncCursor(ctx);
-  StandardText* t = TextOf(ctx);
+  FaithfulText* t = TextOf(ctx);
   const Dir n = RowDir(ctx);
   const bool inside = InsideAreaAcross(ctx);
   const double step = RowStep(ctx);
@@ -236,7 +236,7 @@ void CursorBack(NapContext* ctx) {
 
 void CursorHome(NapContext* ctx) {
   SyncCursor(ctx);
-  StandardText* t = TextOf(ctx);
+  FaithfulText* t = TextOf(ctx);
   SetAlong(t, RowDir(ctx), FirstRow(ctx));
   NoteCursor(ctx);
   CursorLineStart(ctx);
@@ -254,7 +254,7 @@ void CursorToRowColumn(NapContext* ctx, int32_t row, int32_t column) {
 void CursorPowerUp(NapContext* ctx) {
   const int32_t x = ctx->currentX;
   const int32_t y = ctx->currentY;
-  StandardText* t = TextOf(ctx);
+  FaithfulText* t = TextOf(ctx);
   t->cursorX = x;
   t->cursorY = y;
   t->syncedX = x;

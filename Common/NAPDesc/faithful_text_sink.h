@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "Common/NAPDesc/nap_context.h"
-#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/faithful_state.h"
 #include "Common/NAPDraw/builders_glyphs.h"
 
 // The sink of ctx's drawing, asked of the kernel once per parse: a kernel without text
@@ -16,7 +16,7 @@ void TakeTextSink(NapContext* ctx);
 
 // The character code of set (kSet*) drawn in field f with ink, and the supplementary accent
 // (0x41..0x4F, or 0) composed onto it; scrolls when the text area keeps it to scroll
-// (KeepsScrolledField, standard_text_scroll.h).
+// (KeepsScrolledField, faithful_text_scroll.h).
 void EmitTextCharacter(NapContext* ctx, const GlyphField& f, int32_t set, int32_t code,
                        int32_t accent, RgbColor ink, bool scrolls);
 

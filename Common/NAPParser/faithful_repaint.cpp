@@ -1,16 +1,16 @@
-// RepaintFromStart: a blink phase's repaint walk (standard_repaint.h).
-#include "Common/NAPParser/standard_repaint.h"
+// RepaintFromStart: a blink phase's repaint walk (faithful_repaint.h).
+#include "Common/NAPParser/faithful_repaint.h"
 
-#include "Common/NAPDesc/standard_drcs.h"
-#include "Common/NAPDesc/standard_text_scroll.h"
-#include "Common/NAPDesc/standard_text_sink.h"
+#include "Common/NAPDesc/faithful_drcs.h"
+#include "Common/NAPDesc/faithful_text_scroll.h"
+#include "Common/NAPDesc/faithful_text_sink.h"
 #include "Common/NAPDesc/work_budget.h"
 #include "Common/NAPParser/parser_memory.h"
-#include "Common/NAPParser/standard_walk.h"
+#include "Common/NAPParser/faithful_walk.h"
 #include "Common/nap_status.h"
 
 int32_t RepaintFromStart(NapContext* ctx, int32_t stopAtWait) {
-  StandardState* s = ctx->standard;
+  FaithfulState* s = ctx->faithful;
   EmitTextRepaint(ctx, true);
   RepaintScratch* scratch = s->scratch;
   scratch->saved = *s;
@@ -23,7 +23,7 @@ int32_t RepaintFromStart(NapContext* ctx, int32_t stopAtWait) {
   s->drcs = nullptr;       // repaint defines its own on the way
   NapInput in{};
   in.fileLength = s->fileLength;
-  StartStandardWalk(&in, ctx, kWalkDraw);
+  StartFaithfulWalk(&in, ctx, kWalkDraw);
   s->hatchBoxesLeft = kHatchBoxesFixed + kHatchBoxesPerByte * int64_t{in.fileLength};   // as walk 2
   s->repainting = 1;
   s->repaintStop = stopAtWait;

@@ -1,13 +1,13 @@
 // The store of scrolled characters and graphics: a ring of polygons, each with its colour and
 // the field of the character it belongs to (or, for a graphic, its own bounds), so that a scroll
 // can tell which characters leave the area and where a graphic is cut.
-#include "Common/NAPDesc/standard_text_scroll.h"
-#include "Common/NAPDesc/standard_text_sink.h"
+#include "Common/NAPDesc/faithful_text_scroll.h"
+#include "Common/NAPDesc/faithful_text_sink.h"
 
 #include "Common/NAPDesc/desc_memory.h"
 #include "Common/NAPDesc/object_sink.h"
-#include "Common/NAPDesc/standard_macro.h"
-#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/faithful_macro.h"
+#include "Common/NAPDesc/faithful_state.h"
 #include "Common/NAPDraw/builders.h"
 #include "Common/nap_input.h"
 #include "Common/nap_status.h"
@@ -64,7 +64,7 @@ struct TextScrollStore {
 
 namespace {
 
-FieldBox AreaBox(const StandardText* t) {
+FieldBox AreaBox(const FaithfulText* t) {
   return {t->areaLeft, t->areaBottom, t->areaRight, t->areaTop};
 }
 
@@ -80,9 +80,9 @@ bool OverlapsBox(const FieldBox& a, const FieldBox& f) {
 
 // The store, made on first need; null when memory is short (nothing is kept then).
 TextScrollStore* StoreOf(NapContext* ctx) {
-  StandardState* s = ctx->standard;
+  FaithfulState* s = ctx->faithful;
   if (s->scrolled == nullptr) {
-    auto* store = static_cast<TextScrollStore*>(DESC_ALLOC(1, sizeof(TextScrollStore)));
+    auto* store = static_cast<TextScrollStore*>(NAPDESC_ALLOC(1, sizeof(TextScrollStore)));
     if (store == nullptr) return nullptr;
     store->head = 0;
     store->count = 0;
@@ -316,7 +316,7 @@ int32_t Redraw(const NapContext* ctx, TextScrollStore* store, const ScrolledPoly
 }
 
 RgbColor AreaColor(const NapContext* ctx) {
-  const StandardState* s = ctx->standard;
+  const FaithfulState* s = ctx->faithful;
   return EntryColor(ctx, s->colorMode == 2 ? s->background : kNominalBlack);
 }
 
@@ -329,7 +329,7 @@ int32_t ClearBox(NapContext* ctx, const FieldBox& box, RgbColor color) {
 }
 
 bool CanDraw(const NapContext* ctx) {
-  return ctx->standard->objectsLeft > 0 && !WalkHalted(ctx);
+  return ctx->faithful->objectsLeft > 0 && !WalkHalted(ctx);
 }
 
 // Draws again, in the order drawn, what is kept in box (the area just cleared).
@@ -349,7 +349,7 @@ int32_t RedrawIn(NapContext* ctx, TextScrollStore* store, const FieldBox& box) {
 // character's while its field stays in the area; a graphic's part in the area, cut to it
 // (what lies outside stays where it was drawn, and is no longer the store's).
 void MoveKept(NapContext* ctx, TextScrollStore* store, double dx, double dy) {
-  const FieldBox area = AreaBox(&ctx->standard->text);
+  const FieldBox area = AreaBox(&ctx->faithful->text);
   int32_t kept = 0;
   for (int32_t i = 0; i < store->count; ++i) {
     ScrolledPolygon* p = At(store, i);
@@ -370,9 +370,9 @@ void MoveKept(NapContext* ctx, TextScrollStore* store, double dx, double dy) {
 }  // namespace
 
 void BeginScrolledField(NapContext* ctx, double loX, double loY, double hiX, double hiY) {
-  if (ctx->standard == nullptr || !SinkTakesShapes(ctx)) return;
+  if (ctx->faithful == nullptr || !SinkTakesShapes(ctx)) return;
   const FieldBox field{loX, loY, hiX, hiY};
-  if (ctx->standard->text.scroll != 1 || !InsideBox(AreaBox(&ctx->standard->text), field)) return;
+  if (ctx->faithful->text.scroll != 1 || !InsideBox(AreaBox(&ctx->faithful->text), field)) return;
   TextScrollStore* store = StoreOf(ctx);
   if (store == nullptr) return;
   store->recording = 1;
@@ -380,20 +380,20 @@ void BeginScrolledField(NapContext* ctx, double loX, double loY, double hiX, dou
 }
 
 void EndScrolledField(NapContext* ctx) {
-  if (ctx->standard != nullptr && ctx->standard->scrolled != nullptr) {
-    ctx->standard->scrolled->recording = 0;
+  if (ctx->faithful != nullptr && ctx->faithful->scrolled != nullptr) {
+    ctx->faithful->scrolled->recording = 0;
   }
 }
 
 bool KeepsScrolledField(const NapContext* ctx) {
-  return ctx->standard != nullptr && ctx->standard->scrolled != nullptr &&
-         ctx->standard->scrolled->recording == 1;
+  return ctx->faithful != nullptr && ctx->faithful->scrolled != nullptr &&
+         ctx->faithful->scrolled->recording == 1;
 }
 
 void NoteScrolledPolygon(const NapContext* ctx, const double* xs, const double* ys,
                          int32_t count) {
-  if (ctx->standard == nullptr || !SinkTakesShapes(ctx)) return;
-  TextScrollStore* store = ctx->standard->scrolled;
+  if (ctx->faithful == nullptr || !SinkTakesShapes(ctx)) return;
+  TextScrollStore* store = ctx->faithful->scrolled;
   if (store == nullptr || store->recording != 1 || count <= 0 || count > 8) return;
   ScrolledPolygon* p = NewSlot(store, count);
   KeptPoint* v = PointsOf(store, *p);
@@ -406,8 +406,8 @@ void NoteScrolledPolygon(const NapContext* ctx, const double* xs, const double* 
 }
 
 void KeepDrawnObject(NapContext* ctx, uint32_t type, const void* record) {
-  if (ctx->standard == nullptr || !SinkTakesShapes(ctx)) return;
-  const TextScrollStore* now = ctx->standard->scrolled;
+  if (ctx->faithful == nullptr || !SinkTakesShapes(ctx)) return;
+  const TextScrollStore* now = ctx->faithful->scrolled;
   if (now != nullptr && (now->recording == 1 || now->replaying == 1)) {
     return;   // a kept character's polygon, noted by the scroll tee, or one drawn again
   }
@@ -417,10 +417,10 @@ void KeepDrawnObject(NapContext* ctx, uint32_t type, const void* record) {
 }
 
 void ForgetScrolledText(NapContext* ctx) {
-  if (ctx->standard != nullptr && ctx->standard->scrolled != nullptr) {
-    ctx->standard->scrolled->count = 0;
-    ctx->standard->scrolled->poolEnd = 0;
-    ctx->standard->scrolled->pending = 0;
+  if (ctx->faithful != nullptr && ctx->faithful->scrolled != nullptr) {
+    ctx->faithful->scrolled->count = 0;
+    ctx->faithful->scrolled->poolEnd = 0;
+    ctx->faithful->scrolled->pending = 0;
   }
 }
 
@@ -449,18 +449,18 @@ int32_t DrawPending(NapContext* ctx, TextScrollStore* store, const double* scrol
 // scrolls only move what is kept, and FlushScrolledArea draws the area once at the walk's end,
 // so a long scrolling page costs no more and still ends as the terminal left it.
 int32_t ScrollTextArea(NapContext* ctx, double dx, double dy) {
-  if (ctx->standard == nullptr) return kNapOk;
+  if (ctx->faithful == nullptr) return kNapOk;
   if (!SinkTakesShapes(ctx)) {
-    ctx->standard->scrollsSeen = 1;   // the draw walk keeps its graphics for this
+    ctx->faithful->scrollsSeen = 1;   // the draw walk keeps its graphics for this
     return kNapOk;
   }
-  TextScrollStore* store = ctx->standard->scrolled;
+  TextScrollStore* store = ctx->faithful->scrolled;
   if (store == nullptr || store->count == 0) return kNapOk;
   // The area's clear, and a unit a kept polygon looked at: the walk halts with the limit named.
   if (!ChargeWork(ctx, kWorkClear + store->count)) return kNapOk;
   MoveKept(ctx, store, dx, dy);
   const int32_t kept = store->count;
-  const FieldBox area = AreaBox(&ctx->standard->text);
+  const FieldBox area = AreaBox(&ctx->faithful->text);
   const FieldBox& was = store->pendingBox;
   store->pendingBox = store->pending == 0 ? area
                                           : FieldBox{std::min(was.loX, area.loX),
@@ -469,12 +469,12 @@ int32_t ScrollTextArea(NapContext* ctx, double dx, double dy) {
                                                      std::max(was.hiY, area.hiY)};
   store->pendingColor = AreaColor(ctx);
   store->pending = 1;
-  const NapInput* in = ctx->standard->topInput;
+  const NapInput* in = ctx->faithful->topInput;
   const int64_t rest =
       in != nullptr && in->readPosition < in->fileLength
           ? kObjectsPerByte * int64_t{in->fileLength - in->readPosition}
           : 0;
-  if (ctx->standard->objectsLeft < 2 * int64_t{kept} + 1 + rest) {
+  if (ctx->faithful->objectsLeft < 2 * int64_t{kept} + 1 + rest) {
     EmitTextScroll(ctx, dx, dy);   // drawn at the end
     return kNapOk;
   }
@@ -483,14 +483,14 @@ int32_t ScrollTextArea(NapContext* ctx, double dx, double dy) {
 }
 
 int32_t FlushScrolledArea(NapContext* ctx) {
-  if (ctx->standard == nullptr || !SinkTakesShapes(ctx)) return kNapOk;
-  TextScrollStore* store = ctx->standard->scrolled;
+  if (ctx->faithful == nullptr || !SinkTakesShapes(ctx)) return kNapOk;
+  TextScrollStore* store = ctx->faithful->scrolled;
   if (store == nullptr || store->pending != 1) return kNapOk;
   return DrawPending(ctx, store, nullptr);
 }
 
-void FreeTextScrollStore(StandardState* s) {
+void FreeTextScrollStore(FaithfulState* s) {
   if (s->scrolled == nullptr) return;
-  DESC_FREE(s->scrolled);
+  NAPDESC_FREE(s->scrolled);
   s->scrolled = nullptr;
 }

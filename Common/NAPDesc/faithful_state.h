@@ -17,8 +17,8 @@
 #include "Common/NAPDesc/nap_context.h"
 #include "Common/NAPDesc/rgb_color.h"
 #include "Common/nap_input.h"
-#include "Common/NAPDesc/standard_text.h"
-#include "Common/NAPDesc/standard_pattern.h"
+#include "Common/NAPDesc/faithful_text.h"
+#include "Common/NAPDesc/faithful_pattern.h"
 #include "platform/vextrel_text.h"
 #include "Common/NAPDesc/work_budget.h"
 
@@ -26,7 +26,6 @@ constexpr int32_t kUnitScreen = 2048;          // coordinate units across the un
 constexpr int32_t kDisplayHeight = 1600;       // 25/32 of the unit screen
 constexpr int32_t kUnitOperandLength = 4;      // operands of this length are already in units
 constexpr int32_t kMapEntries = 16;            // a map of 16 entries, as a VGA screen held
-constexpr int32_t kMapEntryBits = 4;
 constexpr int32_t kMostMapEntryBits = 8;       // NAP_PALETTE_BITS may offer up to 256 entries
 constexpr int32_t kMostMapEntries = 1 << kMostMapEntryBits;
 
@@ -34,13 +33,13 @@ constexpr int32_t kMostMapEntries = 1 << kMostMapEntryBits;
 constexpr int32_t kWalkLearnMap = 0;
 constexpr int32_t kWalkDraw = 1;
 
-struct MacroStore;       // standard_macro.h
-struct TextScrollStore;  // standard_text_scroll.h
-struct DrcsStore;        // standard_drcs.h
-struct RepaintScratch;   // Common/NAPParser/standard_repaint.h
+struct MacroStore;       // faithful_macro.h
+struct TextScrollStore;  // faithful_text_scroll.h
+struct DrcsStore;        // faithful_drcs.h
+struct RepaintScratch;   // Common/NAPParser/faithful_repaint.h
 struct NapContext;
 
-// BLINK's record of one blinking entry (standard_blink.cpp): entry shows the colour of entry
+// BLINK's record of one blinking entry (faithful_blink.cpp): entry shows the colour of entry
 // to for on tenths of a second, then its own for off, from start on the page's clock.
 struct BlinkRecord {
   int32_t entry;
@@ -52,10 +51,10 @@ struct BlinkRecord {
 constexpr int32_t kMaxBlinks = 32;
 
 // Draws the file again from its start, in the colours of phaseMap, up to the WAIT that is the
-// stopAtWait-th of the walk (Common/NAPParser/standard_repaint.h): a replay frame of a blink phase.
+// stopAtWait-th of the walk (Common/NAPParser/faithful_repaint.h): a replay frame of a blink phase.
 using RepaintWalk = int32_t (*)(NapContext* ctx, int32_t stopAtWait);
 
-struct StandardState {
+struct FaithfulState {
   int32_t walk;                            // kWalkLearnMap or kWalkDraw
   int32_t prodigy;                         // 1: a fixed palette that SET COLOR never loads
   int32_t colorMode;                       // 0 RGB, 1 map entry, 2 map entry on a background
@@ -77,20 +76,20 @@ struct StandardState {
   int32_t fillPen;                         // pen width that strokes a filled shape's edge
   int32_t fillPattern;                     // TEXTURE: 0 solid, 1-3 hatching, 4-7 A to D
   int32_t highlight;                       // TEXTURE: 1 outlines filled shapes (highlight)
-  StandardText text;                       // the cursor, text layout, sets and shifts
+  FaithfulText text;                       // the cursor, text layout, sets and shifts
   int32_t fieldX;                          // FIELD's active field, units: lower left corner
   int32_t fieldY;
   int32_t fieldWidth;                      // units, 0 or more
   int32_t fieldHeight;
   int32_t maskWidth;                       // TEXTURE's mask size, units (1/40 by 5/128 at first)
   int32_t maskHeight;
-  FillPattern patterns[kPatterns];         // A to D from DEF TEXTURE (standard_pattern.h)
+  FillPattern patterns[kPatterns];         // A to D from DEF TEXTURE (faithful_pattern.h)
   MacroStore* macros;                      // recorded bodies and the running macros
   TextScrollStore* scrolled;               // characters kept for scroll mode, or null
   int32_t scrollsSeen;                     // 1: the learning walk met a scroll, so the draw
                                            // walk keeps what it draws (scroll_keeper.h)
   DrcsStore* drcs;                         // DRCS bitmaps, from the first DEF DRCS; or null
-  int32_t limitsMet;                       // kLimit* bits (standard_macro.h) met in this walk
+  int32_t limitsMet;                       // kLimit* bits (faithful_macro.h) met in this walk
   int64_t hatchBoxesLeft;                  // boxes hatched fills may still add (draw walk)
   int64_t patternBoxesWanted;              // boxes the pattern fills took (learnt in walk 1)
   int32_t patternsSolid;                   // 1: they pass the allowance; patterns fill solid
@@ -114,7 +113,7 @@ struct StandardState {
   uint32_t fileLength;
   const NapInput* topInput;                // the draw walk's own place in the file
   int64_t repaintBytesLeft;                // bytes the repaint walks may still process
-  TextSink textSink;                       // where the words go (standard_text_sink.h)
+  TextSink textSink;                       // where the words go (faithful_text_sink.h)
   WorkBudget work;                         // what the walk may still spend (work_budget.h)
 };
 
@@ -127,7 +126,7 @@ constexpr int64_t kRepaintBytes = 4000000;
 
 // WAIT in the draw walk: the picture so far is held tenths (a frame cut), and where entries
 // blink meanwhile, a frame per phase change that shows the picture in that phase's colours,
-// and the picture in its own colours again at the end (standard_wait_frames.cpp). In a repaint
+// and the picture in its own colours again at the end (faithful_wait_frames.cpp). In a repaint
 // walk only counts the WAIT (and halts it at its last). The first failing result, else 1.
 [[nodiscard]] int32_t CutWaitFrames(NapContext* ctx, int32_t tenths);
 
@@ -149,7 +148,7 @@ constexpr int64_t kBlinkTenthMicros = 2 * kTimerTickMicros;
 constexpr int64_t kWaitTenthMicros = 100000;
 constexpr int64_t kShownAfterMicros = 80000;
 constexpr int64_t kLineBufferBytes = 256;
-[[nodiscard]] int64_t PageClock(const StandardState* s);
+[[nodiscard]] int64_t PageClock(const FaithfulState* s);
 
 // The still picture is the screen a minute after the page's first byte (or, for a page whose
 // bytes take longer to come in, 15 s after its last byte): each entry in the phase its blink
@@ -158,7 +157,7 @@ constexpr int64_t kLineBufferBytes = 256;
 // the first walk's blinks and clock, for a file of length bytes.
 constexpr int64_t kStillAfterFirstMicros = 60000000;
 constexpr int64_t kStillAfterLastMicros = 15000000;
-void SetStillMap(StandardState* s, uint32_t length);
+void SetStillMap(FaithfulState* s, uint32_t length);
 
 // A hatched shape of a few bytes can take hundreds of boxes, so a file's hatching is held to
 // a fixed allowance and a box per byte of the file; past it a hatched fill keeps its outline.
@@ -182,29 +181,29 @@ constexpr int64_t kObjectsBesidePatterns = 16384;   // the corpus's largest page
 
 // The state at power-up: colour mode 0 drawing in white, the profile's default map, the
 // smallest pel.
-void StandardPowerUp(StandardState* s);
+void FaithfulPowerUp(FaithfulState* s);
 
-// The pens of circles, arcs and filled shapes from the pel (standard_control.cpp). A raster
+// The pens of circles, arcs and filled shapes from the pel (faithful_control.cpp). A raster
 // load knows its pixels: a period screen stamped a pel of whole pixels, so a curve is that
 // many pixels thick and a fill reaches one pixel less beyond its edge. Otherwise both are the
 // pel's larger side.
 void NotePelPen(NapContext* ctx);
 
-// After StandardPowerUp and the driver's defaults: the character field, the pen and the
+// After FaithfulPowerUp and the driver's defaults: the character field, the pen and the
 // drawing colour that go with them.
-void StandardDefaults(NapContext* ctx);
+void FaithfulDefaults(NapContext* ctx);
 
 // The default map of the page's system (the standard's, or Prodigy's fixed palette).
-void LoadDefaultMap(StandardState* s);
+void LoadDefaultMap(FaithfulState* s);
 
 // Mode 0's drawing colour c, on an entry as a screen of map entries shows it
-// (standard_direct_color.cpp): the lowest entry holding c, else the lowest entry neither
+// (faithful_direct_color.cpp): the lowest entry holding c, else the lowest entry neither
 // defined nor named since the map was loaded (never nominal black or white) defined to c, else
 // (every entry taken, or a fixed palette) the entry nearest c.
-void SelectDirectColor(StandardState* s, RgbColor c);
+void SelectDirectColor(FaithfulState* s, RgbColor c);
 
 // Notes that entry e has been defined or named: mode 0 no longer takes it for a colour of its own.
-void MarkEntryUsed(StandardState* s, int32_t e);
+void MarkEntryUsed(FaithfulState* s, int32_t e);
 
 // Sets ctx's drawing colour (red, green, blue) from the colour mode: mode 0's entry, else the
 // foreground entry, in the map that the walk draws with.
@@ -223,4 +222,4 @@ void ApplyDrawingColor(NapContext* ctx);
 
 // Nominal white of a map of 2^bits entries: the last grey, 011...1.
 constexpr int32_t kNominalBlack = 0;   // entry 0, at every map size
-[[nodiscard]] inline int32_t NominalWhite(const StandardState* s) { return s->mapEntries / 2 - 1; }
+[[nodiscard]] inline int32_t NominalWhite(const FaithfulState* s) { return s->mapEntries / 2 - 1; }

@@ -26,8 +26,8 @@
 #include "Common/NAPDesc/object_sink.h"
 #include "Common/NAPDesc/handlers.h"
 #include "Common/NAPDesc/operands.h"
-#include "Common/NAPDesc/standard_drcs.h"
-#include "Common/NAPDesc/standard_state.h"
+#include "Common/NAPDesc/faithful_drcs.h"
+#include "Common/NAPDesc/faithful_state.h"
 #include "Common/NAPDraw/builders.h"
 #include "Common/nap_status.h"
 
@@ -53,8 +53,8 @@ RgbColor GroupColor(uint64_t group, int32_t bits) {
 }
 
 RgbColor PelColor(const NapContext* ctx, uint64_t group, int32_t bits) {
-  if (ctx->standard->colorMode == 0) return GroupColor(group, bits);
-  const int32_t mapBits = ctx->standard->mapBits;
+  if (ctx->faithful->colorMode == 0) return GroupColor(group, bits);
+  const int32_t mapBits = ctx->faithful->mapBits;
   const auto entry = static_cast<int32_t>(bits <= mapBits ? group << (mapBits - bits)
                                                            : group >> (bits - mapBits));
   return EntryColor(ctx, entry);
@@ -97,7 +97,7 @@ double PelSide(int32_t pel) { return pel == 0 ? 1.0 : pel < 0 ? -double(pel) : d
 
 // Lays the pels of INCREMENTAL POINT. The last failing result, else 1.
 int32_t LayPels(NapContext* ctx, OperandBits* r, int32_t bits) {
-  const StandardState* s = ctx->standard;
+  const FaithfulState* s = ctx->faithful;
   const double w = PelSide(s->pelX);
   const double h = PelSide(s->pelY);
   const double left = s->fieldX;
@@ -205,7 +205,7 @@ int32_t RunIncremental(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool
   in->readPosition += static_cast<uint32_t>(count);
   const auto moves = static_cast<uint32_t>((count - len) * 3 + 1);
   // One line: the allocation's line is the same to every compiler (the sweep test finds it).
-  auto* points = static_cast<VertexEntry*>(DESC_ALLOC(moves, sizeof(VertexEntry)));
+  auto* points = static_cast<VertexEntry*>(NAPDESC_ALLOC(moves, sizeof(VertexEntry)));
   if (points == nullptr) return kNapNoMemory;
   Tracer t{ctx, points, 0, true, polygon, kNapOk};
   Trace(&t, &r, ctx->deltaX, ctx->deltaY);
@@ -221,7 +221,7 @@ int32_t RunIncremental(NapInput* in, const uint8_t* bytes, NapContext* ctx, bool
   } else {
     FlushPath(&t);
   }
-  DESC_FREE(points);
+  NAPDESC_FREE(points);
   return t.result;
 }
 
@@ -236,8 +236,8 @@ int32_t PdiIncrementalPoint(NapInput* in, const uint8_t* bytes, NapContext* ctx)
   // a sink with a screen of its own is a DEF DRCS body's character: the pels go to its cells
   if (!SinkIsDisplay(ctx)) return LayDrcsPels(ctx, r.bytes, r.position, r.end, bits);
   const int32_t result = LayPels(ctx, &r, bits);
-  ctx->currentX = ctx->standard->fieldX;
-  ctx->currentY = ctx->standard->fieldY;
+  ctx->currentX = ctx->faithful->fieldX;
+  ctx->currentY = ctx->faithful->fieldY;
   return result;
 }
 

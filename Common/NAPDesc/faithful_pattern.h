@@ -1,11 +1,11 @@
 // TEXTURE's defined fill patterns A to D in the faithful reading: each is recorded from its
-// DEF TEXTURE body as a grid of pels, which a fill with pattern 4 to 7 repeats at the mask size
+// DEF TEXTURE body as a grid of cells, which a fill with pattern 4 to 7 repeats at the mask size
 // across the screen from its origin, so that adjoining shapes filled with one pattern line up.
 //
 // The body is read as a picture whose unit screen is the mask, its longer side as 1: the grid
-// has as many pels across and up as the logical pel (DOMAIN, in force at the definition) goes
-// into the mask's sides. The body's drawing sets the pels it stamps
-// (standard_pattern_draw.cpp); a pattern keeps which pels are drawn, not their colour. A pattern
+// has as many cells across and up as the logical pel (DOMAIN, in force at the definition) goes
+// into the mask's sides. The body's drawing sets the cells it stamps
+// (faithful_pattern_draw.cpp); a pattern keeps which cells are drawn, not their colour. A pattern
 // never defined, or whose body draws nothing, has no pel set: a fill with it shows mode 2's
 // background alone and nothing in the other modes, as a period screen drew it.
 #pragma once
@@ -16,12 +16,12 @@
 #include "Common/nap_input.h"
 
 constexpr int32_t kPatterns = 4;          // A to D
-constexpr int32_t kPatternSide = 64;      // pels across and up a recorded pattern at most
+constexpr int32_t kPatternSide = 64;      // cells across and up a recorded pattern at most
 
 struct FillPattern {
-  uint64_t rows[kPatternSide];   // bit c of row r: the pel c from the left, r from the bottom
-  int32_t columns;               // pels across, 0 while the pattern is undefined
-  int32_t rowCount;              // pels up
+  uint64_t rows[kPatternSide];   // bit c of row r: cell c from the left, r from the bottom
+  int32_t columns;               // cells across, 0 while the pattern is undefined
+  int32_t rowCount;              // cells up
 };
 
 // Records pattern index (0..3) from body (length bytes of the file) at the mask in force.

@@ -24,7 +24,7 @@
 
 #include "Common/NAPDesc/nap_context.h"
 
-struct StandardState;
+struct FaithfulState;
 
 constexpr int32_t kDrcsCharacters = 96;         // codes 0x20..0x7F
 constexpr int32_t kFirstDrcsCode = 0x20;
@@ -32,7 +32,7 @@ constexpr int32_t kDrcsSide = 64;               // cells along a bitmap's longer
 constexpr int64_t kDrcsCellLimit = 4000000;     // cells tested by bodies' drawing per walk
 constexpr int64_t kDrcsRunLimit = 4000000;      // runs looked at while showing, per walk
 
-// Bits of StandardState::limitsMet, beside the macros' (standard_macro.h).
+// Bits of FaithfulState::limitsMet, beside the macros' (faithful_macro.h).
 constexpr int32_t kLimitDrcsCells = 256;
 constexpr int32_t kLimitDrcsRuns = 512;
 
@@ -57,7 +57,7 @@ struct DrcsStore {
 [[nodiscard]] DrcsStore* DrcsStoreFor(NapContext* ctx);
 
 // Hands the store back (the end of a parse).
-void ReleaseDrcs(StandardState* s);
+void ReleaseDrcs(FaithfulState* s);
 
 // Every character forgotten and the walk's allowance renewed (the start of a walk).
 void ClearDrcs(DrcsStore* d);

@@ -15,7 +15,7 @@
 
 #include "Common/NAPDesc/nap_context.h"
 
-struct StandardState;
+struct FaithfulState;
 struct TextScrollStore;
 
 // Polygons the store keeps (a screen of normal-sized text with room to spare, or a picture of
@@ -47,7 +47,7 @@ void ForgetScrolledText(NapContext* ctx);
 
 // The text area's contents moved by (dx, dy) units: the area cleared to color, then the kept
 // characters and graphics drawn again there. In the walk that learns the colour map, it notes
-// that the page scrolls (StandardState::scrollsSeen). The last failing object result, else 1.
+// that the page scrolls (FaithfulState::scrollsSeen). The last failing object result, else 1.
 [[nodiscard]] int32_t ScrollTextArea(NapContext* ctx, double dx, double dy);
 
 // Draws the area the last scrolls moved without drawing it (objects were short), once: the
@@ -55,4 +55,4 @@ void ForgetScrolledText(NapContext* ctx);
 [[nodiscard]] int32_t FlushScrolledArea(NapContext* ctx);
 
 // Hands the store back (the end of a parse).
-void FreeTextScrollStore(StandardState* s);
+void FreeTextScrollStore(FaithfulState* s);

@@ -6,15 +6,15 @@
 // one; the mosaic set draws 2 by 3 cells; a defined DRCS character draws its bitmap's set cells
 // and an undefined one is a space. What cannot be drawn (a code of no glyph, a set this
 // terminal lacks) shows a hollow box, so a page never loses a character without a trace.
-#include "Common/NAPDesc/standard_text.h"
+#include "Common/NAPDesc/faithful_text.h"
 #include "Common/NAPDesc/diagnostics.h"
 
 #include <cmath>
 
 #include "Common/NAPDesc/scroll_tee.h"
-#include "Common/NAPDesc/standard_state.h"
-#include "Common/NAPDesc/standard_text_scroll.h"
-#include "Common/NAPDesc/standard_text_sink.h"
+#include "Common/NAPDesc/faithful_state.h"
+#include "Common/NAPDesc/faithful_text_scroll.h"
+#include "Common/NAPDesc/faithful_text_sink.h"
 #include "Common/NAPDraw/builders_glyphs.h"
 #include "Common/NAPDraw/drcs_paint.h"
 #include "Common/NAPDraw/glyph_table.h"
@@ -41,7 +41,7 @@ constexpr Dir kQuarter[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
 double GridScale(const NapContext* ctx, double w, double h) {
   constexpr double kPowerUpHeight = kUnitScreen * 5.0 / 128.0;
   const double powerUpWidth =
-      ctx->standard->prodigy == 1 ? kUnitScreen * 3.0 / 128.0 : kUnitScreen / 40.0;
+      ctx->faithful->prodigy == 1 ? kUnitScreen * 3.0 / 128.0 : kUnitScreen / 40.0;
   const bool powerUp = std::abs(w - powerUpWidth) <= 1 && std::abs(h - kPowerUpHeight) <= 1;
   return powerUp ? 1.0 : 5.0 / 6.0;
 }
@@ -60,7 +60,7 @@ double GridLeftInset(const NapContext* ctx) {
 }
 
 GlyphField FieldAtCursor(const NapContext* ctx) {
-  const StandardText* t = &ctx->standard->text;
+  const FaithfulText* t = &ctx->faithful->text;
   const double w = ctx->text != nullptr ? ctx->text->charWidth : 0;
   const double h = ctx->text != nullptr ? ctx->text->charHeight : 0;
   const Dir u = kQuarter[t->rotation & 3];
@@ -72,7 +72,7 @@ GlyphField FieldAtCursor(const NapContext* ctx) {
 // rotation 0 or 180, up or down at 90 or 270. Proportional spacing measures a glyph across
 // its baseline, so it steps by the glyph only there; characters stacked across their
 // baseline (upright on a vertical path) step by the field as spacing 1 does.
-bool PathAlongBaseline(const StandardText* t) {
+bool PathAlongBaseline(const FaithfulText* t) {
   const bool horizontalPath = t->path == 0 || t->path == 1;
   const bool uprightOrInverted = (t->rotation & 1) == 0;
   return horizontalPath == uprightOrInverted;
@@ -158,7 +158,7 @@ int32_t DrawMosaic(NapContext* ctx, const GlyphField& f, int32_t code, RgbColor 
   if (code >= 0x40 && code <= 0x5E) return kNapOk;   // blank
   const int32_t bits = code == 0x5F ? 0x7F : code;
   static constexpr int32_t kBit[6] = {0x01, 0x02, 0x04, 0x08, 0x10, 0x40};
-  const double gap = ctx->standard->text.underline == 1 ? 0.05 : 0.0;
+  const double gap = ctx->faithful->text.underline == 1 ? 0.05 : 0.0;
   int32_t result = kNapOk;
   for (int32_t cell = 0; cell < 6; ++cell) {
     if ((bits & kBit[cell]) == 0) continue;
@@ -178,7 +178,7 @@ RgbColor DrawingColor(const NapContext* ctx) {
 
 // The colour behind characters: mode 2's background, else nominal black.
 RgbColor FieldColor(const NapContext* ctx) {
-  const StandardState* s = ctx->standard;
+  const FaithfulState* s = ctx->faithful;
   return EntryColor(ctx, s->colorMode == 2 ? s->background : kNominalBlack);
 }
 
@@ -293,26 +293,26 @@ int32_t DrawAccent(NapContext* ctx, const GlyphField& f, int32_t accent, double 
 
 // The field behind the character and the underline beneath it, and the character's ink.
 int32_t PaintField(NapContext* ctx, const GlyphField& f, double widthShare, RgbColor* ink) {
-  const StandardText* t = &ctx->standard->text;
+  const FaithfulText* t = &ctx->faithful->text;
   *ink = DrawingColor(ctx);
   int32_t result = kNapOk;
   if (t->reverse == 1) {
     result = AddFieldPart(ctx, f, 0, 0, widthShare, 1, *ink);
     *ink = FieldColor(ctx);
-  } else if (ctx->standard->colorMode == 2) {
+  } else if (ctx->faithful->colorMode == 2) {
     result = AddFieldPart(ctx, f, 0, 0, widthShare, 1, FieldColor(ctx));
   }
   return result;
 }
 
 int32_t Underline(NapContext* ctx, const GlyphField& f, double widthShare, RgbColor ink) {
-  if (ctx->standard->text.underline != 1) return kNapOk;
+  if (ctx->faithful->text.underline != 1) return kNapOk;
   return AddFieldPart(ctx, f, 0, 0.05, widthShare, 0.05 + 1.0 / 12.0, ink);
 }
 
 }  // namespace
 
-void StandardTextPowerUp(StandardText* t) {
+void FaithfulTextPowerUp(FaithfulText* t) {
   t->g[0] = kSetPrimary;
   t->g[1] = kSetPdi;
   t->g[2] = kSetSupplementary;
@@ -323,7 +323,7 @@ void StandardTextPowerUp(StandardText* t) {
   t->jisFirst = 0;
 }
 
-void StandardTextDefaults(StandardText* t) {
+void FaithfulTextDefaults(FaithfulText* t) {
   t->spacing = 0;
   t->path = 0;
   t->rotation = 0;
@@ -344,7 +344,7 @@ void StandardTextDefaults(StandardText* t) {
 }
 
 int32_t DrawTextCharacter(NapContext* ctx, int32_t set, int32_t code) {
-  StandardText* t = &ctx->standard->text;
+  FaithfulText* t = &ctx->faithful->text;
   if (code == kDelete && set != kSetMosaic && set != kSetDrcs) return kNapOk;   // 96-code sets
   if (set == kSetPdi || set == kSetMacro) return kNapOk;   // names, not characters
   if (set == kSetSupplementary && IsAccent(code)) {

@@ -9,9 +9,9 @@
 #include "Common/NAPDesc/handlers.h"
 #include "Common/NAPDesc/diagnostics.h"
 #include "Common/NAPDesc/operands.h"
-#include "Common/NAPDesc/standard_macro.h"
-#include "Common/NAPDesc/standard_state.h"
-#include "Common/NAPDesc/standard_text.h"
+#include "Common/NAPDesc/faithful_macro.h"
+#include "Common/NAPDesc/faithful_state.h"
+#include "Common/NAPDesc/faithful_text.h"
 #include "Common/nap_status.h"
 
 namespace {
@@ -19,7 +19,7 @@ namespace {
 constexpr int32_t kSpace = 0x20;
 constexpr int32_t kMostRepeats = 1024;   // REPEAT TO EOL on a line that never ends
 
-StandardText* TextOf(NapContext* ctx) { return &ctx->standard->text; }
+FaithfulText* TextOf(NapContext* ctx) { return &ctx->faithful->text; }
 
 // The character field from a multi-value operand of which only taken bytes are present.
 void TakeField(NapInput* in, const uint8_t* bytes, NapContext* ctx, int32_t taken) {
@@ -41,7 +41,7 @@ void SetFieldSize(NapContext* ctx, double width, double height) {
 }
 
 int32_t RepeatLast(NapContext* ctx, int32_t times) {
-  const StandardText* t = TextOf(ctx);
+  const FaithfulText* t = TextOf(ctx);
   if (t->lastCode == 0) return kNapOk;
   int32_t result = kNapOk;
   for (int32_t i = 0; i < times && !WalkHalted(ctx); ++i) {
@@ -52,7 +52,7 @@ int32_t RepeatLast(NapContext* ctx, int32_t times) {
 }
 
 int32_t RepeatToLineEnd(NapContext* ctx) {
-  const StandardText* t = TextOf(ctx);
+  const FaithfulText* t = TextOf(ctx);
   if (t->lastCode == 0) return kNapOk;
   int32_t result = kNapOk;
   for (int32_t i = 0; i < kMostRepeats && !WalkHalted(ctx); ++i) {
@@ -68,16 +68,16 @@ int32_t RepeatToLineEnd(NapContext* ctx) {
 // controls (0x40-0x45) are the driver's; blink, protection, cursor styles and device controls
 // have no text effect here.
 int32_t ApplyC1(NapInput* in, const uint8_t* bytes, NapContext* ctx, uint8_t final) {
-  StandardText* t = TextOf(ctx);
+  FaithfulText* t = TextOf(ctx);
   switch (final) {
     case 0x46: {
       // The count 0x40-0x7F (0xC0-0xFF in an 8-bit coded file): 0 to 63 more.
       const uint8_t count = ByteAt(in, bytes, uint64_t{in->readPosition} + 1) & 0x7F;
       if (!HasByte(in, uint64_t{in->readPosition} + 1) || count < 0x40) {
-        Emit(ctx, in, kRuleBadRepeat, in->readPosition, 1, 0x86, -1);
+        Emit(in, ctx, kRuleBadRepeat, in->readPosition, 1, 0x86, -1);
         return kNapNoOperands;
       }
-      if (t->lastCode == 0) Emit(ctx, in, kRuleBadRepeat, in->readPosition, 2, 0x86, count);
+      if (t->lastCode == 0) Emit(in, ctx, kRuleBadRepeat, in->readPosition, 2, 0x86, count);
       in->readPosition += 1;
       if (!GlHoldsCharacters(ctx)) t->gl = 0;
       return RepeatLast(ctx, count - 0x40);
@@ -182,13 +182,13 @@ double WordStep(const NapInput* in, const uint8_t* bytes, const NapContext* ctx,
 }  // namespace
 
 bool GlHoldsCharacters(const NapContext* ctx) {
-  const StandardText* t = &ctx->standard->text;
+  const FaithfulText* t = &ctx->faithful->text;
   const int32_t set = t->g[t->gl & 3];
   return set != kSetPdi && set != kSetMacro;
 }
 
-int32_t PdiTextStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
-  StandardText* t = TextOf(ctx);
+int32_t PdiTextFaithful(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
+  FaithfulText* t = TextOf(ctx);
   const int32_t count = CountOperands(in, bytes);
   if (count >= 1) {
     const uint8_t first = FixedByte(in, bytes, count, 1);
@@ -212,8 +212,8 @@ int32_t PdiTextStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
 // FIELD: origin and size, size only (origin at the drawing point), or none (the display).
 // The drawing point moves to the origin, and the cursor with it: text starts on the area's
 // lowest row, and a line feed from there wraps to its first (the order pages rely on).
-int32_t PdiFieldStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
-  StandardText* t = TextOf(ctx);
+int32_t PdiFieldFaithful(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
+  FaithfulText* t = TextOf(ctx);
   const int32_t n = CountOperands(in, bytes) / ctx->multiValueLength;
   double x = ctx->currentX;
   double y = ctx->currentY;
@@ -241,7 +241,7 @@ int32_t PdiFieldStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
     t->areaTop = std::fmax(y, y + ctx->deltaY);
   }
   // The same area is the active field of INCREMENTAL POINT (its lower left corner and size).
-  StandardState* s = ctx->standard;
+  FaithfulState* s = ctx->faithful;
   s->fieldX = TruncateToInt32(t->areaLeft);
   s->fieldY = TruncateToInt32(t->areaBottom);
   s->fieldWidth = TruncateToInt32(t->areaRight - t->areaLeft);
@@ -252,9 +252,9 @@ int32_t PdiFieldStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   return kNapOk;
 }
 
-int32_t PdiTextControlStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
+int32_t PdiTextControlFaithful(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   const uint8_t b = ByteAt(in, bytes, in->readPosition);
-  StandardText* t = TextOf(ctx);
+  FaithfulText* t = TextOf(ctx);
   switch (b) {
     case 0x08: CursorBack(ctx); break;
     case 0x09: CursorForward(ctx); break;
@@ -285,11 +285,11 @@ int32_t PdiTextControlStandard(NapInput* in, const uint8_t* bytes, NapContext* c
   return kNapOk;
 }
 
-int32_t PdiEscapeStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
+int32_t PdiEscapeFaithful(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   const uint64_t at = uint64_t{in->readPosition} + 1;
   if (!HasByte(in, at)) return kNapIncomplete;
   const uint8_t next = ByteAt(in, bytes, at);
-  StandardText* t = TextOf(ctx);
+  FaithfulText* t = TextOf(ctx);
   if (GSetOfIntermediate(next) >= 0 || next == 0x24) {
     Designate(in, bytes, ctx);
     return kNapOk;
@@ -312,8 +312,8 @@ int32_t PdiEscapeStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
   return kNapOk;
 }
 
-int32_t PdiGlCharacterStandard(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
-  StandardText* t = TextOf(ctx);
+int32_t PdiGlCharacterFaithful(NapInput* in, const uint8_t* bytes, NapContext* ctx) {
+  FaithfulText* t = TextOf(ctx);
   const int32_t code = ByteAt(in, bytes, in->readPosition) & 0x7F;
   const int32_t set = t->g[t->gl & 3];
   if (t->wordWrap == 1 && code > kSpace && (t->lastCode == kSpace || t->lastCode == 0)) {
