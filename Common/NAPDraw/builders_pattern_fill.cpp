@@ -13,6 +13,7 @@
 #include "Common/NAPDesc/faithful_state.h"
 #include "Common/NAPDraw/builders.h"
 #include "Common/NAPDraw/outline_crossings.h"
+#include "Common/NAPDraw/pixel_grid.h"
 #include "Common/nap_status.h"
 
 namespace {
@@ -42,9 +43,12 @@ bool OnPixels(double across, double up) {
   return across <= kPatternSide && up <= kPatternSide;
 }
 
-// The painter fills a box to its far corner's pixel too: ending a box of cells just over half a
-// pixel short leaves it the pixels whose middles lie in it.
-constexpr double kPixelShort = 0.6;
+// True when the mask in force is laid on whole pixels (OnPixels of its pixels each way).
+bool MaskOnPixels(const NapContext* ctx) {
+  const FaithfulState* s = ctx->faithful;
+  return OnPixels(MaskPixels(s->maskWidth, PixelAcross(ctx)),
+                  MaskPixels(s->maskHeight, PixelUp(ctx)));
+}
 
 // The first of the shown pixels (of shown) that cell i of count cells takes.
 int32_t FirstPixel(int32_t i, int32_t count, int32_t shown) {
@@ -239,8 +243,7 @@ int32_t AddPatternPixels(NapContext* ctx, uint64_t bits, const FillPattern& p,
 int32_t PatternBoxes(NapContext* ctx, const FillPattern& p, const VertexEntry* pts, int32_t n,
                      int64_t* boxes, bool add) {
   const FaithfulState* s = ctx->faithful;
-  const bool pixels = OnPixels(MaskPixels(s->maskWidth, PixelAcross(ctx)),
-                               MaskPixels(s->maskHeight, PixelUp(ctx)));   // ShownPattern's
+  const bool pixels = MaskOnPixels(ctx);   // ShownPattern's
   const double cellW = pixels ? PixelAcross(ctx) : static_cast<double>(s->maskWidth) / p.columns;
   const double cellH = pixels ? PixelUp(ctx) : static_cast<double>(s->maskHeight) / p.rowCount;
   double lo = pts[0].y;
@@ -305,8 +308,7 @@ int32_t AddPatternBoxes(NapContext* ctx, const VertexEntry* pts, int32_t n, bool
     EmitLimitOnce(ctx, s->patternsSolid == 1 ? kToldPatternsPlain : kToldPatternBoxes);
   }
   if (*refused) return kNapOk;
-  const bool pixels = OnPixels(MaskPixels(s->maskWidth, PixelAcross(ctx)),
-                               MaskPixels(s->maskHeight, PixelUp(ctx)));   // ShownPattern's
+  const bool pixels = MaskOnPixels(ctx);   // ShownPattern's
   if (circle != nullptr && FillsCircleAsDisc(ctx) && PatternTakesSides(ctx, pixels)) {
     return AddPixelPatternCircle(ctx, circle->cx, circle->cy, circle->radius, &p);   // the disc's
   }

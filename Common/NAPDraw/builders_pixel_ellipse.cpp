@@ -37,14 +37,6 @@ struct Pixel {
   int32_t row;
 };
 
-// A box of whole pixels, columns c0..c1 and rows r0..r1 counted from the top.
-struct PixelBox {
-  int32_t c0;
-  int32_t c1;
-  int32_t r0;
-  int32_t r1;
-};
-
 using Grid = PixelGrid;
 
 Grid GridOf(const NapContext* ctx) { return PixelGridOf(ctx); }
@@ -73,20 +65,6 @@ ChordSide SideFromPoints(const Grid& g, const ArcPoint& start, const ArcPoint& t
 }
 
 // A whole box of pixels as a solid box object, cut to the screen; nothing when none is on it.
-int32_t AddPixelBox(NapContext* ctx, const Grid& g, PixelBox b) {
-  b.c0 = std::max(b.c0, 0);
-  b.c1 = std::min(b.c1, g.width - 1);
-  b.r0 = std::max(b.r0, 0);
-  b.r1 = std::min(b.r1, g.height - 1);
-  if (b.c0 > b.c1 || b.r0 > b.r1) return kNapOk;
-  // The painter strokes a box's edges one pixel wide: a box from one pixel's centre to
-  // another's covers both; a quarter pixel keeps a single pixel's box from having no area.
-  const double x1 = b.c0 / g.sx;
-  const double x2 = (b.c1 == b.c0 ? b.c0 + 0.25 : b.c1) / g.sx;
-  const double y1 = (g.height - 1 - b.r1) / g.sy;
-  const double y2 = (b.r0 == b.r1 ? g.height - 1 - b.r1 + 0.25 : g.height - 1 - b.r0) / g.sy;
-  return AddBoxObject(ctx, x1, y1, x2, y2, true);
-}
 
 // Pixel runs of one row merged with the runs just below them that span the same columns, so a
 // steep stretch of curve is one box rather than one a row. boxes sorted by columns, then row.
@@ -231,18 +209,14 @@ PixelBox OutlineRowSpan(const Grid& g, const FilledEllipse& e, int32_t y) {
   return {std::max(Nearest(e.col - d), -1), std::min(Nearest(e.col + d), g.width), y, y};
 }
 
-// The pixels of one row's span (r0 == r1) that a pattern shown on whole pixels sets, a box per
-// run: its pel grid repeats every columns pixels from the display's left and every rowCount
-// rows from its bottom, as a pattern's boxes lie.
+// The pixels of one row's span (r0 == r1) that a pattern shown on whole pixels sets
+// (pixel_grid.h), a box per run.
 int32_t AddPatternSpan(NapContext* ctx, const Grid& g, const PixelBox& span,
                        const FillPattern& shown) {
   if (shown.columns <= 0 || shown.rowCount <= 0) return kNapOk;
-  const int32_t up = g.height - 1 - span.r0;   // rows from the bottom
-  const uint64_t bits = shown.rows[((up % shown.rowCount) + shown.rowCount) % shown.rowCount];
+  const uint64_t bits = PatternRowBits(g, shown, span.r0);
   if (bits == 0) return kNapOk;
-  auto set = [&](int32_t c) {
-    return ((bits >> (((c % shown.columns) + shown.columns) % shown.columns)) & 1) != 0;
-  };
+  auto set = [&](int32_t c) { return PatternSetsColumn(shown, bits, c); };
   int32_t result = kNapOk;
   for (int32_t c = span.c0; c <= span.c1; ++c) {
     if (!set(c)) continue;
@@ -256,6 +230,21 @@ int32_t AddPatternSpan(NapContext* ctx, const Grid& g, const PixelBox& span,
 }
 
 }  // namespace
+
+int32_t AddPixelBox(NapContext* ctx, const PixelGrid& g, PixelBox b) {
+  b.c0 = std::max(b.c0, 0);
+  b.c1 = std::min(b.c1, g.width - 1);
+  b.r0 = std::max(b.r0, 0);
+  b.r1 = std::min(b.r1, g.height - 1);
+  if (b.c0 > b.c1 || b.r0 > b.r1) return kNapOk;
+  // The painter strokes a box's edges one pixel wide: a box from one pixel's centre to
+  // another's covers both; a quarter pixel keeps a single pixel's box from having no area.
+  const double x1 = b.c0 / g.sx;
+  const double x2 = (b.c1 == b.c0 ? b.c0 + 0.25 : b.c1) / g.sx;
+  const double y1 = (g.height - 1 - b.r1) / g.sy;
+  const double y2 = (b.r0 == b.r1 ? g.height - 1 - b.r1 + 0.25 : g.height - 1 - b.r0) / g.sy;
+  return AddBoxObject(ctx, x1, y1, x2, y2, true);
+}
 
 bool DrawsPixelCurves(const NapContext* ctx) {
   return DrawsEllipses(ctx) && ctx->rasterWidth <= kMostPixelSide &&

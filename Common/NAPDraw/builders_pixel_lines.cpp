@@ -483,41 +483,31 @@ void WalkedEnds(const Grid& g, VertexEntry a, VertexEntry b, bool asSide, Pixel*
   if (!asSide && from->row < to->row) std::swap(*from, *to);
 }
 
-// Keeps, of the window's marked pixels, those the pattern shown on whole pixels sets: its
-// pel grid repeats every columns pixels from the display's left and every rowCount rows from
-// its bottom, as a pattern's boxes lie.
+// Keeps, of the window's marked pixels, those the pattern shown on whole pixels sets
+// (pixel_grid.h).
 void KeepPatternPixels(const Grid& g, const Window& w, const FillPattern& shown) {
   if (shown.columns <= 0 || shown.rowCount <= 0) return;
   for (int32_t r = 0; r < w.rows; ++r) {
-    const int32_t up = g.height - 1 - (w.r0 + r);   // rows from the bottom
-    const uint64_t bits = shown.rows[((up % shown.rowCount) + shown.rowCount) % shown.rowCount];
+    const uint64_t bits = PatternRowBits(g, shown, w.r0 + r);
     uint8_t* line = w.bits + int64_t{r} * w.cols;
     for (int32_t c = 0; c < w.cols; ++c) {
-      const int32_t column = ((w.c0 + c) % shown.columns + shown.columns) % shown.columns;
-      if (((bits >> column) & 1) == 0) line[c] = 0;
+      if (!PatternSetsColumn(shown, bits, w.c0 + c)) line[c] = 0;
     }
   }
 }
 
-// The painter fills a box to its far corner's pixel too: a box of pixel runs ends just over
-// half a pixel short, so that it takes exactly the pixels of its runs.
-constexpr double kBoxPixelShort = 0.6;
-
-// The marked pixels of the window as filled boxes, one per run along a row: what a pattern's
+// The marked pixels of the window as box objects, one per run along a row: what a pattern's
 // dots are drawn as (boxes, as a pattern's pels are, which scroll mode keeps and moves).
 int32_t AddMarkedBoxes(NapContext* ctx, const Grid& g, const Window& w) {
   int32_t result = kNapOk;
   for (int32_t r = 0; r < w.rows; ++r) {
     const uint8_t* line = w.bits + int64_t{r} * w.cols;
-    const double y0 = double(g.height - 1 - (w.r0 + r)) / g.sy;   // the row's lower edge
-    const double y1 = y0 + (1.0 - kBoxPixelShort) / g.sy;
     for (int32_t c = 0; c < w.cols; ++c) {
       if (line[c] == 0 || (c > 0 && line[c - 1] != 0)) continue;
       int32_t end = c;
       while (end + 1 < w.cols && line[end + 1] != 0) ++end;
-      const double x0 = double(w.c0 + c) / g.sx;
-      const double x1 = (double(w.c0 + end) + 1.0 - kBoxPixelShort) / g.sx;
-      const int32_t added = AddFilledBoxObject(ctx, x0, y0, x1, y1);
+      const int32_t row = w.r0 + r;
+      const int32_t added = AddPixelBox(ctx, g, {w.c0 + c, w.c0 + end, row, row});
       if (added != kNapOk) result = added;
       if (SinkFull(ctx)) return result;
     }
